@@ -1,0 +1,50 @@
+# Helpers that keep every subsystem's build description to a few lines.
+#
+#   vocitor_add_module(NAME <target> DIR <dir> [LINKS <libs...>])
+#     A static library of every .cpp/.h directly in <dir> (tests/ and ui/ are separate).
+#
+#   vocitor_add_tests(DIR <dir> LINKS <libs...>)
+#     One QtTest executable and one CTest test per <dir>/tst_*.cpp.
+
+set(VOCITOR_PCH_HEADERS
+    <QtCore/QString> <QtCore/QStringList> <QtCore/QList> <QtCore/QHash> <QtCore/QByteArray>
+    <QtCore/QObject> <QtCore/QFile> <QtCore/QDir> <QtCore/QFileInfo> <memory> <vector> <string>
+    <optional> <functional> <algorithm>)
+
+set(VOCITOR_TEST_TIMEOUT 120 CACHE STRING "Seconds one test may run")
+
+function(vocitor_add_module)
+  cmake_parse_arguments(M "" "NAME;DIR" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${M_DIR}/*.cpp ${M_DIR}/*.h)
+  if(NOT sources MATCHES "\\.cpp")
+    # A subsystem whose sources have not arrived yet still links.
+    add_library(${M_NAME} INTERFACE)
+    target_include_directories(${M_NAME} INTERFACE ${PROJECT_SOURCE_DIR}/src)
+    target_link_libraries(${M_NAME} INTERFACE ${M_LINKS})
+    return()
+  endif()
+  add_library(${M_NAME} STATIC ${sources})
+  target_include_directories(${M_NAME} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(${M_NAME} PUBLIC ${M_LINKS})
+  target_compile_options(${M_NAME} PRIVATE -Wall -Wextra)
+  target_precompile_headers(${M_NAME} PRIVATE ${VOCITOR_PCH_HEADERS})
+endfunction()
+
+function(vocitor_add_tests)
+  cmake_parse_arguments(T "" "DIR" "LINKS;ENV" ${ARGN})
+  file(GLOB tests CONFIGURE_DEPENDS ${T_DIR}/tst_*.cpp)
+  file(GLOB helpers CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+  foreach(src ${tests})
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src} ${helpers})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests)
+    target_link_libraries(${name} PRIVATE ${T_LINKS} Qt6::Test)
+    target_compile_definitions(${name} PRIVATE
+        VOCITOR_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        VOCITOR_BINARY_DIR="${PROJECT_BINARY_DIR}")
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES
+        TIMEOUT ${VOCITOR_TEST_TIMEOUT}
+        ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;LANG=C;VOCITOR_DEFAULTS=${PROJECT_SOURCE_DIR}/data/defaults;${T_ENV}")
+  endforeach()
+endfunction()
