@@ -25,8 +25,14 @@ namespace TextCodec {
 bool setAnsiCodePage(int codePage);
 int ansiCodePage();
 
+/// Any known single-byte code page by number (1250, 1251, 1252, 866), e.g. one named inside a document;
+/// an unknown number means the ANSI page. Characters the page lacks become '?'.
+bool isKnownCodePage(int codePage);
+QString decodeCodePage(QByteArrayView bytes, int codePage);
+QByteArray encodeCodePage(QStringView text, int codePage);
+
 QString decodeAnsi(QByteArrayView bytes);
-/// Characters the code page lacks become '?'.
+/// Characters the code page lacks become '?' (one for a character beyond the BMP).
 QByteArray encodeAnsi(QStringView text);
 /// The DOS Cyrillic code page 866.
 QString decodeOem(QByteArrayView bytes);
@@ -34,13 +40,15 @@ QByteArray encodeOem(QStringView text);
 /// Maps KOI8 bytes to Windows-1251 bytes (bytes below 0x80 unchanged).
 QByteArray koi8ToWin1251(QByteArrayView bytes);
 
-/// Strict UTF-8: nothing for malformed, overlong or surrogate sequences.
+/// Strict UTF-8: nothing for malformed, truncated, overlong or surrogate sequences and for code points
+/// above U+10FFFF. A leading mark is kept as U+FEFF.
 std::optional<QString> decodeUtf8Strict(QByteArrayView bytes);
 
 /// The encoding announced by a byte-order mark at the start, and the mark's length; nothing without a mark.
 std::optional<Encoding> detectMark(QByteArrayView bytes, int* markLength = nullptr);
 
-/// Decodes bytes in a known encoding; a leading mark of that encoding is skipped.
+/// Decodes bytes in a known encoding; a leading mark of that encoding is skipped. Invalid UTF-8 becomes
+/// U+FFFD; an odd last byte of UTF-16 is dropped.
 QString decode(QByteArrayView bytes, Encoding encoding);
 /// Encodes text; with `withMark` encodings 2 to 4 get their byte-order mark (ANSI never has one).
 QByteArray encode(QStringView text, Encoding encoding, bool withMark = true);
