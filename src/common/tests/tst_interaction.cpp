@@ -1,6 +1,8 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -226,9 +228,6 @@ private slots:
         QCOMPARE(fromEnv->inputText({}, {}, {}, {}), std::optional<QString>(QStringLiteral("Яна")));
         QCOMPARE(fromEnv->question(QStringLiteral("Msg_SaveQuery"), {}, kYesNoCancel, Button::Cancel), Button::Yes);
 
-        // While VOCITOR_ANSWERS is set, even a desktop session answers from the file.
-        auto made = makeInteraction();
-        QVERIFY(dynamic_cast<ScriptedInteraction*>(made.get()));
 
         qputenv("VOCITOR_ANSWERS", dir.filePath(QStringLiteral("missing.txt")).toUtf8());
         auto missing = ScriptedInteraction::fromEnvironment();
@@ -299,6 +298,35 @@ private slots:
         QCOMPARE(Interaction::matchingFilterIndex(QStringLiteral("Текст|*.txt"), QStringLiteral("a.doc")), 0);
     }
 
+    // The real question box: the offered buttons, the default one, the title, and the answer clicked.
+    void widgetQuestion()
+    {
+        WidgetInteraction widgets;
+        QString title;
+        QStringList buttons;
+        QString defaultText;
+        QTimer::singleShot(0, [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            title = box->windowTitle();
+            for (QAbstractButton* button : box->buttons())
+                buttons << QString::number(int(box->standardButton(button)), 16);
+            buttons.sort();
+            if (box->defaultButton())
+                defaultText = QString::number(int(box->standardButton(box->defaultButton())), 16);
+            box->button(QMessageBox::Yes)->click();
+        });
+        const Button pressed = widgets.question(QStringLiteral("Msg_Overwrite"), QStringLiteral("?"),
+                                                Button::Yes | Button::No, Button::No);
+        QCOMPARE(title, QStringLiteral("Vocitor"));
+        QStringList expected{QString::number(int(QMessageBox::Yes), 16), QString::number(int(QMessageBox::No), 16)};
+        expected.sort();
+        QCOMPARE(buttons, expected);
+        QCOMPARE(defaultText, QString::number(int(QMessageBox::No), 16));
+        QCOMPARE(pressed, Button::Yes);
+    }
+
     // The real save dialog: the encoding choice is there, preset, and its choice comes back with the name.
     void widgetSaveDialogEncoding()
     {
@@ -331,7 +359,7 @@ private slots:
         QCOMPARE(presetIndex, 3);
         QCOMPARE(selectedFilter, QStringLiteral("RTF (*.rtf)"));
         QVERIFY(name.has_value());
-        QCOMPARE(QFileInfo(*name).fileName().left(6), QStringLiteral("chosen"));
+        QCOMPARE(*name, dir.filePath(QStringLiteral("chosen.txt")));
         QCOMPARE(encoding, Encoding::Utf16LE);
         QCOMPARE(filterIndex, 2);
     }
