@@ -9,9 +9,7 @@
 
 namespace vocitor::common {
 
-namespace {
-
-std::optional<int> parseDecimal(QStringView text)
+std::optional<int> IniFile::toInt(QStringView text)
 {
     text = text.trimmed();
     if (text.isEmpty())
@@ -37,6 +35,8 @@ std::optional<int> parseDecimal(QStringView text)
         return std::nullopt;
     return int(number);
 }
+
+namespace {
 
 QString oneLine(const QString& value)
 {
@@ -179,12 +179,11 @@ void IniFile::setEncoding(Encoding encoding, bool withMark)
 
 const IniFile::Line* IniFile::findLine(QStringView section, QStringView key) const
 {
-    const auto found = m_index.constFind(foldName(section));
-    if (found == m_index.constEnd())
-        return nullptr;
-    for (const Line& line : m_sections[*found].lines) {
-        if (line.isKey && line.key.compare(key, Qt::CaseInsensitive) == 0)
-            return &line;
+    for (const int i : sectionsNamed(section)) {
+        for (const Line& line : m_sections[i].lines) {
+            if (line.isKey && line.key.compare(key, Qt::CaseInsensitive) == 0)
+                return &line;
+        }
     }
     return nullptr;
 }
@@ -205,7 +204,7 @@ bool IniFile::readBool(QStringView section, QStringView key, bool defaultValue) 
     const Line* line = findLine(section, key);
     if (!line)
         return defaultValue;
-    const std::optional<int> number = parseDecimal(line->text);
+    const std::optional<int> number = toInt(line->text);
     return number ? *number != 0 : defaultValue;
 }
 
@@ -214,37 +213,35 @@ int IniFile::readInt(QStringView section, QStringView key, int defaultValue) con
     const Line* line = findLine(section, key);
     if (!line)
         return defaultValue;
-    return parseDecimal(line->text).value_or(defaultValue);
+    return toInt(line->text).value_or(defaultValue);
 }
 
 IniFile::Section& IniFile::sectionForWriting(QStringView section)
 {
-    const auto found = m_index.constFind(foldName(section));
-    if (found != m_index.constEnd())
-        return m_sections[*found];
+    const QList<int> named = sectionsNamed(section);
+    if (!named.isEmpty())
+        return m_sections[named.first()];
     // Keep a blank line between sections, as a person would write the file.
     QList<Line>& previous = m_sections.isEmpty() ? m_preamble : m_sections.last().lines;
     const bool fileIsEmpty = m_sections.isEmpty() && m_preamble.isEmpty();
     if (!fileIsEmpty && (previous.isEmpty() || previous.last().isKey || !previous.last().text.trimmed().isEmpty()))
         previous.append(Line{});
     m_sections.append({section.toString(), {}});
-    m_index.insert(foldName(section), int(m_sections.size() - 1));
+    m_index[foldName(section)].append(int(m_sections.size() - 1));
     return m_sections.last();
 }
 
 void IniFile::setValue(QStringView section, QStringView key, const QString& value)
 {
+    if (Line* line = const_cast<Line*>(findLine(section, key))) {
+        line->text = oneLine(value);
+        return;
+    }
     Section& target = sectionForWriting(section);
     qsizetype insertAt = 0;
     for (qsizetype i = 0; i < target.lines.size(); ++i) {
-        Line& line = target.lines[i];
-        if (!line.isKey)
-            continue;
-        if (line.key.compare(key, Qt::CaseInsensitive) == 0) {
-            line.text = oneLine(value);
-            return;
-        }
-        insertAt = i + 1;
+        if (target.lines[i].isKey)
+            insertAt = i + 1;
     }
     target.lines.insert(insertAt, Line{key.toString(), oneLine(value), true});
 }
@@ -271,14 +268,13 @@ bool IniFile::removeSection(QStringView section)
 
 bool IniFile::removeKey(QStringView section, QStringView key)
 {
-    const auto found = m_index.constFind(foldName(section));
-    if (found == m_index.constEnd())
-        return false;
-    QList<Line>& lines = m_sections[*found].lines;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        if (lines[i].isKey && lines[i].key.compare(key, Qt::CaseInsensitive) == 0) {
-            lines.removeAt(i);
-            return true;
+    for (const int i : sectionsNamed(section)) {
+        QList<Line>& lines = m_sections[i].lines;
+        for (qsizetype j = 0; j < lines.size(); ++j) {
+            if (lines[j].isKey && lines[j].key.compare(key, Qt::CaseInsensitive) == 0) {
+                lines.removeAt(j);
+                return true;
+            }
         }
     }
     return false;
@@ -288,7 +284,7 @@ QStringList IniFile::sections() const
 {
     QStringList names;
     for (qsizetype i = 0; i < m_sections.size(); ++i) {
-        if (m_index.value(foldName(m_sections[i].name)) == i)
+        if (sectionsNamed(m_sections[i].name).first() == i)
             names.append(m_sections[i].name);
     }
     return names;
@@ -297,12 +293,11 @@ QStringList IniFile::sections() const
 QStringList IniFile::keys(QStringView section) const
 {
     QStringList names;
-    const auto found = m_index.constFind(foldName(section));
-    if (found == m_index.constEnd())
-        return names;
-    for (const Line& line : m_sections[*found].lines) {
-        if (line.isKey)
-            names.append(line.key);
+    for (const int i : sectionsNamed(section)) {
+        for (const Line& line : m_sections[i].lines) {
+            if (line.isKey && !names.contains(line.key, Qt::CaseInsensitive))
+                names.append(line.key);
+        }
     }
     return names;
 }
@@ -314,21 +309,19 @@ bool IniFile::hasSection(QStringView section) const
 
 bool IniFile::hasAnyKey(QStringView section) const
 {
-    const auto found = m_index.constFind(foldName(section));
-    if (found == m_index.constEnd())
-        return false;
-    const QList<Line>& lines = m_sections[*found].lines;
-    return std::any_of(lines.begin(), lines.end(), [](const Line& line) { return line.isKey; });
+    for (const int i : sectionsNamed(section)) {
+        const QList<Line>& lines = m_sections[i].lines;
+        if (std::any_of(lines.begin(), lines.end(), [](const Line& line) { return line.isKey; }))
+            return true;
+    }
+    return false;
 }
 
 void IniFile::rebuildIndex()
 {
     m_index.clear();
-    for (qsizetype i = 0; i < m_sections.size(); ++i) {
-        const QString folded = foldName(m_sections[i].name);
-        if (!m_index.contains(folded))
-            m_index.insert(folded, int(i));
-    }
+    for (qsizetype i = 0; i < m_sections.size(); ++i)
+        m_index[foldName(m_sections[i].name)].append(int(i));
 }
 
 } // namespace vocitor::common

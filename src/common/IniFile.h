@@ -11,6 +11,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace vocitor::common {
 
 class IniFile
@@ -64,12 +66,16 @@ public:
     bool removeSection(QStringView section);
     bool removeKey(QStringView section, QStringView key);
 
-    /// Section names in file order, as spelled in the file (a repeated section is listed once).
+    /// Section names in file order, as spelled in the file. A section that appears twice is listed once
+    /// and its keys are looked up in both places, the first one winning.
     QStringList sections() const;
     /// Keys of the section in file order, as spelled in the file.
     QStringList keys(QStringView section) const;
     bool hasSection(QStringView section) const;
     bool hasAnyKey(QStringView section) const;
+
+    /// The number rule of the file: optional blanks and sign, decimal digits, within the int range.
+    static std::optional<int> toInt(QStringView text);
 
     static constexpr qint64 maxFileSize = 64 * 1024 * 1024;
 
@@ -87,13 +93,15 @@ private:
     };
 
     static QString foldName(QStringView name) { return name.toString().toCaseFolded(); }
+    QList<int> sectionsNamed(QStringView section) const { return m_index.value(foldName(section)); }
     const Line* findLine(QStringView section, QStringView key) const;
     Section& sectionForWriting(QStringView section);
     void rebuildIndex();
 
     QList<Line> m_preamble; ///< lines before the first section, kept as they are
     QList<Section> m_sections;
-    QHash<QString, int> m_index; ///< folded name -> first section of that name
+    /// folded name -> the sections of that name in file order; a name written twice reads as one section
+    QHash<QString, QList<int>> m_index;
     Encoding m_encoding = Encoding::Utf8;
     bool m_mark = true;
 };

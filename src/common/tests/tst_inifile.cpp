@@ -176,6 +176,18 @@ private slots:
         QCOMPARE(ini.toText(), QStringLiteral("[Empty]\r\n; only a comment\r\n[B]\r\n"));
     }
 
+    void repeatedSectionReadsAsOne()
+    {
+        IniFile ini = IniFile::fromBytes("[A]\nx=1\n\n[B]\nz=3\n[a]\ny=2\nX=ignored\n");
+        QCOMPARE(ini.sections(), QStringList({"A", "B"}));
+        QCOMPARE(ini.value(u"A", u"y"), QStringLiteral("2"));
+        QCOMPARE(ini.value(u"A", u"x"), QStringLiteral("1"));
+        QCOMPARE(ini.keys(u"A"), QStringList({"x", "y"}));
+        ini.setValue(u"A", u"y", QStringLiteral("20")); // changed where it is
+        ini.setValue(u"A", u"w", QStringLiteral("4")); // new keys go to the first place
+        QCOMPARE(ini.toText(), QStringLiteral("[A]\r\nx=1\r\nw=4\r\n\r\n[B]\r\nz=3\r\n[a]\r\ny=20\r\nX=ignored\r\n"));
+    }
+
     void encodingKeptOnWriting_data()
     {
         QTest::addColumn<QByteArray>("file");
