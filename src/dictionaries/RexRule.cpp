@@ -54,8 +54,10 @@ RexRule::RexRule(const QString& line) : m_line(line)
         return;
 
     m_pattern = trimmedLine(QStringView(m_prepared).first(separator));
-    if (m_pattern.isEmpty() || m_pattern.startsWith(u'#'))
+    if (m_pattern.isEmpty() || m_pattern.startsWith(u'#')) {
+        m_pattern.clear();
         return;
+    }
     if (m_pattern.startsWith(u'@')) {
         m_caseSensitive = true;
         m_pattern.remove(0, 1);

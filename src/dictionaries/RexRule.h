@@ -24,7 +24,7 @@ public:
     const QString& preparedLine() const { return m_prepared; }
     /// False for blank lines, comments and lines without a pattern: they are not applied.
     bool isRule() const { return m_isRule; }
-    /// The expression, trimmed and without its "@".
+    /// The expression, trimmed and without its "@"; empty when the line is no rule.
     const QString& pattern() const { return m_pattern; }
     /// The replacement template with "\xHH" decoded.
     const QString& replacement() const { return m_replacement; }
