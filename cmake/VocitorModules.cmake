@@ -1,7 +1,8 @@
 # Helpers that keep every subsystem's build description to a few lines.
 #
-#   vocitor_add_module(NAME <target> DIR <dir> [LINKS <libs...>])
-#     A static library of every .cpp/.h directly in <dir> (tests/ and ui/ are separate).
+#   vocitor_add_module(NAME <target> DIR <dir> [EXTRA_DIRS <dirs...>] [LINKS <libs...>])
+#     A static library of every .cpp/.h directly in <dir> and in the extra folders
+#     (tests/ and ui/ are separate).
 #
 #   vocitor_add_tests(DIR <dir> LINKS <libs...>)
 #     One QtTest executable and one CTest test per <dir>/tst_*.cpp.
@@ -14,8 +15,12 @@ set(VOCITOR_PCH_HEADERS
 set(VOCITOR_TEST_TIMEOUT 120 CACHE STRING "Seconds one test may run")
 
 function(vocitor_add_module)
-  cmake_parse_arguments(M "" "NAME;DIR" "LINKS" ${ARGN})
+  cmake_parse_arguments(M "" "NAME;DIR" "LINKS;EXTRA_DIRS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${M_DIR}/*.cpp ${M_DIR}/*.h)
+  foreach(extra ${M_EXTRA_DIRS})
+    file(GLOB more CONFIGURE_DEPENDS ${extra}/*.cpp ${extra}/*.h)
+    list(APPEND sources ${more})
+  endforeach()
   if(NOT sources MATCHES "\\.cpp")
     # A subsystem whose sources have not arrived yet still links.
     add_library(${M_NAME} INTERFACE)
