@@ -33,18 +33,16 @@ QString decodeWith(const SingleBytePage& page, QByteArrayView bytes)
 
 QByteArray encodeWith(const SingleBytePage& page, QStringView text)
 {
-    QByteArray bytes;
-    bytes.reserve(text.size());
+    QByteArray bytes(text.size(), Qt::Uninitialized);
+    char* out = bytes.data();
     for (qsizetype i = 0; i < text.size(); ++i) {
         const char16_t unit = text[i].unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && QChar::isLowSurrogate(text[i + 1].unicode())) {
+        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
             ++i; // one character beyond the BMP, one '?'
-            bytes.append('?');
-            continue;
-        }
         const int byte = page.fromUnicode(unit);
-        bytes.append(byte < 0 ? '?' : static_cast<char>(byte));
+        *out++ = byte < 0 ? '?' : static_cast<char>(byte);
     }
+    bytes.truncate(out - bytes.data());
     return bytes;
 }
 
