@@ -224,7 +224,8 @@ IniFile::Section& IniFile::sectionForWriting(QStringView section)
     // Keep a blank line between sections, as a person would write the file.
     QList<Line>& previous = m_sections.isEmpty() ? m_preamble : m_sections.last().lines;
     const bool fileIsEmpty = m_sections.isEmpty() && m_preamble.isEmpty();
-    if (!fileIsEmpty && (previous.isEmpty() || previous.last().isKey || !previous.last().text.trimmed().isEmpty()))
+    if (!fileIsEmpty &&
+        (previous.isEmpty() || previous.last().isKey || !previous.last().text.trimmed().isEmpty()))
         previous.append(Line{});
     m_sections.append({section.toString(), {}});
     m_index[foldName(section)].append(int(m_sections.size() - 1));

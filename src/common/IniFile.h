@@ -82,7 +82,7 @@ public:
 private:
     struct Line
     {
-        QString key; ///< empty for comments, blank lines and lines without "="
+        QString key;  ///< empty for comments, blank lines and lines without "="
         QString text; ///< the value of a key line, else the whole line
         bool isKey = false;
     };

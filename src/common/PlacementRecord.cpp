@@ -7,8 +7,7 @@ const QString kSection = QStringLiteral("Form");
 }
 
 PlacementRecord::PlacementRecord(QString key, QString defaultText)
-    : m_key(std::move(key))
-    , m_defaultText(defaultText.isEmpty() ? defaultFor(m_key) : std::move(defaultText))
+    : m_key(std::move(key)), m_defaultText(defaultText.isEmpty() ? defaultFor(m_key) : std::move(defaultText))
 {
 }
 
@@ -29,7 +28,11 @@ QRect PlacementRecord::parse(QStringView text, QSize screen)
 
 QString PlacementRecord::compose(const QRect& rect)
 {
-    return QStringLiteral("%1 %2 %3 %4").arg(rect.left()).arg(rect.top()).arg(rect.width()).arg(rect.height());
+    return QStringLiteral("%1 %2 %3 %4")
+        .arg(rect.left())
+        .arg(rect.top())
+        .arg(rect.width())
+        .arg(rect.height());
 }
 
 QString PlacementRecord::defaultFor(QStringView key)

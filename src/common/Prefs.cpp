@@ -15,15 +15,15 @@ enum class Reader { General, Other };
 
 enum class Rule {
     Plain,
-    TabKey, ///< read by the tab loop of readGeneralPrefs, which also checks the file
-    WindowRect, ///< not written while the window is maximized
-    MaximizedFlag, ///< written from the window's state, not from the field
+    TabKey,         ///< read by the tab loop of readGeneralPrefs, which also checks the file
+    WindowRect,     ///< not written while the window is maximized
+    MaximizedFlag,  ///< written from the window's state, not from the field
     HeaderTemplate, ///< "_" is one space; blanks are written as "_"; empty gives the default
 };
 
-using Field = std::variant<bool Prefs::*, int Prefs::*, QString Prefs::*, std::array<QString, kTabCount> Prefs::*,
-                           std::array<int, kTabCount> Prefs::*,
-                           std::array<QString, kCustomEncoderCount> Prefs::*>;
+using Field =
+    std::variant<bool Prefs::*, int Prefs::*, QString Prefs::*, std::array<QString, kTabCount> Prefs::*,
+                 std::array<int, kTabCount> Prefs::*, std::array<QString, kCustomEncoderCount> Prefs::*>;
 
 struct Row
 {
@@ -35,18 +35,15 @@ struct Row
     Rule rule = Rule::Plain;
 };
 
-template <typename T>
-T& at(Prefs& prefs, T Prefs::*field, int)
+template <typename T> T& at(Prefs& prefs, T Prefs::*field, int)
 {
     return prefs.*field;
 }
-template <typename T>
-const T& at(const Prefs& prefs, T Prefs::*field, int)
+template <typename T> const T& at(const Prefs& prefs, T Prefs::*field, int)
 {
     return prefs.*field;
 }
-template <typename T, std::size_t N>
-T& at(Prefs& prefs, std::array<T, N> Prefs::*field, int index)
+template <typename T, std::size_t N> T& at(Prefs& prefs, std::array<T, N> Prefs::*field, int index)
 {
     return (prefs.*field)[std::size_t(index)];
 }
@@ -134,8 +131,9 @@ const std::vector<Row>& rows()
         add("AudioConverter", "QNumber", O, &Prefs::Qual);
         add("AudioConverter", "AllParam", O, &Prefs::AllPar);
         for (int i = 0; i < kCustomEncoderCount; ++i) {
-            t.push_back({QStringLiteral("AudioConverter"), QStringLiteral("CustomAudioEnc") + QString::number(i + 1), O,
-                         &Prefs::CustomAudioEnc, i});
+            t.push_back({QStringLiteral("AudioConverter"),
+                         QStringLiteral("CustomAudioEnc") + QString::number(i + 1), O, &Prefs::CustomAudioEnc,
+                         i});
         }
         add("AudioConverter", "ConverterNormal", O, &Prefs::ConverterNormal);
         add("AudioConverter", "ConverterMinimize", O, &Prefs::ConverterMinimize);
@@ -255,7 +253,8 @@ bool fileExists(const QString& name, const QString& baseDir)
 {
     if (name.isEmpty())
         return false;
-    const QString path = QDir::isRelativePath(name) && !baseDir.isEmpty() ? QDir(baseDir).filePath(name) : name;
+    const QString path =
+        QDir::isRelativePath(name) && !baseDir.isEmpty() ? QDir(baseDir).filePath(name) : name;
     return QFileInfo(path).isFile();
 }
 
@@ -353,7 +352,8 @@ void writePrefs(IniFile& ini, const Prefs& prefs, WindowShowState windowState)
                     ini.writeBool(row.section, row.key, value);
                 } else if constexpr (std::is_same_v<T, int>) {
                     ini.writeInt(row.section, row.key, value);
-                } else if (row.rule == Rule::HeaderTemplate && !value.isEmpty() && value.trimmed().isEmpty()) {
+                } else if (row.rule == Rule::HeaderTemplate && !value.isEmpty() &&
+                           value.trimmed().isEmpty()) {
                     ini.setValue(row.section, row.key, QStringLiteral("_"));
                 } else {
                     ini.setValue(row.section, row.key, value);

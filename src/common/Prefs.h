@@ -22,27 +22,27 @@ inline constexpr int kSystemWindowColor = -16777211;
 struct Prefs
 {
     // [SpeechEngine]
-    int SelVoice = 0; ///< Number
-    int PrevVoice = 0; ///< PrevNumber
+    int SelVoice = 0;      ///< Number
+    int PrevVoice = 0;     ///< PrevNumber
     int SelSpeedVoice = 0; ///< Speed
     int SelPitchVoice = 0; ///< Pitch
-    QString sMetaDict; ///< Dictionary: one set name, or the voice table with "||" for line breaks
+    QString sMetaDict;     ///< Dictionary: one set name, or the voice table with "||" for line breaks
     bool ShowVoiceParams = true;
 
     // [Audio]
     int SpeedAudio = 18; ///< XNumber: position in the audio format list
 
     // [Font]
-    QString FontName; ///< Name; empty keeps the editor's own face
-    int FontSize = 10; ///< Size
+    QString FontName;    ///< Name; empty keeps the editor's own face
+    int FontSize = 10;   ///< Size
     int FontCharSet = 1; ///< CharSet
-    int FontColor = 0; ///< Color
-    int FontStyle = 0; ///< Style: bold 1, italic 2, underline 4, strike-out 8
+    int FontColor = 0;   ///< Color
+    int FontStyle = 0;   ///< Style: bold 1, italic 2, underline 4, strike-out 8
 
     // [Text], per tab (index 0 is tab 1)
-    std::array<QString, kTabCount> FNames{}; ///< FileName<n>
-    std::array<int, kTabCount> CharPos{}; ///< CharPos<n>
-    std::array<int, kTabCount> PicIndex{}; ///< PicNumber<n>
+    std::array<QString, kTabCount> FNames{};    ///< FileName<n>
+    std::array<int, kTabCount> CharPos{};       ///< CharPos<n>
+    std::array<int, kTabCount> PicIndex{};      ///< PicNumber<n>
     std::array<QString, kTabCount> BookMarks{}; ///< BookMarks<n>
     // [Text]
     bool WordWrap = true;
@@ -63,7 +63,7 @@ struct Prefs
     bool PicImport = false;
     int PicMargin = 65; ///< 30..70
     bool PicMinimized = false;
-    int NTS = 16; ///< NumberOfTabs, 2..16
+    int NTS = 16;            ///< NumberOfTabs, 2..16
     int ActivePageIndex = 0; ///< 0..15
 
     // [Form]
@@ -78,20 +78,22 @@ struct Prefs
     bool StatusBar = true;
     QString sToolButtons = QStringLiteral(
         "TBNew|TBOpen|TBSave|TBSaveAll|TBSep1|TBMP3|TBSep2|TBSpeak|TBPause|TBStop|TBDic|TBSep3|TBUndo|TBCut|"
-        "TBCopy|TBPaste|TBDelete|TBChangeSel|TBSeleAll|TBFind|TBLiterary|TBFont|TBService|TBHelp|TBSep4|TBSAPI");
-    int PhLangNum = 0; ///< PhonemeHelperLangNum
-    bool PhSAPI = true; ///< PhonemeHelperSAPI
-    QString PhSAPITag = QStringLiteral("<PRON SYM=\"%1\"/>"); ///< PhonemeHelperSAPITag
+        "TBCopy|TBPaste|TBDelete|TBChangeSel|TBSeleAll|TBFind|TBLiterary|TBFont|TBService|TBHelp|TBSep4|"
+        "TBSAPI");
+    int PhLangNum = 0;                                                         ///< PhonemeHelperLangNum
+    bool PhSAPI = true;                                                        ///< PhonemeHelperSAPI
+    QString PhSAPITag = QStringLiteral("<PRON SYM=\"%1\"/>");                  ///< PhonemeHelperSAPITag
     QString PhPLStag = QStringLiteral("<phoneme alphabet=\"%1\" ph=\"%2\"/>"); ///< PhonemeHelperPLSTag
 
     // [AudioConverter]
     int AudioConverter = 1; ///< ACNumber: 0 WAV, 1..4 built-in encoders, 5..9 custom encoders 1..5
     QString Encoder = QStringLiteral("lame.exe");
     QString AudioType = QStringLiteral("mp3");
-    int BRate = 4; ///< BRNumber
-    int Qual = 2; ///< QNumber
+    int BRate = 4;                                    ///< BRNumber
+    int Qual = 2;                                     ///< QNumber
     QString AllPar = QStringLiteral("-b64 -h %1 %2"); ///< AllParam
-    std::array<QString, kCustomEncoderCount> CustomAudioEnc{"||", "||", "||", "||", "||"}; ///< program|params|type
+    std::array<QString, kCustomEncoderCount> CustomAudioEnc{"||", "||", "||", "||",
+                                                            "||"}; ///< program|params|type
     bool ConverterNormal = true;
     bool ConverterMinimize = false;
     bool ConverterHide = false;
@@ -137,7 +139,7 @@ struct Prefs
 
     // [Background]
     int BackColor = kSystemWindowColor; ///< Color
-    QString BackgroundImage; ///< a bare file name in the profiles folder
+    QString BackgroundImage;            ///< a bare file name in the profiles folder
 
     // [Others]
     QString NoteTemplate = QStringLiteral("%1");
@@ -147,7 +149,7 @@ struct Prefs
     bool AutoInsertNotes = false;
     bool AskForInsertNotes = true;
     bool HPCursor = false; ///< HandPointCursor
-    bool Evrika = false; ///< CodePageHeuristic
+    bool Evrika = false;   ///< CodePageHeuristic
     bool ForbidRunSeveral = true;
     bool CheckUpdate = false;
     bool IsXML = true;
@@ -159,8 +161,8 @@ struct Prefs
     QString GKName5 = QStringLiteral("Ctrl+Plus");
     bool GK3Advanced = false;
     QString BasicLang = QStringLiteral("Russian"); ///< Language
-    bool Debug = false; ///< DEBUG: show the last fragment sent to the voice
-    bool DicRO = true; ///< DicRulesSort
+    bool Debug = false;                            ///< DEBUG: show the last fragment sent to the voice
+    bool DicRO = true;                             ///< DicRulesSort
     bool HashAlgorithm = true;
     bool FilesCompareCaseSensitive = false;
     QString InitDirForBatchConverter;

@@ -4,10 +4,7 @@
 
 namespace vocitor::common {
 
-PrefsFile::PrefsFile(QString path)
-    : m_path(std::move(path))
-{
-}
+PrefsFile::PrefsFile(QString path) : m_path(std::move(path)) {}
 
 IniFile PrefsFile::read(QString* error) const
 {

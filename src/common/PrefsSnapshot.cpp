@@ -21,8 +21,8 @@ int numberOr(QStringView text, int fallback)
 QString StorePrefs(const Prefs& prefs, const QString& sDicName)
 {
     const QStringList lines{
-        QStringLiteral("Encoder_Param=") + QString::number(prefs.AudioConverter) + u'|' + prefs.Encoder + u'|' + prefs.AllPar +
-            u'|' + prefs.AudioType,
+        QStringLiteral("Encoder_Param=") + QString::number(prefs.AudioConverter) + u'|' + prefs.Encoder +
+            u'|' + prefs.AllPar + u'|' + prefs.AudioType,
         QStringLiteral("Literary_Auto=") + flag(prefs.AutoLitText),
         QStringLiteral("Notes_Auto=") + flag(prefs.AutoInsertNotes),
         QStringLiteral("Notes_Ask=") + flag(prefs.AskForInsertNotes),

@@ -34,24 +34,44 @@ private slots:
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("expected");
         const QByteArray crlf = "[Text]\r\nWordWrap=0\r\nFileName1=/home/a b.txt\r\n";
-        QTest::newRow("CR LF lines") << crlf << "Text" << "FileName1" << "/home/a b.txt";
-        QTest::newRow("LF lines") << QByteArray("[Text]\nWordWrap=0\nX=1\n") << "Text" << "WordWrap" << "0";
-        QTest::newRow("no break after the last line") << QByteArray("[A]\nk=last") << "A" << "k" << "last";
-        QTest::newRow("section in another case") << crlf << "TEXT" << "WordWrap" << "0";
-        QTest::newRow("key in another case")
-            << QByteArray("[Form]\r\nPhonemeHelperLangNum=3\r\n") << "Form" << "PhonemehelperLangNum" << "3";
+        QTest::newRow("CR LF lines") << crlf << "Text"
+                                     << "FileName1"
+                                     << "/home/a b.txt";
+        QTest::newRow("LF lines") << QByteArray("[Text]\nWordWrap=0\nX=1\n") << "Text"
+                                  << "WordWrap"
+                                  << "0";
+        QTest::newRow("no break after the last line") << QByteArray("[A]\nk=last") << "A"
+                                                      << "k"
+                                                      << "last";
+        QTest::newRow("section in another case") << crlf << "TEXT"
+                                                 << "WordWrap"
+                                                 << "0";
+        QTest::newRow("key in another case") << QByteArray("[Form]\r\nPhonemeHelperLangNum=3\r\n") << "Form"
+                                             << "PhonemehelperLangNum"
+                                             << "3";
         QTest::newRow("value keeps its own equals signs and blanks")
-            << QByteArray("[SpeechEngine]\nDictionary= a=b||c=d \n") << "SpeechEngine" << "Dictionary"
+            << QByteArray("[SpeechEngine]\nDictionary= a=b||c=d \n") << "SpeechEngine"
+            << "Dictionary"
             << " a=b||c=d ";
         QTest::newRow("blanks around the key and section name")
-            << QByteArray(" [ Others ] \n  Language =English\n") << "Others" << "Language" << "English";
-        QTest::newRow("first of two equal keys")
-            << QByteArray("[A]\nk=first\nK=second\n") << "A" << "k" << "first";
-        QTest::newRow("comment is not a key") << QByteArray("[A]\n;k=no\n") << "A" << "k" << "<missing>";
-        QTest::newRow("line before any section is not a key")
-            << QByteArray("k=no\n[A]\n") << "A" << "k" << "<missing>";
-        QTest::newRow("key of another section") << crlf << "Form" << "WordWrap" << "<missing>";
-        QTest::newRow("empty value is a value") << QByteArray("[A]\nk=\n") << "A" << "k" << "";
+            << QByteArray(" [ Others ] \n  Language =English\n") << "Others"
+            << "Language"
+            << "English";
+        QTest::newRow("first of two equal keys") << QByteArray("[A]\nk=first\nK=second\n") << "A"
+                                                 << "k"
+                                                 << "first";
+        QTest::newRow("comment is not a key") << QByteArray("[A]\n;k=no\n") << "A"
+                                              << "k"
+                                              << "<missing>";
+        QTest::newRow("line before any section is not a key") << QByteArray("k=no\n[A]\n") << "A"
+                                                              << "k"
+                                                              << "<missing>";
+        QTest::newRow("key of another section") << crlf << "Form"
+                                                << "WordWrap"
+                                                << "<missing>";
+        QTest::newRow("empty value is a value") << QByteArray("[A]\nk=\n") << "A"
+                                                << "k"
+                                                << "";
     }
     void value()
     {
@@ -119,7 +139,7 @@ private slots:
                                          "\n"
                                          "[Text]\n"
                                          "WordWrap=1\n");
-        ini.setValue(u"FORM", u"Height", QStringLiteral("600")); // changed in place, file spelling kept
+        ini.setValue(u"FORM", u"Height", QStringLiteral("600"));  // changed in place, file spelling kept
         ini.setValue(u"Form", u"Maximized", QStringLiteral("0")); // after the last key, before the blank line
         ini.setValue(u"Others", u"Language", QStringLiteral("Russian")); // a new section at the end
         ini.setValue(u"Text", u"PicMargin", QStringLiteral("65"));
@@ -184,8 +204,9 @@ private slots:
         QCOMPARE(ini.value(u"A", u"x"), QStringLiteral("1"));
         QCOMPARE(ini.keys(u"A"), QStringList({"x", "y"}));
         ini.setValue(u"A", u"y", QStringLiteral("20")); // changed where it is
-        ini.setValue(u"A", u"w", QStringLiteral("4")); // new keys go to the first place
-        QCOMPARE(ini.toText(), QStringLiteral("[A]\r\nx=1\r\nw=4\r\n\r\n[B]\r\nz=3\r\n[a]\r\ny=20\r\nX=ignored\r\n"));
+        ini.setValue(u"A", u"w", QStringLiteral("4"));  // new keys go to the first place
+        QCOMPARE(ini.toText(),
+                 QStringLiteral("[A]\r\nx=1\r\nw=4\r\n\r\n[B]\r\nz=3\r\n[a]\r\ny=20\r\nX=ignored\r\n"));
     }
 
     void encodingKeptOnWriting_data()
@@ -198,13 +219,14 @@ private slots:
             << TextCodec::encode(text, Encoding::Utf16LE, true) << int(Encoding::Utf16LE) << true;
         QTest::newRow("UTF-16BE with mark")
             << TextCodec::encode(text, Encoding::Utf16BE, true) << int(Encoding::Utf16BE) << true;
-        QTest::newRow("UTF-8 with mark") << TextCodec::encode(text, Encoding::Utf8, true) << int(Encoding::Utf8)
-                                         << true;
+        QTest::newRow("UTF-8 with mark")
+            << TextCodec::encode(text, Encoding::Utf8, true) << int(Encoding::Utf8) << true;
         QTest::newRow("UTF-8 without mark")
             << TextCodec::encode(text, Encoding::Utf8, false) << int(Encoding::Utf8) << false;
         // "Русский" in Windows-1251 is not valid UTF-8, so the file is ANSI.
         QTest::newRow("cp1251 without mark")
-            << QByteArray("[Others]\r\nLanguage=\xD0\xF3\xF1\xF1\xEA\xE8\xE9\r\n") << int(Encoding::Ansi) << false;
+            << QByteArray("[Others]\r\nLanguage=\xD0\xF3\xF1\xF1\xEA\xE8\xE9\r\n") << int(Encoding::Ansi)
+            << false;
     }
     void encodingKeptOnWriting()
     {
@@ -244,7 +266,8 @@ private slots:
         QVERIFY(ini.sections().isEmpty());
         ini.setValue(u"Text", u"FileName1", QStringLiteral("/home/u/Книга.txt"));
         QVERIFY(ini.save(path));
-        QCOMPARE(readAll(path), kUtf8Mark + QStringLiteral("[Text]\r\nFileName1=/home/u/Книга.txt\r\n").toUtf8());
+        QCOMPARE(readAll(path),
+                 kUtf8Mark + QStringLiteral("[Text]\r\nFileName1=/home/u/Книга.txt\r\n").toUtf8());
 
         QVERIFY(writeAll(path, QByteArray()));
         QVERIFY(ini.load(path)); // an empty file counts as new
@@ -256,8 +279,8 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("$.cfg"));
-        const QByteArray original = TextCodec::encode(u"; keep me\r\n[A]\r\nk=1\r\n\r\n[B]\r\nj= 2\r\n",
-                                                      Encoding::Utf16LE, true);
+        const QByteArray original =
+            TextCodec::encode(u"; keep me\r\n[A]\r\nk=1\r\n\r\n[B]\r\nj= 2\r\n", Encoding::Utf16LE, true);
         QVERIFY(writeAll(path, original));
         IniFile ini;
         QVERIFY(ini.load(path));
@@ -316,7 +339,8 @@ private slots:
             QCOMPARE(readAll(path), old);
         }
         // No temporary is left behind.
-        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(), how == QLatin1String("read-only") ? 1 : 0);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden).size(),
+                 how == QLatin1String("read-only") ? 1 : 0);
     }
 };
 

@@ -235,32 +235,39 @@ private slots:
         QTest::addColumn<QByteArray>("lines");
         QTest::addColumn<Prefs>("expected");
         const Prefs d;
-        QTest::newRow("PicMargin 90") << QByteArray("[Text]\nPicMargin=90\n") << changed([](Prefs& p) { p.PicMargin = 70; });
-        QTest::newRow("PicMargin 10") << QByteArray("[Text]\nPicMargin=10\n") << changed([](Prefs& p) { p.PicMargin = 30; });
-        QTest::newRow("PicMargin 50") << QByteArray("[Text]\nPicMargin=50\n") << changed([](Prefs& p) { p.PicMargin = 50; });
+        QTest::newRow("PicMargin 90")
+            << QByteArray("[Text]\nPicMargin=90\n") << changed([](Prefs& p) { p.PicMargin = 70; });
+        QTest::newRow("PicMargin 10")
+            << QByteArray("[Text]\nPicMargin=10\n") << changed([](Prefs& p) { p.PicMargin = 30; });
+        QTest::newRow("PicMargin 50")
+            << QByteArray("[Text]\nPicMargin=50\n") << changed([](Prefs& p) { p.PicMargin = 50; });
         QTest::newRow("XNumber negative") << QByteArray("[Audio]\nXNumber=-1\n") << d;
         QTest::newRow("XNumber beyond the formats") << QByteArray("[Audio]\nXNumber=36\n") << d;
-        QTest::newRow("XNumber 0") << QByteArray("[Audio]\nXNumber=0\n") << changed([](Prefs& p) { p.SpeedAudio = 0; });
+        QTest::newRow("XNumber 0") << QByteArray("[Audio]\nXNumber=0\n")
+                                   << changed([](Prefs& p) { p.SpeedAudio = 0; });
         QTest::newRow("ACNumber negative") << QByteArray("[AudioConverter]\nACNumber=-3\n") << d;
         QTest::newRow("ACNumber beyond the encoders") << QByteArray("[AudioConverter]\nACNumber=10\n") << d;
         QTest::newRow("ACNumber 0") << QByteArray("[AudioConverter]\nACNumber=0\n")
                                     << changed([](Prefs& p) { p.AudioConverter = 0; });
         QTest::newRow("ACNumber 6 takes the second custom encoder")
-            << QByteArray("[AudioConverter]\nACNumber=6\nEncoder=lame.exe\nAllParam=-b64 %1 %2\nAudioType=mp3\n"
-                          "CustomAudioEnc1=one|1|a\nCustomAudioEnc2=oggenc|-q 4 %1 -o %2|ogg\n")
+            << QByteArray(
+                   "[AudioConverter]\nACNumber=6\nEncoder=lame.exe\nAllParam=-b64 %1 %2\nAudioType=mp3\n"
+                   "CustomAudioEnc1=one|1|a\nCustomAudioEnc2=oggenc|-q 4 %1 -o %2|ogg\n")
             << changed([](Prefs& p) {
                    p.AudioConverter = 6;
                    p.CustomAudioEnc[0] = QStringLiteral("one|1|a");
                    p.CustomAudioEnc[1] = QStringLiteral("oggenc|-q 4 %1 -o %2|ogg");
                    p.Encoder = QStringLiteral("oggenc");
                    p.AllPar = QStringLiteral("-q 4 %1 -o %2");
-                   p.AudioType = QStringLiteral("ogg"); });
+                   p.AudioType = QStringLiteral("ogg");
+               });
         QTest::newRow("ACNumber 9 with the fifth encoder unset")
             << QByteArray("[AudioConverter]\nACNumber=9\n") << changed([](Prefs& p) {
                    p.AudioConverter = 9;
                    p.Encoder.clear();
                    p.AllPar.clear();
-                   p.AudioType.clear(); });
+                   p.AudioType.clear();
+               });
         QTest::newRow("CharSet 0") << QByteArray("[Font]\nCharSet=0\n") << d;
         QTest::newRow("CharSet 204") << QByteArray("[Font]\nCharSet=204\n")
                                      << changed([](Prefs& p) { p.FontCharSet = 204; });
@@ -272,18 +279,22 @@ private slots:
         QTest::newRow("SerieStart underscore")
             << QByteArray("[Series]\nSerieStart=_\nSerieEnd=_\n") << changed([](Prefs& p) {
                    p.SerieStart = QStringLiteral(" ");
-                   p.SerieEnd = QStringLiteral(" "); });
+                   p.SerieEnd = QStringLiteral(" ");
+               });
         QTest::newRow("SerieStart empty") << QByteArray("[Series]\nSerieStart=\nSerieEnd=\n") << d;
-        QTest::newRow("SerieStart own") << QByteArray("[Series]\nSerieStart=Part %2\n")
-                                        << changed([](Prefs& p) { p.SerieStart = QStringLiteral("Part %2"); });
+        QTest::newRow("SerieStart own")
+            << QByteArray("[Series]\nSerieStart=Part %2\n")
+            << changed([](Prefs& p) { p.SerieStart = QStringLiteral("Part %2"); });
         QTest::newRow("NoteTemplate empty") << QByteArray("[Others]\nNoteTemplate=\n") << d;
-        QTest::newRow("NoteTemplate own") << QByteArray("[Others]\nNoteTemplate=[%1]\n")
-                                          << changed([](Prefs& p) { p.NoteTemplate = QStringLiteral("[%1]"); });
+        QTest::newRow("NoteTemplate own")
+            << QByteArray("[Others]\nNoteTemplate=[%1]\n")
+            << changed([](Prefs& p) { p.NoteTemplate = QStringLiteral("[%1]"); });
         QTest::newRow("ActivePageIndex beyond the tabs") << QByteArray("[Text]\nActivePageIndex=16\n") << d;
         QTest::newRow("phonetic keys spelled otherwise")
             << QByteArray("[FORM]\nPhonemehelperLangNum=3\nPhonemehelperSAPI=0\n") << changed([](Prefs& p) {
                    p.PhLangNum = 3;
-                   p.PhSAPI = false; });
+                   p.PhSAPI = false;
+               });
         QTest::newRow("word for a switch keeps the default") << QByteArray("[Form]\nStatusBar=no\n") << d;
         QTest::newRow("system colour") << QByteArray("[Background]\nColor=-16777201\n")
                                        << changed([](Prefs& p) { p.BackColor = -16777201; });
@@ -374,23 +385,25 @@ private slots:
     {
         IniFile ini;
         writePrefs(ini, Prefs(), WindowShowState::Normal);
-        QCOMPARE(ini.sections(), QStringList({"SpeechEngine", "Audio", "Font", "Text", "Form", "AudioConverter",
-                                              "LitText", "Others", "Series", "FreshEye", "Highlight",
-                                              "Background"}));
+        QCOMPARE(ini.sections(),
+                 QStringList({"SpeechEngine", "Audio", "Font", "Text", "Form", "AudioConverter", "LitText",
+                              "Others", "Series", "FreshEye", "Highlight", "Background"}));
         QVERIFY(ini.toText().startsWith(QStringLiteral(
             "[SpeechEngine]\r\nNumber=0\r\nPrevNumber=0\r\nSpeed=0\r\nPitch=0\r\nDictionary=\r\n"
-            "ShowVoiceParams=1\r\n\r\n[Audio]\r\nXNumber=18\r\n\r\n[Font]\r\nName=\r\nSize=10\r\nCharSet=1\r\n"
+            "ShowVoiceParams=1\r\n\r\n[Audio]\r\nXNumber=18\r\n\r\n[Font]\r\nName=\r\nSize=10\r\nCharSet="
+            "1\r\n"
             "Color=0\r\nStyle=0\r\n\r\n[Text]\r\nFileName1=\r\nCharPos1=0\r\nPicNumber1=0\r\nBookMarks1=\r\n"
             "FileName2=\r\n")));
 
         const QStringList text = ini.keys(u"Text");
         QCOMPARE(text.size(), 16 * 4 + 20);
-        QCOMPARE(text.mid(60, 5), QStringList({"FileName16", "CharPos16", "PicNumber16", "BookMarks16", "WordWrap"}));
+        QCOMPARE(text.mid(60, 5),
+                 QStringList({"FileName16", "CharPos16", "PicNumber16", "BookMarks16", "WordWrap"}));
         QCOMPARE(text.last(), QStringLiteral("ActivePageIndex"));
-        QCOMPARE(ini.keys(u"Form"),
-                 QStringList({"LeftCorner", "TopCorner", "Width", "Height", "Maximized", "DicsPanelWidth",
-                              "DicsPanelOpen", "FastTools", "StatusBar", "ToolButtons", "PhonemeHelperLangNum",
-                              "PhonemeHelperSAPI", "PhonemeHelperSAPITag", "PhonemeHelperPLSTag"}));
+        QCOMPARE(ini.keys(u"Form"), QStringList({"LeftCorner", "TopCorner", "Width", "Height", "Maximized",
+                                                 "DicsPanelWidth", "DicsPanelOpen", "FastTools", "StatusBar",
+                                                 "ToolButtons", "PhonemeHelperLangNum", "PhonemeHelperSAPI",
+                                                 "PhonemeHelperSAPITag", "PhonemeHelperPLSTag"}));
         QCOMPARE(ini.keys(u"AudioConverter").mid(5, 7),
                  QStringList({"AllParam", "CustomAudioEnc1", "CustomAudioEnc2", "CustomAudioEnc3",
                               "CustomAudioEnc4", "CustomAudioEnc5", "ConverterNormal"}));
@@ -408,10 +421,14 @@ private slots:
     {
         QTest::addColumn<QString>("header");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("one space") << " " << "_";
-        QTest::newRow("several blanks") << " \t  " << "_";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("text with blanks") << " Part %2 " << " Part %2 ";
+        QTest::newRow("one space") << " "
+                                   << "_";
+        QTest::newRow("several blanks") << " \t  "
+                                        << "_";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("text with blanks") << " Part %2 "
+                                          << " Part %2 ";
     }
     void headerOfBlanksIsWrittenAsUnderscore()
     {
@@ -432,9 +449,15 @@ private slots:
         QTest::addColumn<QString>("left");
         QTest::addColumn<QString>("width");
         QTest::addColumn<QString>("maximized");
-        QTest::newRow("maximized") << int(WindowShowState::Maximized) << "10" << "800" << "1";
-        QTest::newRow("normal") << int(WindowShowState::Normal) << "99" << "1024" << "0";
-        QTest::newRow("minimized") << int(WindowShowState::Minimized) << "99" << "1024" << "0";
+        QTest::newRow("maximized") << int(WindowShowState::Maximized) << "10"
+                                   << "800"
+                                   << "1";
+        QTest::newRow("normal") << int(WindowShowState::Normal) << "99"
+                                << "1024"
+                                << "0";
+        QTest::newRow("minimized") << int(WindowShowState::Minimized) << "99"
+                                   << "1024"
+                                   << "0";
     }
     void maximizedWindowKeepsTheStoredPlace()
     {
@@ -452,8 +475,8 @@ private slots:
         QCOMPARE(ini.value(u"Form", u"Width"), width);
         QCOMPARE(ini.value(u"Form", u"Maximized"), maximized);
         QCOMPARE(ini.value(u"Form", u"BmkWndOptions"), QStringLiteral("1 2 3 4"));
-        QCOMPARE(ini.keys(u"Form").mid(0, 6), QStringList({"LeftCorner", "TopCorner", "Width", "Height",
-                                                          "Maximized", "BmkWndOptions"}));
+        QCOMPARE(ini.keys(u"Form").mid(0, 6),
+                 QStringList({"LeftCorner", "TopCorner", "Width", "Height", "Maximized", "BmkWndOptions"}));
     }
 
     // ---- the settings file ----
@@ -504,7 +527,8 @@ private slots:
         if (why == QLatin1String("save off"))
             file.setSaveOnExit(false);
         else if (why == QLatin1String("profile"))
-            QVERIFY(file.installProfile(QStringLiteral("[Others]\r\nLanguage=German\r\n"), Encoding::Utf16LE));
+            QVERIFY(
+                file.installProfile(QStringLiteral("[Others]\r\nLanguage=German\r\n"), Encoding::Utf16LE));
         else
             QVERIFY(file.resetToDefaults());
         const QByteArray before = readAll(file.path());
@@ -573,17 +597,24 @@ private slots:
         QTest::addColumn<int>("encoding");
         QTest::addColumn<int>("blockSize");
         QTest::addColumn<bool>("hash");
-        QTest::newRow("converter not a number")
-            << "Encoder_Param=x|lame|-b 64|mp3" << 0 << "lame" << "mp3" << 1 << 10000 << false;
-        QTest::newRow("type keeps further bars")
-            << "Encoder_Param=5|prog|p|a|b" << 5 << "prog" << "a|b" << 1 << 10000 << false;
-        QTest::newRow("no bar at all") << "Encoder_Param=7" << 7 << "" << "" << 1 << 10000 << false;
-        QTest::newRow("encoding not a number") << "File_Encoding=UTF-8" << 0 << "" << "" << 1 << 10000 << false;
-        QTest::newRow("encoding") << "File_Encoding=3" << 0 << "" << "" << 3 << 10000 << false;
-        QTest::newRow("block size empty") << "Reading_BlockSize=" << 0 << "" << "" << 1 << 10000 << false;
-        QTest::newRow("block size") << "Reading_BlockSize=500" << 0 << "" << "" << 1 << 500 << false;
-        QTest::newRow("switch 1 is not on") << "Reading_HashAlgorithm=1" << 0 << "" << "" << 1 << 10000 << false;
-        QTest::newRow("switch -1 is on") << "Reading_HashAlgorithm=-1" << 0 << "" << "" << 1 << 10000 << true;
+        QTest::newRow("converter not a number") << "Encoder_Param=x|lame|-b 64|mp3" << 0 << "lame"
+                                                << "mp3" << 1 << 10000 << false;
+        QTest::newRow("type keeps further bars") << "Encoder_Param=5|prog|p|a|b" << 5 << "prog"
+                                                 << "a|b" << 1 << 10000 << false;
+        QTest::newRow("no bar at all") << "Encoder_Param=7" << 7 << ""
+                                       << "" << 1 << 10000 << false;
+        QTest::newRow("encoding not a number") << "File_Encoding=UTF-8" << 0 << ""
+                                               << "" << 1 << 10000 << false;
+        QTest::newRow("encoding") << "File_Encoding=3" << 0 << ""
+                                  << "" << 3 << 10000 << false;
+        QTest::newRow("block size empty") << "Reading_BlockSize=" << 0 << ""
+                                          << "" << 1 << 10000 << false;
+        QTest::newRow("block size") << "Reading_BlockSize=500" << 0 << ""
+                                    << "" << 1 << 500 << false;
+        QTest::newRow("switch 1 is not on") << "Reading_HashAlgorithm=1" << 0 << ""
+                                            << "" << 1 << 10000 << false;
+        QTest::newRow("switch -1 is on") << "Reading_HashAlgorithm=-1" << 0 << ""
+                                         << "" << 1 << 10000 << true;
     }
     void snapshotReading()
     {

@@ -58,12 +58,18 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
-        QTest::newRow("bookmarks") << "BmkWndOptions" << "0 0 686 512";
-        QTest::newRow("find and replace") << "FRWndOptions" << "0 0 686 360";
-        QTest::newRow("phonetic alphabet") << "PHWndOptions" << "0 0 686 454";
-        QTest::newRow("multilingual markup") << "BilWndOptions" << "0 0 382 348";
-        QTest::newRow("report 1 is not the rules debugger") << "MiniReportWndOptions1" << "0 0 686 512";
-        QTest::newRow("unknown") << "OtherWndOptions" << "0 0 400 400";
+        QTest::newRow("bookmarks") << "BmkWndOptions"
+                                   << "0 0 686 512";
+        QTest::newRow("find and replace") << "FRWndOptions"
+                                          << "0 0 686 360";
+        QTest::newRow("phonetic alphabet") << "PHWndOptions"
+                                           << "0 0 686 454";
+        QTest::newRow("multilingual markup") << "BilWndOptions"
+                                             << "0 0 382 348";
+        QTest::newRow("report 1 is not the rules debugger") << "MiniReportWndOptions1"
+                                                            << "0 0 686 512";
+        QTest::newRow("unknown") << "OtherWndOptions"
+                                 << "0 0 400 400";
     }
     void defaults()
     {

@@ -7,10 +7,7 @@
 namespace vocitor::common {
 
 WindowPlacement::WindowPlacement(QWidget* window, QString key, PrefsFile* file, QString defaultText)
-    : QObject(window)
-    , m_window(window)
-    , m_file(file)
-    , m_record(std::move(key), std::move(defaultText))
+    : QObject(window), m_window(window), m_file(file), m_record(std::move(key), std::move(defaultText))
 {
 }
 
