@@ -9,11 +9,13 @@
 namespace vocitor::common::TextCodec {
 namespace {
 
-std::atomic<const SingleBytePage*> g_ansiPage{SingleBytePage::find(1251)};
+// Null until a page is chosen, so that the default holds even for callers during static initialisation.
+std::atomic<const SingleBytePage*> g_ansiPage{nullptr};
 
 const SingleBytePage& ansiPage()
 {
-    return *g_ansiPage.load(std::memory_order_relaxed);
+    const SingleBytePage* chosen = g_ansiPage.load(std::memory_order_relaxed);
+    return chosen ? *chosen : *SingleBytePage::find(1251);
 }
 
 const SingleBytePage& oemPage()
