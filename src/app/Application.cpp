@@ -1,16 +1,162 @@
 #include "app/Application.h"
 
+#include "app/DocumentBasics.h"
+#include "app/GlobalHotKeys.h"
+#include "app/SecondaryWindows.h"
+#include "app/SettingsController.h"
+#include "app/SingleInstance.h"
+#include "app/TForm1.h"
+#include "app/TabCommands.h"
+#include "app/TaskbarProgress.h"
+#include "app/core/CommandLine.h"
+#include "app/core/HotKeys.h"
+#include "app/core/ProgramFolder.h"
+#include "common/IniFile.h"
+#include "common/Interaction.h"
+#include "common/TempFiles.h"
+#include "common/ui/MakeInteraction.h"
+
+#include <QAction>
 #include <QApplication>
-#include <QMainWindow>
+#include <QDir>
+#include <QFileInfo>
+#include <QShortcut>
+#include <cstdio>
+#include <cstring>
 
 namespace vocitor::app {
 
+namespace {
+
+/// An argument names a document when it is an existing file: relative names are taken from the
+/// current folder first, then from the program folder.
+QString resolveDocument(const QString& argument, const QString& startDir)
+{
+    for (const QString& candidate : {argument, QDir(startDir).filePath(argument)}) {
+        const QFileInfo info(candidate);
+        if (info.isFile())
+            return info.absoluteFilePath();
+        if (QDir::isAbsolutePath(argument))
+            break;
+    }
+    return {};
+}
+
+bool printOnly(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--version")) {
+            std::printf("Vocitor %s\n", VOCITOR_VERSION);
+            return true;
+        }
+        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
+            std::fputs(commandLineHelp().toUtf8().constData(), stdout);
+            return true;
+        }
+    }
+    return false;
+}
+
+/// Connects the five global hot keys and the in-window stop key to their commands.
+void wireHotKeys(TForm1& form, GlobalHotKeys& hotKeys, const common::Prefs& prefs)
+{
+    auto run = [&form](const char* id) {
+        if (QAction* a = form.action(QString::fromLatin1(id)); a && a->isEnabled())
+            a->trigger();
+    };
+    QObject::connect(&hotKeys, &GlobalHotKeys::activated, &form, [&form, run](int id) {
+        switch (id) {
+        case 1:
+        case 2: run("EditPaste"); break;
+        case 3: run(form.Pause ? "ASpeak" : "APause"); break;
+        case 4: run(form.Speak ? "AStop" : "ASpeak"); break;
+        case 5: run("ACBSpeak"); break;
+        case 6: form.Basta = true; break;
+        default: break;
+        }
+    });
+    hotKeys.registerKeys(prefs.GKName5, prefs.GKName, prefs.GKName2, prefs.GKName3, prefs.GKName4);
+    // The stop key also works inside the program's own windows, on every platform.
+    const QKeySequence stopKey = toKeySequence(parseHotKey(prefs.GKName4));
+    if (!stopKey.isEmpty()) {
+        auto* shortcut = new QShortcut(stopKey, &form);
+        shortcut->setContext(Qt::ApplicationShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, &form, [&form] { form.Basta = true; });
+    }
+}
+
+} // namespace
+
 int runApplication(int argc, char** argv)
 {
+    // --help and --version need no display.
+    if (printOnly(argc, argv))
+        return 0;
+
     QApplication app(argc, argv);
-    QMainWindow w;
-    w.show();
-    return app.exec();
+    QApplication::setApplicationName(QStringLiteral("vocitor"));
+    QApplication::setApplicationVersion(QStringLiteral(VOCITOR_VERSION));
+
+    const QString startDir = resolveStartDir(QCoreApplication::applicationDirPath());
+    seedProgramFolder(startDir, defaultsDir(QCoreApplication::applicationDirPath()));
+    const QString cfgPath = startDir + QStringLiteral("$.cfg");
+
+    common::IniFile cfg;
+    cfg.load(cfgPath);
+    const bool forbidRunSeveral = cfg.readBool(u"Others", u"ForbidRunSeveral", true);
+
+    const CommandLine cl = parseCommandLine(app.arguments().mid(1), [&](const QString& argument) {
+        return resolveDocument(argument, startDir);
+    });
+    // Unattended work always runs in its own copy; anything else goes to a running copy.
+    if (forbidRunSeveral && !cl.hasWorkSwitches() && SingleInstance::handOver(startDir, cl.document, 1500))
+        return 0;
+
+    common::Interaction::setInstance(common::makeInteraction());
+    SingleInstance instance;
+    if (forbidRunSeveral)
+        instance.listen(startDir);
+
+    std::unique_ptr<QWidget> splash(createSplash());
+    if (!cl.startMinimized && QGuiApplication::platformName() != QLatin1String("offscreen"))
+        splash->show();
+
+    TForm1 form(startDir);
+    new TabCommands(form);
+    new DocumentBasics(form);
+    auto* settings = new SettingsController(form, cfgPath);
+    settings->GetOtherPrefs();
+    settings->GetGeneralPrefs();
+    form.QuitAuto = cl.quitAuto;
+    createSecondaryWindows(&form);
+    splash.reset();
+
+    GlobalHotKeys hotKeys;
+    wireHotKeys(form, hotKeys, settings->prefs());
+    TaskbarProgress taskbar;
+    QObject::connect(&form, &TForm1::progressChanged, &taskbar,
+                     [&taskbar](int percent) { taskbar.SetTaskbarProgressValue(percent, 100); });
+    QObject::connect(&instance, &SingleInstance::fileReceived, &form, &TForm1::openFromOtherCopy);
+
+    form.restoreStartupTabs();
+    if (!cl.document.isEmpty())
+        form.openFromOtherCopy(cl.document);
+    form.PageControl1Change();
+
+    if (cl.startMinimized)
+        form.showMinimized();
+    else if (settings->prefs().Maximized)
+        form.showMaximized();
+    else
+        form.show();
+
+    const int rc = app.exec();
+    // Exit work: the hot keys go back to the system, the settings are saved while that is
+    // allowed, and this run's own temporary files are deleted.
+    hotKeys.unregisterAll();
+    settings->SavePrefs();
+    common::TempFiles::removeOwn();
+    return rc;
 }
 
 } // namespace vocitor::app

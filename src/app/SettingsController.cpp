@@ -1,0 +1,151 @@
+#include "app/SettingsController.h"
+
+#include "app/TForm1.h"
+#include "app/core/TabLogic.h"
+
+#include <QAction>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextEdit>
+#include <QToolBar>
+
+namespace vocitor::app {
+
+namespace {
+
+/// Stored colours are 0x00BBGGRR; values with the high byte set name system colours.
+std::optional<QColor> storedColour(int value)
+{
+    if (value < 0 || (quint32(value) & 0xFF000000u))
+        return std::nullopt;
+    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
+}
+
+int toStoredColour(const QColor& c)
+{
+    return c.red() | (c.green() << 8) | (c.blue() << 16);
+}
+
+} // namespace
+
+SettingsController::SettingsController(TForm1& form, const QString& cfgPath)
+    : QObject(&form), m_form(form), m_file(cfgPath)
+{
+}
+
+void SettingsController::GetOtherPrefs()
+{
+    const common::IniFile ini = m_file.read();
+    common::readOtherPrefs(ini, m_prefs);
+    m_form.NoModiSave = m_prefs.NoModiSave;
+    m_form.PicImport = m_prefs.PicImport;
+}
+
+bool SettingsController::GetGeneralPrefs()
+{
+    const common::IniFile ini = m_file.read();
+    const common::GeneralPrefsOutcome outcome = common::readGeneralPrefs(ini, m_prefs, m_form.StartDir);
+
+    m_form.setGeometry(m_prefs.LeftCorner, m_prefs.TopCorner, m_prefs.Width, m_prefs.Height);
+    if (m_prefs.Maximized)
+        m_form.setWindowState(m_form.windowState() | Qt::WindowMaximized);
+    if (auto* bar = m_form.findChild<QToolBar*>(QStringLiteral("ToolBar1")))
+        bar->setVisible(m_prefs.FastTools);
+    if (auto* bar = m_form.findChild<QToolBar*>(QStringLiteral("ToolBar2")))
+        bar->setVisible(m_prefs.ShowVoiceParams);
+    m_form.statusBar()->setVisible(m_prefs.StatusBar);
+    if (QAction* a = m_form.action(QStringLiteral("AFastTools")))
+        a->setChecked(m_prefs.FastTools);
+    if (QAction* a = m_form.action(QStringLiteral("AShowStatusBar")))
+        a->setChecked(m_prefs.StatusBar);
+    if (QAction* a = m_form.action(QStringLiteral("AShowVoiceParams")))
+        a->setChecked(m_prefs.ShowVoiceParams);
+    m_form.SetToolButtonsFeatures(m_prefs.sToolButtons);
+
+    applyEditorSettings();
+    for (int n = 1; n <= TabCount; ++n) {
+        m_form.FNames[n] = m_prefs.FNames[n - 1];
+        m_form.CharPos[n] = m_prefs.CharPos[n - 1];
+        m_form.PicIndex[n] = m_prefs.PicIndex[n - 1];
+        m_form.BookMarks[n] = m_prefs.BookMarks[n - 1];
+    }
+    m_form.StartupTabs = outcome.startupTabs;
+    m_form.NTS = m_prefs.NTS;
+    m_form.SetNumberOfTabs();
+    return outcome.firstStart;
+}
+
+void SettingsController::applyEditorSettings()
+{
+    QFont font = m_form.editor(1)->font();
+    if (!m_prefs.FontName.isEmpty())
+        font.setFamily(m_prefs.FontName);
+    if (m_prefs.FontSize > 0)
+        font.setPointSize(m_prefs.FontSize);
+    font.setBold(m_prefs.FontStyle & 1);
+    font.setItalic(m_prefs.FontStyle & 2);
+    font.setUnderline(m_prefs.FontStyle & 4);
+    font.setStrikeOut(m_prefs.FontStyle & 8);
+    const auto textColour = storedColour(m_prefs.FontColor);
+    const auto backColour = storedColour(m_prefs.BackColor);
+    const bool tabsAccepted = !(m_prefs.CanAutoTyping && m_prefs.ForbidTab);
+    for (int n = 1; n <= TabCount; ++n) {
+        QTextEdit* edit = m_form.editor(n);
+        edit->setFont(font);
+        edit->document()->setDefaultFont(font);
+        QPalette palette = edit->palette();
+        if (textColour)
+            palette.setColor(QPalette::Text, *textColour);
+        if (backColour)
+            palette.setColor(QPalette::Base, *backColour);
+        edit->setPalette(palette);
+        edit->setLineWrapMode(m_prefs.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+        edit->setHorizontalScrollBarPolicy(m_prefs.WordWrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
+        edit->setTabChangesFocus(!tabsAccepted);
+        edit->viewport()->setCursor(m_prefs.HPCursor ? Qt::PointingHandCursor : Qt::IBeamCursor);
+    }
+}
+
+void SettingsController::collectFromWindow()
+{
+    for (int n = 1; n <= TabCount; ++n) {
+        m_prefs.FNames[n - 1] = m_form.FNames[n];
+        m_prefs.CharPos[n - 1] = n == m_form.activeNumber() ? m_form.editor(n)->textCursor().selectionStart()
+                                                            : m_form.CharPos[n];
+        m_prefs.PicIndex[n - 1] = m_form.PicIndex[n];
+        m_prefs.BookMarks[n - 1] = m_form.BookMarks[n];
+    }
+    m_prefs.NTS = m_form.NTS;
+    m_prefs.ActivePageIndex = m_form.pageControl()->currentIndex();
+    const QRect frame = m_form.normalGeometry().isValid() ? m_form.normalGeometry() : m_form.geometry();
+    m_prefs.LeftCorner = frame.x();
+    m_prefs.TopCorner = frame.y();
+    m_prefs.Width = frame.width();
+    m_prefs.Height = frame.height();
+    m_prefs.Maximized = m_form.WindowShowState == 3;
+    if (auto* bar = m_form.findChild<QToolBar*>(QStringLiteral("ToolBar1")))
+        m_prefs.FastTools = !bar->isHidden();
+    if (auto* bar = m_form.findChild<QToolBar*>(QStringLiteral("ToolBar2")))
+        m_prefs.ShowVoiceParams = !bar->isHidden();
+    m_prefs.StatusBar = !m_form.statusBar()->isHidden();
+    m_prefs.NoModiSave = m_form.NoModiSave;
+    if (QTextEdit* edit = m_form.RichEdit) {
+        const QFont font = edit->font();
+        m_prefs.FontName = font.family();
+        m_prefs.FontSize = font.pointSize() > 0 ? font.pointSize() : m_prefs.FontSize;
+        m_prefs.FontStyle = (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0)
+                            | (font.strikeOut() ? 8 : 0);
+        if (storedColour(m_prefs.FontColor))
+            m_prefs.FontColor = toStoredColour(edit->palette().color(QPalette::Text));
+    }
+}
+
+bool SettingsController::SavePrefs()
+{
+    if (!m_file.writesAllowed())
+        return false;
+    collectFromWindow();
+    return m_file.savePrefs(m_prefs, common::WindowShowState(m_form.WindowShowState));
+}
+
+} // namespace vocitor::app

@@ -1,0 +1,42 @@
+#pragma once
+// Brings the settings file into the main window and back: reading at start, applying to the
+// window and its editors, and saving at exit (only while saving is allowed).
+
+#include <QObject>
+
+#include "common/Prefs.h"
+#include "common/PrefsFile.h"
+
+namespace vocitor::app {
+
+class TForm1;
+
+class SettingsController : public QObject
+{
+    Q_OBJECT
+public:
+    SettingsController(TForm1& form, const QString& cfgPath);
+
+    common::Prefs& prefs() { return m_prefs; }
+    common::PrefsFile& file() { return m_file; }
+
+    /// Reads the settings applied before the interface language.
+    void GetOtherPrefs();
+    /// Reads the window, editor and tab settings and applies them; fills StartupTabs.
+    /// Returns true on the first start (no remembered tabs section).
+    bool GetGeneralPrefs();
+    /// Takes the window's state into the settings and writes them (refused while saving is off).
+    bool SavePrefs();
+
+    /// Applies the editor settings (font, colours, wrapping, tab key) to all sixteen editors.
+    void applyEditorSettings();
+
+private:
+    void collectFromWindow();
+
+    TForm1& m_form;
+    common::PrefsFile m_file;
+    common::Prefs m_prefs;
+};
+
+} // namespace vocitor::app

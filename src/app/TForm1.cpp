@@ -1,0 +1,678 @@
+#include "app/TForm1.h"
+
+#include "app/core/CommandTable.h"
+#include "app/core/StatusLogic.h"
+#include "app/core/TabLogic.h"
+#include "common/Interaction.h"
+#include "common/RawEditorText.h"
+#include "common/TextUtil.h"
+#include "i18n/Messages.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QStyle>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QSplitter>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace vocitor::app {
+
+using i18n::msg;
+
+namespace {
+
+constexpr int StatusPanelWidths[5] = {80, 90, 100, 250, 50};
+
+QString shortHint(const char* hint)
+{
+    const QString h = QString::fromUtf8(hint);
+    return h.section(u'|', 0, 0);
+}
+
+QString longHint(const char* hint)
+{
+    const QString h = QString::fromUtf8(hint);
+    return h.contains(u'|') ? h.section(u'|', 1) : h;
+}
+
+/// Standard pictures for the buttons that have an obvious one; the others show their caption.
+QIcon toolIcon(const QString& name)
+{
+    static const QHash<QString, QStyle::StandardPixmap> pictures{
+        {"TBNew", QStyle::SP_FileIcon},           {"TBOpen", QStyle::SP_DialogOpenButton},
+        {"TBSave", QStyle::SP_DialogSaveButton},  {"TBSaveAll", QStyle::SP_DriveFDIcon},
+        {"TBMP3", QStyle::SP_DriveCDIcon},        {"TBSpeak", QStyle::SP_MediaPlay},
+        {"TBPause", QStyle::SP_MediaPause},       {"TBStop", QStyle::SP_MediaStop},
+        {"TBDic", QStyle::SP_FileDialogDetailedView}, {"TBUndo", QStyle::SP_ArrowBack},
+        {"TBDelete", QStyle::SP_DialogDiscardButton}, {"TBFind", QStyle::SP_FileDialogContentsView},
+        {"TBHelp", QStyle::SP_DialogHelpButton},  {"TBService", QStyle::SP_ComputerIcon},
+    };
+    const auto it = pictures.constFind(name);
+    return it == pictures.constEnd() ? QIcon() : QApplication::style()->standardIcon(*it);
+}
+
+} // namespace
+
+TForm1::TForm1(const QString& startDir, QWidget* parent)
+    : QMainWindow(parent), StartDir(startDir)
+{
+    setObjectName(QStringLiteral("Form1"));
+    resize(745, 560);
+
+    BufferEdit = new QTextEdit(this);
+    BufferEdit->setObjectName(QStringLiteral("BufferEdit"));
+    BufferEdit->setAcceptRichText(true);
+    BufferEdit->hide();
+
+    createEditors();
+    createActionsAndMenus();
+    createToolBars();
+    createStatusBar();
+
+    activateTab(0);
+    SetNumberOfTabs();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::createEditors()
+{
+    auto* central = new QWidget(this);
+    auto* layout = new QHBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+
+    m_splitter1 = new QSplitter(Qt::Horizontal, central);
+    m_splitter1->setObjectName(QStringLiteral("Splitter1"));
+    m_dictionaries = new QListWidget(m_splitter1);
+    m_dictionaries->setObjectName(QStringLiteral("CheckListBox1"));
+    m_dictionaries->setMinimumWidth(50);
+    m_dictionaries->hide();
+
+    m_pageControl = new QTabWidget(m_splitter1);
+    m_pageControl->setObjectName(QStringLiteral("PageControl1"));
+    m_pageControl->setUsesScrollButtons(true);
+    m_pageControl->setDocumentMode(true);
+    QFont editorFont(QStringLiteral("Sans Serif"));
+    editorFont.setPixelSize(13);
+    for (int n = 1; n <= TabCount; ++n) {
+        auto* sheet = new QWidget;
+        sheet->setObjectName(QStringLiteral("TabSheetW%1").arg(n));
+        auto* sheetLayout = new QHBoxLayout(sheet);
+        sheetLayout->setContentsMargins(0, 0, 0, 0);
+        auto* edit = new QTextEdit(sheet);
+        edit->setObjectName(QStringLiteral("RichEdit%1").arg(n));
+        edit->setAcceptRichText(false);
+        edit->setLineWrapMode(QTextEdit::NoWrap);
+        edit->setTabChangesFocus(false);
+        edit->setFont(editorFont);
+        edit->setContextMenuPolicy(Qt::CustomContextMenu);
+        edit->viewport()->installEventFilter(this);
+        sheetLayout->addWidget(edit);
+        m_editors[n] = edit;
+        m_pageControl->addTab(sheet, n == StatisticsTab ? QStringLiteral("0 - Статистика") : tabLabel(n));
+        connect(edit->document(), &QTextDocument::modificationChanged, this, [this, n](bool changed) {
+            if (changed && !Modi[n]) {
+                Modi[n] = true;
+                if (n == activeNumber())
+                    StatusExecute();
+            }
+        });
+        connect(edit, &QTextEdit::cursorPositionChanged, this, [this, n] {
+            if (n == activeNumber())
+                StatusExecute();
+        });
+        connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& pos) {
+            if (QMenu* popup = menu(QStringLiteral("PopupMenu1")))
+                popup->popup(edit->viewport()->mapToGlobal(pos));
+        });
+    }
+    m_pageControl->tabBar()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(m_pageControl->tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
+        // PageControl1OnContextPopUp: the tab under the mouse, else the active one.
+        int index = m_pageControl->tabBar()->tabAt(pos);
+        if (index < 0)
+            index = m_pageControl->currentIndex();
+        if (index != m_pageControl->currentIndex())
+            activateTab(index);
+        if (QMenu* popup = menu(QStringLiteral("PopupMenu3")))
+            popup->popup(m_pageControl->tabBar()->mapToGlobal(pos));
+    });
+    connect(m_pageControl, &QTabWidget::currentChanged, this, [this](int) {
+        if (!m_closing)
+            PageControl1Change();
+    });
+
+    m_panel1 = new QWidget(m_splitter1);
+    m_panel1->setObjectName(QStringLiteral("Panel1"));
+    m_panel1->setMinimumWidth(190);
+    m_panel1->hide();
+    m_splitter1->setStretchFactor(1, 1);
+    layout->addWidget(m_splitter1);
+    setCentralWidget(central);
+}
+
+void TForm1::createActionsAndMenus()
+{
+    for (const CommandRow& row : commandTable()) {
+        const QString id = QString::fromLatin1(row.id);
+        if (id == QLatin1String("-"))
+            continue;
+        auto* a = new QAction(QString::fromUtf8(row.caption), this);
+        a->setObjectName(id);
+        a->setToolTip(shortHint(row.hint).isEmpty() ? QString::fromUtf8(row.caption) : shortHint(row.hint));
+        a->setStatusTip(longHint(row.hint));
+        if (row.shortcut && *row.shortcut)
+            a->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
+        a->setShortcutContext(Qt::WindowShortcut);
+        a->setCheckable(row.checkable);
+        a->setEnabled(false); // enabled when a handler is attached
+        connect(a, &QAction::triggered, this, [this, id] {
+            if (auto handler = m_handlers.value(id))
+                handler();
+        });
+        addAction(a); // shortcuts work with every menu closed and toolbars hidden
+        m_actions.insert(id, a);
+    }
+
+    // Menu items are their own actions, so that one item can be disabled without its command;
+    // they mirror the command's state and show its shortcut.
+    std::function<void(QMenu*, const std::vector<MenuItem>&)> fill = [&](QMenu* parentMenu,
+                                                                       const std::vector<MenuItem>& items) {
+        for (const MenuItem& item : items) {
+            const QString name = QString::fromLatin1(item.name);
+            if (name == QLatin1String("-")) {
+                parentMenu->addSeparator();
+            } else if (item.heading) {
+                QAction* heading = parentMenu->addAction(QString::fromUtf8(item.caption));
+                heading->setObjectName(name);
+                heading->setEnabled(false);
+                if (item.hint)
+                    heading->setStatusTip(longHint(item.hint));
+            } else if (!item.command) {
+                QMenu* sub = parentMenu->addMenu(QString::fromUtf8(item.caption));
+                sub->setObjectName(name);
+                sub->menuAction()->setObjectName(name);
+                if (item.hint)
+                    sub->menuAction()->setStatusTip(longHint(item.hint));
+                m_menus.insert(name, sub);
+                fill(sub, item.children);
+            } else if (QAction* command = m_actions.value(QString::fromLatin1(item.command))) {
+                QAction* proxy = mirror(command, true);
+                proxy->setObjectName(name);
+                parentMenu->addAction(proxy);
+            }
+        }
+    };
+    for (const MenuItem& top : mainMenu()) {
+        QMenu* m = menuBar()->addMenu(QString::fromUtf8(top.caption));
+        m->setObjectName(QString::fromLatin1(top.name));
+        m_menus.insert(m->objectName(), m);
+        fill(m, top.children);
+    }
+    auto popup = [&](const char* name, const std::vector<MenuItem>& items) {
+        auto* m = new QMenu(this);
+        m->setObjectName(QString::fromLatin1(name));
+        m_menus.insert(m->objectName(), m);
+        fill(m, items);
+    };
+    popup("PopupMenu3", tabPopupMenu());
+    popup("PopupMenu1", editorPopupMenu());
+    popup("PopupMenu2", dictionaryPopupMenu());
+}
+
+QAction* TForm1::mirror(QAction* command, bool inMenu)
+{
+    auto* proxy = new QAction(this);
+    proxy->setStatusTip(command->statusTip());
+    proxy->setToolTip(command->toolTip());
+    proxy->setCheckable(command->isCheckable());
+    auto sync = [proxy, command, inMenu] {
+        QString text = command->text();
+        if (inMenu && !command->shortcut().isEmpty())
+            text += u'\t' + command->shortcut().toString(QKeySequence::NativeText);
+        proxy->setText(text);
+        proxy->setEnabled(command->isEnabled());
+        proxy->setChecked(command->isChecked());
+        if (inMenu)
+            proxy->setVisible(command->isVisible());
+    };
+    sync();
+    connect(command, &QAction::changed, proxy, sync);
+    connect(proxy, &QAction::triggered, command, [command] { command->trigger(); });
+    return proxy;
+}
+
+void TForm1::createToolBars()
+{
+    m_toolBar1 = addToolBar(QStringLiteral("ToolBar1"));
+    m_toolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    m_toolBar1->setIconSize(QSize(24, 24));
+    m_toolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    for (const ToolButtonRow& row : toolButtons()) {
+        const QString name = QString::fromLatin1(row.name);
+        QAction* placed = nullptr;
+        if (row.menu) {
+            // A drop-down button opens its main-menu submenu.
+            if (QMenu* sub = m_menus.value(QString::fromLatin1(row.menu))) {
+                auto* button = new QToolButton(m_toolBar1);
+                button->setObjectName(name);
+                button->setText(sub->title());
+                button->setToolTip(sub->title());
+                button->setMenu(sub);
+                button->setPopupMode(QToolButton::InstantPopup);
+                placed = m_toolBar1->addWidget(button);
+            }
+        } else if (!row.command) {
+            placed = m_toolBar1->addSeparator();
+        } else if (QAction* command = m_actions.value(QString::fromLatin1(row.command))) {
+            placed = mirror(command, false);
+            placed->setIcon(toolIcon(name));
+            m_toolBar1->addAction(placed);
+        }
+        if (!placed)
+            continue;
+        m_toolButtonActions.insert(name, placed);
+        if (QWidget* w = m_toolBar1->widgetForAction(placed)) {
+            w->setObjectName(name);
+        }
+    }
+
+    addToolBarBreak();
+    m_toolBar2 = addToolBar(QStringLiteral("ToolBar2"));
+    m_toolBar2->setObjectName(QStringLiteral("ToolBar2"));
+    m_voices = new QComboBox(m_toolBar2);
+    m_voices->setObjectName(QStringLiteral("ComboBox1"));
+    m_voices->setMinimumWidth(200);
+    m_formats = new QComboBox(m_toolBar2);
+    m_formats->setObjectName(QStringLiteral("cbX"));
+    m_formats->setMinimumWidth(170);
+    m_speed = new QSpinBox(m_toolBar2);
+    m_speed->setObjectName(QStringLiteral("trSpeed"));
+    m_speed->setRange(-10, 10);
+    m_pitch = new QSpinBox(m_toolBar2);
+    m_pitch->setObjectName(QStringLiteral("trPitch"));
+    m_pitch->setRange(-10, 10);
+    m_toolBar2->addWidget(m_voices);
+    m_toolBar2->addWidget(m_formats);
+    m_toolBar2->addWidget(new QLabel(QStringLiteral("   Скорость  ")));
+    m_toolBar2->addWidget(m_speed);
+    m_toolBar2->addWidget(new QLabel(QStringLiteral("   Тембр  ")));
+    m_toolBar2->addWidget(m_pitch);
+}
+
+void TForm1::createStatusBar()
+{
+    QStatusBar* bar = statusBar();
+    bar->setObjectName(QStringLiteral("StatusBar1"));
+    bar->setSizeGripEnabled(true);
+    for (int i = 0; i < 5; ++i) {
+        auto* panel = new QLabel(bar);
+        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setMinimumWidth(StatusPanelWidths[i]);
+        panel->setFrameShape(QFrame::StyledPanel);
+        bar->addWidget(panel, i == 3 ? 1 : 0);
+        m_panels[i] = panel;
+    }
+    // CreateIndicator: a thin progress bar along the top edge of the status bar.
+    m_indicator = new QProgressBar(bar);
+    m_indicator->setObjectName(QStringLiteral("Indicator"));
+    m_indicator->setTextVisible(false);
+    m_indicator->setRange(0, 100);
+    m_indicator->setValue(0);
+    m_indicator->setFixedHeight(4);
+    placeIndicator();
+    m_indicator->show();
+    connect(bar, &QStatusBar::messageChanged, this, [this](const QString& text) {
+        m_hint = text;
+        m_panels[4]->setText(text);
+    });
+}
+
+void TForm1::SetToolButtonsFeatures(const QString& names)
+{
+    const QStringList shown = names.split(u'|');
+    for (auto it = m_toolButtonActions.constBegin(); it != m_toolButtonActions.constEnd(); ++it)
+        it.value()->setVisible(it.key() == QLatin1String("TBYY") || shown.contains(it.key()));
+}
+
+void TForm1::placeIndicator()
+{
+    if (m_indicator)
+        m_indicator->setGeometry(0, 0, statusBar()->width(), 4);
+}
+
+void TForm1::setProgress(int value, int maximum)
+{
+    m_indicator->setRange(0, qMax(1, maximum));
+    m_indicator->setValue(qBound(0, value, qMax(1, maximum)));
+}
+
+QTextEdit* TForm1::editor(int number) const
+{
+    if (number < 1 || number > TabCount)
+        return nullptr;
+    return m_editors[number];
+}
+
+int TForm1::activeNumber() const
+{
+    return m_pageControl->currentIndex() + 1;
+}
+
+QAction* TForm1::action(const QString& id) const
+{
+    return m_actions.value(id);
+}
+
+QString TForm1::statusPanelText(int panel) const
+{
+    return panel >= 0 && panel < 5 ? m_panels[panel]->text() : QString();
+}
+
+QMenu* TForm1::menu(const QString& name) const
+{
+    return m_menus.value(name);
+}
+
+void TForm1::setHandler(const QString& id, std::function<void()> handler)
+{
+    m_handlers.insert(id, std::move(handler));
+    if (QAction* a = m_actions.value(id))
+        a->setEnabled(true);
+}
+
+int TForm1::WhereToPlace(const QString& fileName) const
+{
+    TabsSnapshot tabs;
+    tabs.visibleTabs = NTS;
+    tabs.fileName = [this](int n) { return FNames[n]; };
+    tabs.isBlank = [this](int n) { return common::isBlankText(common::rawEditorText(*m_editors[n]->document())); };
+    return app::WhereToPlace(fileName, tabs);
+}
+
+void TForm1::APTitle(const QString& fileName, int index)
+{
+    if (index < 0 || index >= TabCount)
+        return;
+    m_pageControl->setTabText(index, app::APTitle(fileName, index, m_pageControl->tabText(index)));
+}
+
+void TForm1::GoodMainFormCap()
+{
+    setWindowTitle(app::GoodMainFormCap(sFileName, Modi[activeNumber()]));
+}
+
+bool TForm1::activeModified() const
+{
+    const int n = activeNumber();
+    return Modi[n] || m_editors[n]->document()->isModified();
+}
+
+void TForm1::activateTab(int index)
+{
+    if (index < 0 || index >= TabCount || !m_pageControl->isTabVisible(index))
+        return;
+    if (m_pageControl->currentIndex() != index)
+        m_pageControl->setCurrentIndex(index); // runs PageControl1Change
+    else
+        PageControl1Change();
+}
+
+void TForm1::PageControl1Change()
+{
+    const int n = activeNumber();
+    TabSheet = m_pageControl->currentWidget();
+    RichEdit = m_editors[n];
+    // Unsaved changes live in Modi; the editor's own flag only notices the next change.
+    if (RichEdit->document()->isModified())
+        Modi[n] = true;
+    RichEdit->document()->setModified(false);
+    sFileName = FNames[n];
+    if (QAction* series = findChild<QAction*>(QStringLiteral("NPrefsSeries")))
+        series->setEnabled(!sFileName.isEmpty());
+    for (const char* item : {"NZakladGo", "NZakGo"})
+        if (QAction* go = findChild<QAction*>(QString::fromLatin1(item)))
+            go->setEnabled(!BookMarks[n].isEmpty());
+    RichEdit->ensureCursorVisible();
+    updateCommandStates();
+    StatusExecute();
+}
+
+void TForm1::updateCommandStates()
+{
+    const bool hasSelection = RichEdit && RichEdit->textCursor().hasSelection();
+    for (const char* id : {"EditCut", "EditCopy", "EditDelete"})
+        if (QAction* a = m_actions.value(QString::fromLatin1(id)); a && m_handlers.contains(a->objectName()))
+            a->setEnabled(hasSelection);
+}
+
+void TForm1::StatusExecute()
+{
+    if (!RichEdit)
+        return;
+    QTextDocument* doc = RichEdit->document();
+    const QTextCursor cursor = RichEdit->textCursor();
+    StatusInput in;
+    in.textLength = doc->characterCount() - 1;
+    in.caretEnd = cursor.selectionEnd();
+    const QTextBlock block = doc->findBlock(cursor.position());
+    in.line = block.blockNumber() + 1;
+    in.column = cursor.position() - block.position() + 1;
+    if (in.caretEnd < in.textLength) {
+        const QChar c = doc->characterAt(int(in.caretEnd));
+        char32_t code = c.unicode();
+        if (c.isHighSurrogate() && in.caretEnd + 1 < in.textLength)
+            code = QChar::surrogateToUcs4(c, doc->characterAt(int(in.caretEnd + 1)));
+        in.charAtCaret = code;
+    }
+    in.speaking = Speak;
+    in.paused = Pause;
+    in.modeIO = ModeIO;
+    in.mSpeak = MSpeak;
+    in.hint = m_hint;
+    const StatusTexts out = computeStatus(in);
+    m_panels[0]->setText(out.panel0);
+    if (out.panel1)
+        m_panels[1]->setText(*out.panel1);
+    m_panels[2]->setText(out.panel2);
+    m_panels[3]->setText(out.panel3);
+    m_panels[4]->setText(out.panel4);
+    m_appTitle = out.appTitle;
+    if (out.taskbarPercent)
+        emit progressChanged(*out.taskbarPercent);
+    updateCommandStates();
+    GoodMainFormCap();
+}
+
+void TForm1::clearTab(int number)
+{
+    QTextEdit* edit = editor(number);
+    if (!edit)
+        return;
+    edit->clear();
+    edit->document()->setModified(false);
+    Modi[number] = false;
+    FNames[number].clear();
+    BookMarks[number].clear();
+    CharPos[number] = 0;
+    PicIndex[number] = 0;
+    APTitle(QString(), number - 1);
+}
+
+void TForm1::SetNumberOfTabs()
+{
+    NTS = qBound(2, NTS, TabCount);
+    for (int n = 1; n < TabCount; ++n) {
+        if (n < NTS) {
+            m_pageControl->setTabVisible(n - 1, true);
+        } else {
+            clearTab(n);
+            m_pageControl->setTabVisible(n - 1, false);
+        }
+    }
+    m_pageControl->setTabVisible(StatisticsTab - 1, true);
+    if (!m_pageControl->isTabVisible(m_pageControl->currentIndex()))
+        m_pageControl->setCurrentIndex(StatisticsTab - 1);
+    PageControl1Change();
+}
+
+void TForm1::ReportReady(bool pageupd)
+{
+    FNames[StatisticsTab].clear();
+    Modi[StatisticsTab] = true;
+    m_editors[StatisticsTab]->document()->setModified(false);
+    if (m_pageControl->currentIndex() != StatisticsTab - 1) {
+        QSignalBlocker block(m_pageControl);
+        m_pageControl->setCurrentIndex(StatisticsTab - 1);
+    }
+    if (pageupd)
+        PageControl1Change();
+}
+
+void TForm1::TextModificationReady()
+{
+    const int n = activeNumber();
+    RichEdit->document()->setModified(true);
+    Modi[n] = true;
+    QTextCursor c = RichEdit->textCursor();
+    c.setPosition(0);
+    RichEdit->setTextCursor(c);
+    RichEdit->ensureCursorVisible();
+    RichEdit->setFocus();
+    PageControl1Change();
+    StatusExecute();
+}
+
+void TForm1::openFromOtherCopy(const QString& fileName)
+{
+    sFileName = fileName;
+    if (!fileName.isEmpty() && QFileInfo(fileName).isFile()) {
+        const int index = WhereToPlace(fileName);
+        {
+            QSignalBlocker block(m_pageControl);
+            m_pageControl->setCurrentIndex(index);
+        }
+        const int n = index + 1;
+        RichEdit = m_editors[n];
+        CharPos[n] = 0;
+        BookMarks[n].clear();
+        if (YOpen && YOpen(index, fileName)) {
+            FNames[n] = fileName;
+            APTitle(fileName, index);
+        }
+    }
+    PageControl1Change();
+}
+
+void TForm1::restoreStartupTabs()
+{
+    if (StartupTabs.isEmpty())
+        return;
+    const int active = StartupTabs.takeLast().toInt();
+    for (const QString& entry : std::as_const(StartupTabs)) {
+        const int index = entry.toInt();
+        const int n = index + 1;
+        if (n < 1 || n > TabCount || FNames[n].isEmpty())
+            continue;
+        APTitle(FNames[n], index);
+        if (YOpen && YOpen(index, FNames[n])) {
+            QTextCursor c = m_editors[n]->textCursor();
+            c.setPosition(qBound(0, CharPos[n], m_editors[n]->document()->characterCount() - 1));
+            m_editors[n]->setTextCursor(c);
+        } else {
+            FNames[n].clear();
+            BookMarks[n].clear();
+            APTitle(QString(), index);
+        }
+    }
+    StartupTabs.clear();
+    activateTab(m_pageControl->isTabVisible(active) ? active : 0);
+}
+
+bool TForm1::FormCloseQuery()
+{
+    bool canClose = true;
+    const int original = m_pageControl->currentIndex();
+    if (RichEdit && RichEdit->document()->isModified())
+        Modi[activeNumber()] = true;
+    for (int n = 1; n <= TabCount; ++n) {
+        const bool hiddenDocument = n >= NTS && n != StatisticsTab;
+        if (hiddenDocument || !Modi[n] || NoModiSave)
+            continue;
+        activateTab(n - 1);
+        if (FNames[n].isEmpty() && common::isBlankText(common::rawEditorText(*m_editors[n]->document())))
+            continue;
+        const QString text = msg(u"Msg_SaveQuery") + QLatin1Char(' ') + tabLabel(n) + QStringLiteral(" ?");
+        const auto answer = common::Interaction::instance().question(
+            QStringLiteral("Msg_SaveQuery"), text,
+            common::Button::Yes | common::Button::No | common::Button::Cancel, common::Button::Yes);
+        if (answer == common::Button::Yes) {
+            // A document that could not be saved keeps the program open: nothing is lost.
+            if (ASaveExecute && ASaveExecute())
+                Modi[n] = false;
+            else
+                canClose = false;
+        } else if (answer == common::Button::No) {
+            Modi[n] = false;
+        } else {
+            canClose = false;
+        }
+    }
+    if (!canClose)
+        activateTab(original);
+    return canClose;
+}
+
+void TForm1::closeEvent(QCloseEvent* event)
+{
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    m_closing = true;
+    event->accept();
+}
+
+void TForm1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange) {
+        if (windowState() & Qt::WindowMinimized)
+            WindowShowState = 6;
+        else if (windowState() & Qt::WindowMaximized)
+            WindowShowState = 3;
+        else
+            WindowShowState = 1;
+    }
+    QMainWindow::changeEvent(event);
+}
+
+void TForm1::resizeEvent(QResizeEvent* event)
+{
+    QMainWindow::resizeEvent(event);
+    placeIndicator();
+}
+
+bool TForm1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonRelease && RichEdit && watched == RichEdit->viewport()) {
+        // RichEditMouseUp: remember the caret for the tab.
+        CharPos[activeNumber()] = RichEdit->textCursor().selectionStart();
+        StatusExecute();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+} // namespace vocitor::app

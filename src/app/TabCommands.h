@@ -1,0 +1,43 @@
+#pragma once
+// Commands on the document tabs: new documents, paste, moving a document between tabs,
+// the number of tabs, toolbar and status bar visibility, the editor's own operations.
+
+#include <QObject>
+
+namespace vocitor::app {
+
+class TForm1;
+
+class TabCommands : public QObject
+{
+    Q_OBJECT
+public:
+    explicit TabCommands(TForm1& form);
+
+    void ANewExecute();
+    void ANewAllExecute();
+    void ANewAllExCurExecute();
+    void AInsAsNewExecute();
+    void AlternatePaste();
+    void APasteAsTextExecute();
+    void AMoveToAnotherTabExecute();
+    void AGetFromTabExecute();
+    void ANumTabsExecute();
+    void AFastToolsExecute();
+    void AShowStatusBarExecute();
+
+    /// Moves the document of tab `from` into tab `to` (numbers 1..16) with its name, bookmarks,
+    /// modified mark and formatting; `from` is left empty.
+    bool WMove(int from, int to, int selStart, int selLength);
+
+private:
+    /// Asks about saving the active tab's changes; false when the user cancelled or saving failed.
+    bool askSaveActive();
+
+    TForm1& m_form;
+    int m_moveSource = -1; ///< index of the tab marked by "Переместить", -1 for none
+    int m_moveSelStart = 0;
+    int m_moveSelLength = 0;
+};
+
+} // namespace vocitor::app

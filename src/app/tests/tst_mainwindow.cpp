@@ -1,0 +1,235 @@
+#include <QAction>
+#include <QFile>
+#include <QProcess>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include "app/DocumentBasics.h"
+#include "app/SingleInstance.h"
+#include "app/TForm1.h"
+#include "app/TabCommands.h"
+#include "common/ScriptedInteraction.h"
+
+using namespace vocitor;
+using namespace vocitor::app;
+
+namespace {
+
+/// Installs a scripted interaction with the given answers for the life of the object.
+struct Answers
+{
+    explicit Answers(const QString& text)
+    {
+        auto scripted = std::make_unique<common::ScriptedInteraction>();
+        scripted->setEchoToStandardError(false);
+        scripted->setAnswers(text);
+        interaction = scripted.get();
+        previous = common::Interaction::setInstance(std::move(scripted));
+    }
+    ~Answers() { common::Interaction::setInstance(std::move(previous)); }
+    QStringList questions() const
+    {
+        QStringList texts;
+        for (const auto& entry : interaction->log())
+            if (entry.kind == QLatin1String("question"))
+                texts << entry.text;
+        return texts;
+    }
+    common::ScriptedInteraction* interaction = nullptr;
+    std::unique_ptr<common::Interaction> previous;
+};
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class MainWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_home.reset(new QTemporaryDir); }
+
+    void windowIsPutTogether()
+    {
+        TForm1 form(m_home->path() + "/");
+        QCOMPARE(form.objectName(), QStringLiteral("Form1"));
+        QCOMPARE(form.pageControl()->count(), 16);
+        QCOMPARE(form.pageControl()->tabText(15), QStringLiteral("0 - Статистика"));
+        for (const char* name : {"ToolBar1", "ToolBar2", "ComboBox1", "cbX", "trSpeed", "trPitch", "CheckListBox1",
+                                 "PageControl1", "Panel1", "StatusBar1", "RichEdit1", "RichEdit16", "TabSheetW16",
+                                 "BufferEdit"})
+            QVERIFY2(form.findChild<QObject*>(QString::fromLatin1(name)), name);
+        int visible = 0;
+        for (int i = 0; i < 16; ++i)
+            visible += form.pageControl()->isTabVisible(i);
+        QCOMPARE(visible, 10);
+        QCOMPARE(form.windowTitle(), QStringLiteral("Vocitor"));
+    }
+
+    void numberOfTabsDiscardsHiddenDocuments()
+    {
+        Answers answers("input = 3\ninput = abc\ninput = 40\n");
+        TForm1 form(m_home->path() + "/");
+        TabCommands commands(form);
+        form.editor(5)->setPlainText("discarded");
+        form.FNames[5] = "/x/five.txt";
+        form.action("ANumTabs")->trigger();
+        QCOMPARE(form.NTS, 3);
+        QVERIFY(!form.pageControl()->isTabVisible(4));
+        QVERIFY(form.editor(5)->document()->isEmpty());
+        QVERIFY(form.FNames[5].isEmpty());
+        form.action("ANumTabs")->trigger(); // not a number: unchanged
+        QCOMPARE(form.NTS, 3);
+        form.action("ANumTabs")->trigger(); // clamped
+        QCOMPARE(form.NTS, 16);
+        QVERIFY(form.pageControl()->isTabVisible(14));
+    }
+
+    void statusShowsCaretAndCharacter()
+    {
+        TForm1 form(m_home->path() + "/");
+        form.editor(1)->setPlainText(QString(199, u'a') + u',');
+        QTextCursor c = form.editor(1)->textCursor();
+        c.setPosition(199);
+        form.editor(1)->setTextCursor(c);
+        form.StatusExecute();
+        QCOMPARE(form.statusPanelText(1), QStringLiteral("44 (2C) *"));
+        QCOMPARE(form.statusPanelText(2), QStringLiteral("199=99%"));
+        c.movePosition(QTextCursor::End);
+        form.editor(1)->setTextCursor(c);
+        form.StatusExecute();
+        QCOMPARE(form.statusPanelText(2), QStringLiteral("200=100%"));
+        QCOMPARE(form.statusPanelText(0), QStringLiteral("1: 201"));
+    }
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<QStringList>("asked");
+        QTest::addColumn<bool>("closes");
+        QTest::addColumn<QByteArray>("savedFile");
+        const QStringList all{"Сохранить изменения в окне 2 ?", "Сохранить изменения в окне 0 ?"};
+        QTest::newRow("no to all") << "Msg_SaveQuery = No\nMsg_SaveQuery = No\n" << all << true << QByteArray("old");
+        QTest::newRow("cancel first, others still asked")
+            << "Msg_SaveQuery = Cancel\nMsg_SaveQuery = No\n" << all << false << QByteArray("old");
+        QTest::newRow("unanswered means no") << "" << all << true << QByteArray("old");
+        QTest::newRow("yes saves the named document")
+            << "Msg_SaveQuery = Yes\nMsg_SaveQuery = No\n" << all << true << QByteArray("new");
+    }
+    void closeQuestion()
+    {
+        QFETCH(QString, answers);
+        QFETCH(QStringList, asked);
+        QFETCH(bool, closes);
+        QFETCH(QByteArray, savedFile);
+        Answers scripted(answers);
+        TForm1 form(m_home->path() + "/");
+        DocumentBasics documents(form);
+        const QString file = m_home->filePath("two.txt");
+        writeFile(file, "old");
+        // Tab 1: blank untitled and modified: never asked. Tab 2: a named modified document.
+        // Tab 12: hidden and modified: not asked. Tab 16: statistics, always asked when modified.
+        form.editor(1)->setPlainText("  \n ");
+        form.Modi[1] = true;
+        QVERIFY(documents.openInto(1, file));
+        form.FNames[2] = file;
+        form.editor(2)->setPlainText("new");
+        form.editor(12)->setPlainText("hidden text");
+        form.Modi[12] = true;
+        form.editor(16)->setPlainText("report");
+        form.ReportReady(true);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QCOMPARE(form.close(), closes);
+        QCOMPARE(scripted.questions(), asked);
+        QCOMPARE(readFile(file), savedFile);
+    }
+
+    void moveDocumentBetweenTabs()
+    {
+        TForm1 form(m_home->path() + "/");
+        TabCommands commands(form);
+        form.editor(3)->setPlainText("moved text");
+        form.FNames[3] = "/x/three.txt";
+        form.Modi[3] = true;
+        form.activateTab(2);
+        QTextCursor c = form.editor(3)->textCursor();
+        c.setPosition(6);
+        c.setPosition(10, QTextCursor::KeepAnchor);
+        form.editor(3)->setTextCursor(c);
+        form.action("AMoveToAnotherTab")->trigger();
+        QVERIFY(form.action("AGetFromTab")->text().endsWith(" <--3"));
+        form.activateTab(4);
+        form.action("AGetFromTab")->trigger();
+        QCOMPARE(form.editor(5)->toPlainText(), QStringLiteral("moved text"));
+        QCOMPARE(form.editor(5)->textCursor().selectedText(), QStringLiteral("text"));
+        QCOMPARE(form.FNames[5], QStringLiteral("/x/three.txt"));
+        QVERIFY(form.Modi[5]);
+        QVERIFY(form.editor(3)->document()->isEmpty());
+        QVERIFY(form.FNames[3].isEmpty());
+        QVERIFY(!form.action("AGetFromTab")->text().contains("<--"));
+        QVERIFY(form.action("AMoveToAnotherTab")->isEnabled());
+    }
+
+    void newAskesBeforeDiscarding()
+    {
+        Answers answers("Msg_SaveQuery = Cancel\nMsg_SaveQuery = No\n");
+        TForm1 form(m_home->path() + "/");
+        TabCommands commands(form);
+        form.editor(1)->setPlainText("typed");
+        form.Modi[1] = true;
+        form.action("ANew")->trigger();
+        QCOMPARE(form.editor(1)->toPlainText(), QStringLiteral("typed"));
+        form.action("ANew")->trigger();
+        QVERIFY(form.editor(1)->document()->isEmpty());
+        QVERIFY(!form.Modi[1]);
+    }
+
+    void secondCopyHandsOverItsDocument()
+    {
+        const QString app = qEnvironmentVariable("VOCITOR_APP");
+        QVERIFY2(QFile::exists(app), "VOCITOR_APP must name the built program");
+        const QString startDir = m_home->path() + "/";
+        const QString book = m_home->filePath("book one.txt");
+        writeFile(book, "Текст книги");
+
+        TForm1 form(startDir);
+        DocumentBasics documents(form);
+        SingleInstance instance;
+        QVERIFY(instance.listen(startDir));
+        connect(&instance, &SingleInstance::fileReceived, &form, &TForm1::openFromOtherCopy);
+
+        QProcess second;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VOCITOR_HOME", m_home->path());
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        second.setProcessEnvironment(env);
+        second.start(app, {book});
+        QVERIFY(second.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(form.FNames[1], book, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 15000);
+        QCOMPARE(second.exitCode(), 0);
+        QCOMPARE(form.editor(1)->toPlainText(), QStringLiteral("Текст книги"));
+        QCOMPARE(form.pageControl()->tabText(0), QStringLiteral("1 - book one"));
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "tst_mainwindow.moc"
