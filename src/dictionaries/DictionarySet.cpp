@@ -1,5 +1,6 @@
 #include "dictionaries/DictionarySet.h"
 
+#include "common/KeyValue.h"
 #include "common/TextCodec.h"
 
 #include <QDir>
@@ -35,12 +36,8 @@ QString DictionaryPath(const QString& name, const QString& dicFolder)
 
 int DicRuleWeight(const QString& line)
 {
-    qsizetype end = line.indexOf(QChar(6));
-    if (end < 0)
-        end = line.indexOf(QStringLiteral("::"));
-    if (end < 0)
-        end = line.indexOf(u'=');
-    QStringView pattern = end < 0 ? QStringView(line) : QStringView(line).first(end);
+    const QString key = common::splitKeyValue(line).key;
+    QStringView pattern = key;
     while (!pattern.isEmpty() && pattern.front().unicode() <= 0x20)
         pattern = pattern.sliced(1);
     while (!pattern.isEmpty() && pattern.back().unicode() <= 0x20)

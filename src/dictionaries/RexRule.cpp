@@ -1,5 +1,6 @@
 #include "dictionaries/RexRule.h"
 
+#include "common/KeyValue.h"
 #include "common/TextCodec.h"
 #include "dictionaries/RegexService.h"
 
@@ -40,20 +41,11 @@ RexRule::RexRule(const QString& line) : m_line(line)
     if (trimmedLine(m_prepared).isEmpty())
         return;
 
-    qsizetype separator = m_prepared.indexOf(QChar(6));
-    qsizetype separatorLength = 1;
-    if (separator < 0) {
-        separator = m_prepared.indexOf(QStringLiteral("::"));
-        separatorLength = 2;
-    }
-    if (separator < 0) {
-        separator = m_prepared.indexOf(u'=');
-        separatorLength = 1;
-    }
-    if (separator < 0)
+    const common::KeyValue parts = common::splitKeyValue(m_prepared);
+    if (!parts.hasSeparator)
         return;
 
-    m_pattern = trimmedLine(QStringView(m_prepared).first(separator));
+    m_pattern = trimmedLine(parts.key);
     if (m_pattern.isEmpty() || m_pattern.startsWith(u'#')) {
         m_pattern.clear();
         return;
@@ -62,7 +54,7 @@ RexRule::RexRule(const QString& line) : m_line(line)
         m_caseSensitive = true;
         m_pattern.remove(0, 1);
     }
-    m_replacement = decodeHexEscapes(m_prepared.sliced(separator + separatorLength));
+    m_replacement = decodeHexEscapes(parts.value);
     m_isRule = true;
 }
 
