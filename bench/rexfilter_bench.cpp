@@ -42,8 +42,7 @@ QString syllable(Generator& g)
     QString s;
     s += consonants.at(g.below(consonants.size()));
     s += vowels.at(g.below(vowels.size()));
-    if (g.below(4) == 0)
-        s += consonants.at(g.below(consonants.size()));
+    if (g.below(4) == 0) s += consonants.at(g.below(consonants.size()));
     return s;
 }
 
@@ -78,8 +77,7 @@ QString makeText(Generator& g, const QStringList& words, qsizetype length)
         } else {
             // Frequent words much more often than rare ones.
             QString word = words.at(int(std::pow(g.unit(), 2.5) * words.size()) % words.size());
-            if (sentenceStart)
-                word[0] = word[0].toUpper();
+            if (sentenceStart) word[0] = word[0].toUpper();
             text += word;
         }
         sentenceStart = false;
@@ -105,8 +103,7 @@ QString makeText(Generator& g, const QStringList& words, qsizetype length)
 QString stressed(const QString& word)
 {
     for (qsizetype i = 0; i < word.size(); ++i) {
-        if (vowels.contains(word.at(i).toLower()))
-            return word.left(i + 1) + u'+' + word.mid(i + 1);
+        if (vowels.contains(word.at(i).toLower())) return word.left(i + 1) + u'+' + word.mid(i + 1);
     }
     return word + u'+';
 }
@@ -132,8 +129,7 @@ QList<Substitution> makeRules(const QStringList& words)
     QStringList prefixes;
     for (int i = 0; prefixes.size() < 40; ++i) {
         const QString prefix = words.at(500 + i).left(3);
-        if (prefix.size() == 3 && !prefixes.contains(prefix))
-            prefixes.append(prefix);
+        if (prefix.size() == 3 && !prefixes.contains(prefix)) prefixes.append(prefix);
     }
     for (const QString& prefix : prefixes)
         rules.append({"\\b" + prefix + "(\\w+)", stressed(prefix) + "'$1", false});
@@ -149,9 +145,10 @@ QList<Substitution> makeRules(const QStringList& words)
 
 QString perlScript(const QList<Substitution>& rules)
 {
-    QString script = QStringLiteral("use strict; use warnings; use Time::HiRes qw(time);\n"
-                                    "open(my $in, '<', $ARGV[0]) or die; local $/; my $t = <$in>; close $in;\n"
-                                    "");
+    QString script =
+        QStringLiteral("use strict; use warnings; use Time::HiRes qw(time);\n"
+                       "open(my $in, '<', $ARGV[0]) or die; local $/; my $t = <$in>; close $in;\n"
+                       "");
     // One scalar per pattern: inside s{} perl might read "$r[12]" as $r and a character class.
     for (int i = 0; i < rules.size(); ++i)
         script += QStringLiteral("my $r%1 = qr{%2}%3;\n")

@@ -14,8 +14,7 @@ QStringList DictionarySetNames(const QString& set)
 {
     QStringList names;
     for (const QString& name : set.split(u'|')) {
-        if (!name.isEmpty() && name.size() < 512)
-            names.append(name);
+        if (!name.isEmpty() && name.size() < 512) names.append(name);
     }
     return names;
 }
@@ -29,8 +28,7 @@ QString DictionaryPath(const QString& name, const QString& dicFolder)
 {
     QString path = name;
     path.replace(u'\\', u'/');
-    if (QDir::isRelativePath(path))
-        path = QDir(dicFolder).filePath(path);
+    if (QDir::isRelativePath(path)) path = QDir(dicFolder).filePath(path);
     return path;
 }
 
@@ -50,8 +48,7 @@ int DicRuleWeight(const QString& line)
     qsizetype weight = pattern.size();
     if (!onlyBlanksAndStars) {
         weight -= stars;
-        if (pattern.startsWith(u'$') || pattern.startsWith(QStringLiteral("##")))
-            weight -= 1;
+        if (pattern.startsWith(u'$') || pattern.startsWith(QStringLiteral("##"))) weight -= 1;
     }
     // Longer patterns would overflow the three-digit sort key and land after the short ones.
     return int(std::clamp<qsizetype>(weight, 0, 999));
@@ -66,13 +63,11 @@ QStringList SplitRuleLines(const QString& text)
         const QChar c = text.at(i);
         if (c == u'\r' || c == u'\n') {
             lines.append(text.sliced(start, i - start));
-            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n')
-                ++i;
+            if (c == u'\r' && i + 1 < n && text.at(i + 1) == u'\n') ++i;
             start = i + 1;
         }
     }
-    if (start < n)
-        lines.append(text.sliced(start));
+    if (start < n) lines.append(text.sliced(start));
     return lines;
 }
 
@@ -86,19 +81,18 @@ QStringList LoadDictionarySet(const QString& set, const QString& kind, const QSt
         const QString path = DictionaryPath(name, dicFolder);
         const qsizetype slash = path.lastIndexOf(u'/');
         const qsizetype dot = path.lastIndexOf(u'.');
-        if (dot <= slash || path.sliced(dot).toLower() != kind)
-            continue;
+        if (dot <= slash || path.sliced(dot).toLower() != kind) continue;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
-            if (unreadable)
-                unreadable->append(name);
+            if (unreadable) unreadable->append(name);
             continue;
         }
         const QStringList lines = SplitRuleLines(common::TextCodec::decodeOwnFile(file.readAll()).text);
         for (const QString& line : lines) {
             if (prefixed) {
                 const qsizetype number = list.size();
-                list.append(QStringLiteral("%1%2").arg(999 - DicRuleWeight(line), 3, 10, QChar(u'0'))
+                list.append(QStringLiteral("%1%2")
+                                .arg(999 - DicRuleWeight(line), 3, 10, QChar(u'0'))
                                 .arg(number, 9, 10, QChar(u'0')) +
                             QChar(3) + line);
             } else {
@@ -106,8 +100,7 @@ QStringList LoadDictionarySet(const QString& set, const QString& kind, const QSt
             }
         }
     }
-    if (isDic && sortRules)
-        std::sort(list.begin(), list.end());
+    if (isDic && sortRules) std::sort(list.begin(), list.end());
     return list;
 }
 

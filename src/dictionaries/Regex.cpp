@@ -15,8 +15,7 @@ struct RegexCode
 {
     ~RegexCode()
     {
-        if (code)
-            pcre2_code_free(code);
+        if (code) pcre2_code_free(code);
     }
 
     pcre2_code* code = nullptr;
@@ -35,8 +34,7 @@ QString errorMessage(int errorCode)
 {
     PCRE2_UCHAR buffer[256];
     const int length = pcre2_get_error_message(errorCode, buffer, std::size(buffer));
-    if (length < 0)
-        return QStringLiteral("regular expression error %1").arg(errorCode);
+    if (length < 0) return QStringLiteral("regular expression error %1").arg(errorCode);
     return QString::fromUtf16(reinterpret_cast<const char16_t*>(buffer), length);
 }
 
@@ -49,8 +47,7 @@ public:
     {
         m_context = pcre2_match_context_create(nullptr);
         m_stack = pcre2_jit_stack_create(32 * 1024, 8 * 1024 * 1024, nullptr);
-        if (m_context && m_stack)
-            pcre2_jit_stack_assign(m_context, nullptr, m_stack);
+        if (m_context && m_stack) pcre2_jit_stack_assign(m_context, nullptr, m_stack);
     }
     ~ThreadMatchContext()
     {
@@ -132,18 +129,15 @@ bool scan(const RegexCode& code, QStringView subject, qsizetype start, Regex::Ma
           QString* error, OnMatch&& onMatch)
 {
     if (!code.code) {
-        if (error)
-            *error = code.error;
+        if (error) *error = code.error;
         return false;
     }
-    if (start < 0 || start > subject.size())
-        return true;
+    if (start < 0 || start > subject.size()) return true;
     const PreparedSubject prepared(subject, flags);
     std::unique_ptr<pcre2_match_data, MatchDataDeleter> data(
         pcre2_match_data_create_from_pattern(code.code, nullptr));
     if (!data) {
-        if (error)
-            *error = errorMessage(PCRE2_ERROR_NOMEMORY);
+        if (error) *error = errorMessage(PCRE2_ERROR_NOMEMORY);
         return false;
     }
     pcre2_match_context* context = matchContext();
@@ -154,32 +148,28 @@ bool scan(const RegexCode& code, QStringView subject, qsizetype start, Regex::Ma
     uint32_t options = PCRE2_NO_UTF_CHECK;
 
     for (;;) {
-        const int rc = pcre2_match(code.code, prepared.data(), length, position, options, data.get(), context);
+        const int rc =
+            pcre2_match(code.code, prepared.data(), length, position, options, data.get(), context);
         if (rc == PCRE2_ERROR_NOMATCH) {
-            if (!(options & PCRE2_NOTEMPTY_ATSTART))
-                return true;
+            if (!(options & PCRE2_NOTEMPTY_ATSTART)) return true;
             // No non-empty match where the empty one was: step over one character and search on.
             ++position;
             if (position < length) {
                 const char16_t previous = prepared.at(position - 1);
                 const char16_t next = prepared.at(position);
-                if ((previous == u'\r' && next == u'\n') || (isHigh(previous) && isLow(next)))
-                    ++position;
+                if ((previous == u'\r' && next == u'\n') || (isHigh(previous) && isLow(next))) ++position;
             }
-            if (position > length)
-                return true;
+            if (position > length) return true;
             options = PCRE2_NO_UTF_CHECK;
             continue;
         }
         if (rc < 0) {
-            if (error)
-                *error = errorMessage(rc);
+            if (error) *error = errorMessage(rc);
             return false;
         }
         if (ovector[1] < ovector[0]) {
             // Only "\K" inside a look-ahead can do this; the match has no sensible extent.
-            if (error)
-                *error = errorMessage(PCRE2_ERROR_BADSUBSPATTERN);
+            if (error) *error = errorMessage(PCRE2_ERROR_BADSUBSPATTERN);
             return false;
         }
         for (uint32_t i = uint32_t(rc); i < pairs; ++i)
@@ -191,8 +181,7 @@ bool scan(const RegexCode& code, QStringView subject, qsizetype start, Regex::Ma
         position = ovector[1];
         options = PCRE2_NO_UTF_CHECK;
         if (ovector[0] == ovector[1]) {
-            if (position >= length)
-                return true;
+            if (position >= length) return true;
             options |= PCRE2_NOTEMPTY_ATSTART | PCRE2_ANCHORED;
         }
     }
@@ -211,15 +200,14 @@ Regex::Regex(const QString& pattern, Options options)
     code->options = options;
 
     uint32_t flags = PCRE2_UTF | PCRE2_UCP | PCRE2_NEVER_BACKSLASH_C;
-    if (options & CaseInsensitive)
-        flags |= PCRE2_CASELESS;
-    if (options & MultiLine)
-        flags |= PCRE2_MULTILINE;
+    if (options & CaseInsensitive) flags |= PCRE2_CASELESS;
+    if (options & MultiLine) flags |= PCRE2_MULTILINE;
 
     pcre2_compile_context* context = pcre2_compile_context_create(nullptr);
     pcre2_set_newline(context, PCRE2_NEWLINE_ANYCRLF);
     static const char16_t empty = 0;
-    const auto* units = reinterpret_cast<PCRE2_SPTR>(pattern.isEmpty() ? &empty : QStringView(pattern).utf16());
+    const auto* units =
+        reinterpret_cast<PCRE2_SPTR>(pattern.isEmpty() ? &empty : QStringView(pattern).utf16());
     int errorCode = 0;
     PCRE2_SIZE errorOffset = 0;
     code->code = pcre2_compile(units, PCRE2_SIZE(pattern.size()), flags, &errorCode, &errorOffset, context);
@@ -244,7 +232,8 @@ Regex::Regex(const QString& pattern, Options options)
         for (uint32_t i = 0; i < nameCount; ++i) {
             // An entry is the group number in one code unit, then the zero-terminated name.
             const PCRE2_SPTR entry = table + i * entrySize;
-            code->names.append({QString::fromUtf16(reinterpret_cast<const char16_t*>(entry + 1)), int(entry[0])});
+            code->names.append(
+                {QString::fromUtf16(reinterpret_cast<const char16_t*>(entry + 1)), int(entry[0])});
         }
         std::sort(code->names.begin(), code->names.end(),
                   [](const auto& a, const auto& b) { return a.second < b.second; });
@@ -299,8 +288,7 @@ QList<int> Regex::groupNumbers(QStringView name) const
 {
     QList<int> numbers;
     for (const auto& [groupName, number] : m_code->names) {
-        if (groupName == name)
-            numbers.append(number);
+        if (groupName == name) numbers.append(number);
     }
     return numbers;
 }
@@ -329,8 +317,7 @@ QList<RegexMatch> Regex::matchAll(const QString& subject, qsizetype start, qsize
                                   MatchFlags flags, QString* error) const
 {
     QList<RegexMatch> matches;
-    if (maxCount == 0)
-        return matches;
+    if (maxCount == 0) return matches;
     scan(*m_code, subject, start, flags, error, [&](std::span<const qsizetype> spans) {
         matches.append(RegexMatch(subject, QList<qsizetype>(spans.begin(), spans.end()), m_code));
         return maxCount < 0 || matches.size() < maxCount;
@@ -356,8 +343,7 @@ QString Regex::replaceAll(const QString& subject, const ReplacementTemplate& rep
     qsizetype replaced = 0;
     const QStringView view(subject);
     const bool ok = scan(*m_code, view, 0, flags, error, [&](std::span<const qsizetype> spans) {
-        if (replaced == 0)
-            result.reserve(subject.size() + subject.size() / 8 + 16);
+        if (replaced == 0) result.reserve(subject.size() + subject.size() / 8 + 16);
         result += view.sliced(copied, spans[0] - copied);
         replacement.appendTo(result, view, spans, *this);
         copied = spans[1];
@@ -365,13 +351,11 @@ QString Regex::replaceAll(const QString& subject, const ReplacementTemplate& rep
         return true;
     });
     if (!ok || replaced == 0) {
-        if (count)
-            *count = 0;
+        if (count) *count = 0;
         return subject;
     }
     result += view.sliced(copied);
-    if (count)
-        *count = replaced;
+    if (count) *count = replaced;
     return result;
 }
 
@@ -414,12 +398,10 @@ bool Regex::isWellFormed(QStringView text)
     bool anySurrogate = false;
     for (qsizetype i = 0; i < size; ++i)
         anySurrogate |= (units[i] & 0xF800) == 0xD800;
-    if (!anySurrogate)
-        return true;
+    if (!anySurrogate) return true;
     for (qsizetype i = 0; i < size; ++i) {
         if (isHigh(units[i])) {
-            if (i + 1 == size || !isLow(units[i + 1]))
-                return false;
+            if (i + 1 == size || !isLow(units[i + 1])) return false;
             ++i;
         } else if (isLow(units[i])) {
             return false;

@@ -17,8 +17,7 @@ Regex RegexMatch::regex() const
 int RegexMatch::lastCapturedIndex() const
 {
     for (int g = groupCount() - 1; g > 0; --g) {
-        if (m_spans[2 * g] >= 0)
-            return g;
+        if (m_spans[2 * g] >= 0) return g;
     }
     return 0;
 }
@@ -55,18 +54,15 @@ QString RegexMatch::captured(int n) const
 
 QStringView RegexMatch::capturedView(int n) const
 {
-    if (!hasCaptured(n))
-        return {};
+    if (!hasCaptured(n)) return {};
     return QStringView(m_subject).sliced(m_spans[2 * n], m_spans[2 * n + 1] - m_spans[2 * n]);
 }
 
 int RegexMatch::numberOf(QStringView name) const
 {
-    if (!isValid())
-        return -1;
+    if (!isValid()) return -1;
     for (int g : regex().groupNumbers(name)) {
-        if (hasCaptured(g))
-            return g;
+        if (hasCaptured(g)) return g;
     }
     return -1;
 }

@@ -48,8 +48,7 @@ public:
         // Compiling outside the lock lets threads compile different patterns at once.
         Regex compiled(pattern, options);
         QMutexLocker lock(&m_mutex);
-        if (m_entries.size() >= RegexService::CacheCapacity)
-            dropOlderHalf();
+        if (m_entries.size() >= RegexService::CacheCapacity) dropOlderHalf();
         m_entries.insert(key, {compiled, ++m_clock});
         return compiled;
     }

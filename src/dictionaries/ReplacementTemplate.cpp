@@ -92,12 +92,10 @@ void ReplacementTemplate::appendTo(QString& out, QStringView subject, std::span<
 {
     const int groups = int(spans.size() / 2);
     auto appendGroup = [&](int g) {
-        if (g < 0 || g >= groups)
-            return;
+        if (g < 0 || g >= groups) return;
         const qsizetype start = spans[2 * g];
         const qsizetype end = spans[2 * g + 1];
-        if (start >= 0 && end >= start)
-            out += subject.sliced(start, end - start);
+        if (start >= 0 && end >= start) out += subject.sliced(start, end - start);
     };
 
     for (const Piece& piece : m_pieces) {
@@ -120,12 +118,10 @@ void ReplacementTemplate::appendTo(QString& out, QStringView subject, std::span<
             appendGroup(0);
             break;
         case Kind::Before:
-            if (groups > 0 && spans[0] >= 0)
-                out += subject.first(spans[0]);
+            if (groups > 0 && spans[0] >= 0) out += subject.first(spans[0]);
             break;
         case Kind::After:
-            if (groups > 0 && spans[1] >= 0)
-                out += subject.sliced(spans[1]);
+            if (groups > 0 && spans[1] >= 0) out += subject.sliced(spans[1]);
             break;
         case Kind::LastGroup:
             for (int g = groups - 1; g > 0; --g) {
@@ -145,8 +141,7 @@ void ReplacementTemplate::appendTo(QString& out, QStringView subject, std::span<
 QString ReplacementTemplate::expand(const RegexMatch& match) const
 {
     QString out;
-    if (match.isValid())
-        appendTo(out, match.subject(), match.spans(), match.regex());
+    if (match.isValid()) appendTo(out, match.subject(), match.spans(), match.regex());
     return out;
 }
 

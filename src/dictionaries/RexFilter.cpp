@@ -27,22 +27,16 @@ QString RexFilterForBigText(const QString& text, const QList<RexFragment>& fragm
     for (qsizetype i = 0; i < total; ++i) {
         const RexFragment& fragment = fragments.at(i);
         const qsizetype pos = qBound(qsizetype(0), fragment.pos, text.size());
-        if (pos > covered)
-            result += QStringView(text).sliced(covered, pos - covered);
+        if (pos > covered) result += QStringView(text).sliced(covered, pos - covered);
         const QString filtered = rules.apply(fragment.text, nullptr, observer);
-        if (filtered != fragment.text)
-            changed = true;
+        if (filtered != fragment.text) changed = true;
         result += filtered;
         covered = qMax(covered, qBound(pos, pos + qMax(fragment.length, qsizetype(0)), text.size()));
-        if (options.progress)
-            options.progress(i + 1, total);
-        if (stop && stop->load(std::memory_order_relaxed))
-            break;
+        if (options.progress) options.progress(i + 1, total);
+        if (stop && stop->load(std::memory_order_relaxed)) break;
     }
-    if (covered < text.size())
-        result += QStringView(text).sliced(covered);
-    if (textChanged)
-        *textChanged = changed;
+    if (covered < text.size()) result += QStringView(text).sliced(covered);
+    if (textChanged) *textChanged = changed;
     return result;
 }
 

@@ -23,12 +23,9 @@ QString trimmedLine(QStringView text)
 int hexValue(QChar c)
 {
     const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
+    if (u >= u'0' && u <= u'9') return u - u'0';
+    if (u >= u'a' && u <= u'f') return u - u'a' + 10;
+    if (u >= u'A' && u <= u'F') return u - u'A' + 10;
     return -1;
 }
 
@@ -38,12 +35,10 @@ RexRule::RexRule(const QString& line) : m_line(line)
 {
     m_prepared = line;
     m_prepared.replace(QStringLiteral("\\="), QStringLiteral("\\x3d"));
-    if (trimmedLine(m_prepared).isEmpty())
-        return;
+    if (trimmedLine(m_prepared).isEmpty()) return;
 
     const common::KeyValue parts = common::splitKeyValue(m_prepared);
-    if (!parts.hasSeparator)
-        return;
+    if (!parts.hasSeparator) return;
 
     m_pattern = trimmedLine(parts.key);
     if (m_pattern.isEmpty() || m_pattern.startsWith(u'#')) {
@@ -70,8 +65,7 @@ Regex RexRule::compile() const
 
 QString RexRule::decodeHexEscapes(const QString& text)
 {
-    if (!text.contains(QStringLiteral("\\x")))
-        return text;
+    if (!text.contains(QStringLiteral("\\x"))) return text;
     QString decoded;
     decoded.reserve(text.size());
     const qsizetype n = text.size();

@@ -28,8 +28,7 @@ bool RexRuleSet::isApplicable(qsizetype index) const
 QString RexRuleSet::apply(const QString& text, const std::atomic_bool* stop, RuleObserver* observer,
                           const Progress& progress, bool* stopped) const
 {
-    if (stopped)
-        *stopped = false;
+    if (stopped) *stopped = false;
     QString result = text;
     // Whether the text holds no lone surrogate, checked once: replacements built from a well-formed text
     // and a well-formed template stay well-formed, so matching need not check again.
@@ -37,15 +36,13 @@ QString RexRuleSet::apply(const QString& text, const std::atomic_bool* stop, Rul
     const qsizetype total = m_rules.size();
     for (qsizetype i = 0; i < total; ++i) {
         if (stop && stop->load(std::memory_order_relaxed)) {
-            if (stopped)
-                *stopped = true;
+            if (stopped) *stopped = true;
             break;
         }
         const Entry& entry = m_rules.at(i);
         if (entry.rule.isRule()) {
             if (!entry.regex.isValid()) {
-                if (observer)
-                    observer->ruleSkipped(i, entry.rule.line(), entry.regex.errorText());
+                if (observer) observer->ruleSkipped(i, entry.rule.line(), entry.regex.errorText());
             } else {
                 qsizetype count = 0;
                 QString error;
@@ -53,18 +50,15 @@ QString RexRuleSet::apply(const QString& text, const std::atomic_bool* stop, Rul
                     result, entry.replacement, &count,
                     wellFormed ? Regex::SubjectWellFormed : Regex::NoMatchFlag, &error);
                 if (!error.isEmpty()) {
-                    if (observer)
-                        observer->ruleSkipped(i, entry.rule.line(), error);
+                    if (observer) observer->ruleSkipped(i, entry.rule.line(), error);
                 } else if (count > 0) {
                     result = std::move(replaced);
                     wellFormed = wellFormed && entry.replacementWellFormed;
-                    if (observer)
-                        observer->ruleApplied(i, entry.rule.line(), count);
+                    if (observer) observer->ruleApplied(i, entry.rule.line(), count);
                 }
             }
         }
-        if (progress)
-            progress(i + 1, total);
+        if (progress) progress(i + 1, total);
     }
     return result;
 }

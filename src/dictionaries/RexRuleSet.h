@@ -34,8 +34,9 @@ public:
     /// Applies every rule in list order, each to the result of the ones before; a rule that cannot be
     /// applied is skipped. When `stop` becomes true the rules not yet applied are left out and `stopped`
     /// is set.
-    QString apply(const QString& text, const std::atomic_bool* stop = nullptr, RuleObserver* observer = nullptr,
-                  const Progress& progress = {}, bool* stopped = nullptr) const;
+    QString apply(const QString& text, const std::atomic_bool* stop = nullptr,
+                  RuleObserver* observer = nullptr, const Progress& progress = {},
+                  bool* stopped = nullptr) const;
 
 private:
     struct Entry

@@ -48,11 +48,12 @@ private slots:
         write(outside, QByteArray("x=y\n"));
 
         QStringList unreadable;
-        const QString set = "be.rex|ansi.rex|plain.dic||missing.rex|utf8.rex|utf8mark.rex|le.rex|sub\\UPPER.REX|" +
-                            outside + u'|' + QString(600, u'a') + ".rex";
+        const QString set =
+            "be.rex|ansi.rex|plain.dic||missing.rex|utf8.rex|utf8mark.rex|le.rex|sub\\UPPER.REX|" + outside +
+            u'|' + QString(600, u'a') + ".rex";
         const QStringList lines = LoadDictionarySet(set, ".rex", m_dic, true, false, &unreadable);
-        QCOMPARE(lines, QStringList({"щ=з", "ёж=ЁЖ", "# комментарий", "кот=пёс", "кит=ёж", "а=б", "в=г", "д=е",
-                                     "и=й", "x=y"}));
+        QCOMPARE(lines, QStringList({"щ=з", "ёж=ЁЖ", "# комментарий", "кот=пёс", "кит=ёж", "а=б", "в=г",
+                                     "д=е", "и=й", "x=y"}));
         QCOMPARE(unreadable, QStringList({"missing.rex"}));
 
         // What was loaded is what the engine applies.

@@ -34,20 +34,24 @@ private slots:
         QTest::addColumn<QString>("subject");
         QTest::addColumn<Spans>("expected");
 
-        QTest::newRow("word boundary on Cyrillic") << "\\bкот\\b" << int(caseless) << "котик кот" << Spans{6, 3};
-        QTest::newRow("\\w takes Cyrillic and ё") << "\\w+" << int(caseless) << "ёлка, ель" << Spans{0, 4, 6, 3};
+        QTest::newRow("word boundary on Cyrillic")
+            << "\\bкот\\b" << int(caseless) << "котик кот" << Spans{6, 3};
+        QTest::newRow("\\w takes Cyrillic and ё")
+            << "\\w+" << int(caseless) << "ёлка, ель" << Spans{0, 4, 6, 3};
         QTest::newRow("^ after CR") << "^к" << int(caseless) << "кот\rкит\rкот" << Spans{0, 1, 4, 1, 8, 1};
-        QTest::newRow("^ after CR LF and LF") << "^к" << int(caseless) << "кот\r\nкит\nкот"
-                                             << Spans{0, 1, 5, 1, 9, 1};
-        QTest::newRow("^ without multi-line") << "^к" << int(Regex::CaseInsensitive) << "кот\rкит"
-                                              << Spans{0, 1};
+        QTest::newRow("^ after CR LF and LF")
+            << "^к" << int(caseless) << "кот\r\nкит\nкот" << Spans{0, 1, 5, 1, 9, 1};
+        QTest::newRow("^ without multi-line")
+            << "^к" << int(Regex::CaseInsensitive) << "кот\rкит" << Spans{0, 1};
         QTest::newRow("$ before CR") << "т$" << int(caseless) << "кот\rкит" << Spans{2, 1, 6, 1};
         QTest::newRow("dot stops at CR") << "а.б" << int(caseless) << "а\rб а-б" << Spans{4, 3};
-        QTest::newRow("Cyrillic caseless") << "кОт" << int(caseless) << "кот Кот КОТ" << Spans{0, 3, 4, 3, 8, 3};
-        QTest::newRow("Cyrillic case-sensitive") << "Кот" << int(caseSensitive) << "кот Кот КОТ" << Spans{4, 3};
+        QTest::newRow("Cyrillic caseless")
+            << "кОт" << int(caseless) << "кот Кот КОТ" << Spans{0, 3, 4, 3, 8, 3};
+        QTest::newRow("Cyrillic case-sensitive")
+            << "Кот" << int(caseSensitive) << "кот Кот КОТ" << Spans{4, 3};
         QTest::newRow("ё and Ё") << "ё" << int(caseless) << "ЁЕё" << Spans{0, 1, 2, 1};
-        QTest::newRow("character beyond the BMP") << "\\x{1F600}." << int(caseless) << "a\U0001F600b"
-                                                  << Spans{1, 3};
+        QTest::newRow("character beyond the BMP")
+            << "\\x{1F600}." << int(caseless) << "a\U0001F600b" << Spans{1, 3};
         QTest::newRow("Unicode property") << "\\p{Lu}+" << int(caseSensitive) << "абВГд" << Spans{2, 2};
     }
     void options()
@@ -67,11 +71,16 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("subject");
         QTest::addColumn<Spans>("expected");
-        QTest::newRow("digits or nothing") << "\\d*" << "ab12" << Spans{0, 0, 1, 0, 2, 2, 4, 0};
-        QTest::newRow("CR LF is one step") << "x*" << "a\r\nb" << Spans{0, 0, 1, 0, 3, 0, 4, 0};
-        QTest::newRow("surrogate pair is one step") << "x*" << "\U0001F600" << Spans{0, 0, 2, 0};
-        QTest::newRow("empty subject") << "x*" << "" << Spans{0, 0};
-        QTest::newRow("line starts") << "^" << "а\rб" << Spans{0, 0, 2, 0};
+        QTest::newRow("digits or nothing") << "\\d*"
+                                           << "ab12" << Spans{0, 0, 1, 0, 2, 2, 4, 0};
+        QTest::newRow("CR LF is one step") << "x*"
+                                           << "a\r\nb" << Spans{0, 0, 1, 0, 3, 0, 4, 0};
+        QTest::newRow("surrogate pair is one step") << "x*"
+                                                    << "\U0001F600" << Spans{0, 0, 2, 0};
+        QTest::newRow("empty subject") << "x*"
+                                       << "" << Spans{0, 0};
+        QTest::newRow("line starts") << "^"
+                                     << "а\rб" << Spans{0, 0, 2, 0};
     }
     void emptyMatchesMoveOn()
     {
@@ -118,12 +127,18 @@ private slots:
         QTest::addColumn<QString>("subject");
         QTest::addColumn<int>("start");
         QTest::addColumn<int>("found");
-        QTest::newRow("look-behind sees earlier text") << "(?<=\\d) (?=\\d)" << "1 000" << 1 << 1;
-        QTest::newRow("\\b sees the letter before") << "\\bкот" << "скот кот" << 1 << 5;
-        QTest::newRow("^ is not at the offset") << "^б" << "аб\rб" << 1 << 3;
-        QTest::newRow("offset at the end") << "$" << "аб" << 2 << 2;
-        QTest::newRow("offset beyond the end") << "" << "аб" << 3 << -1;
-        QTest::newRow("negative offset") << "" << "аб" << -1 << -1;
+        QTest::newRow("look-behind sees earlier text") << "(?<=\\d) (?=\\d)"
+                                                       << "1 000" << 1 << 1;
+        QTest::newRow("\\b sees the letter before") << "\\bкот"
+                                                    << "скот кот" << 1 << 5;
+        QTest::newRow("^ is not at the offset") << "^б"
+                                                << "аб\rб" << 1 << 3;
+        QTest::newRow("offset at the end") << "$"
+                                           << "аб" << 2 << 2;
+        QTest::newRow("offset beyond the end") << ""
+                                               << "аб" << 3 << -1;
+        QTest::newRow("negative offset") << ""
+                                         << "аб" << -1 << -1;
     }
     void startOffset()
     {
@@ -140,10 +155,14 @@ private slots:
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("error");
         QTest::addColumn<int>("offset");
-        QTest::newRow("open group") << "(кот" << "missing closing parenthesis" << 4;
-        QTest::newRow("open class") << "[а-" << "missing terminating ] for character class" << 3;
-        QTest::newRow("bad quantifier") << "*кот" << "quantifier does not follow a repeatable item" << 0;
-        QTest::newRow("unknown group") << "(a)\\2" << "reference to non-existent subpattern" << 4;
+        QTest::newRow("open group") << "(кот"
+                                    << "missing closing parenthesis" << 4;
+        QTest::newRow("open class") << "[а-"
+                                    << "missing terminating ] for character class" << 3;
+        QTest::newRow("bad quantifier") << "*кот"
+                                        << "quantifier does not follow a repeatable item" << 0;
+        QTest::newRow("unknown group") << "(a)\\2"
+                                       << "reference to non-existent subpattern" << 4;
     }
     void invalidPattern()
     {
@@ -247,7 +266,8 @@ private slots:
     void replaceAllUsesContext()
     {
         qsizetype count = 0;
-        QCOMPARE(Regex(QStringLiteral("(?<=\\d) (?=\\d)")).replaceAll(QStringLiteral("1 000 и 2 3"), QString(), &count),
+        QCOMPARE(Regex(QStringLiteral("(?<=\\d) (?=\\d)"))
+                     .replaceAll(QStringLiteral("1 000 и 2 3"), QString(), &count),
                  QStringLiteral("1000 и 23"));
         QCOMPARE(count, 2);
         // Replacements never feed later matches of the same pass.
@@ -282,8 +302,7 @@ private slots:
 
     void jitWhenAvailable()
     {
-        if (!RegexService::isJitAvailable())
-            QSKIP("this PCRE2 has no JIT");
+        if (!RegexService::isJitAvailable()) QSKIP("this PCRE2 has no JIT");
         QVERIFY(Regex(QStringLiteral("кот")).isJitCompiled());
     }
 };

@@ -16,27 +16,82 @@ private slots:
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("expected");
 
-        QTest::newRow("every form at once") << "(\\d+)" << "42" << "[$&|$$|$7|$10|$x]" << "[42|$||420|x]";
-        QTest::newRow("group 1") << "(\\d+) руб" << "цена 5 руб" << "$1 рублей" << "цена 5 рублей";
-        QTest::newRow("groups swapped") << "(\\w+) (\\w+)" << "кот пёс" << "$2 $1" << "пёс кот";
-        QTest::newRow("$0 is the whole match") << "о" << "кот" << "<$0>" << "к<о>т";
-        QTest::newRow("group 9 and a digit") << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)" << "abcdefghij" << "$9$10"
+        QTest::newRow("every form at once") << "(\\d+)"
+                                            << "42"
+                                            << "[$&|$$|$7|$10|$x]"
+                                            << "[42|$||420|x]";
+        QTest::newRow("group 1") << "(\\d+) руб"
+                                 << "цена 5 руб"
+                                 << "$1 рублей"
+                                 << "цена 5 рублей";
+        QTest::newRow("groups swapped") << "(\\w+) (\\w+)"
+                                        << "кот пёс"
+                                        << "$2 $1"
+                                        << "пёс кот";
+        QTest::newRow("$0 is the whole match") << "о"
+                                               << "кот"
+                                               << "<$0>"
+                                               << "к<о>т";
+        QTest::newRow("group 9 and a digit") << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)"
+                                             << "abcdefghij"
+                                             << "$9$10"
                                              << "ia0";
-        QTest::newRow("group 10 in braces") << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)" << "abcdefghij" << "${10}"
+        QTest::newRow("group 10 in braces") << "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)"
+                                            << "abcdefghij"
+                                            << "${10}"
                                             << "j";
-        QTest::newRow("group that did not take part") << "(а)|(б)" << "б" << "[$1]" << "[]";
-        QTest::newRow("named group") << "(?<число>\\d+) шт" << "5 шт" << "${число} штук" << "5 штук";
-        QTest::newRow("unknown name") << "(?<n>\\d)" << "5" << "[${m}]" << "[]";
-        QTest::newRow("unterminated brace") << "(\\d)" << "5" << "${1" << "{1";
-        QTest::newRow("empty braces") << "(\\d)" << "5" << "${}" << "{}";
-        QTest::newRow("before, after, whole input") << "б" << "абв" << "[$`|$'|$_]" << "а[а|в|абв]в";
-        QTest::newRow("before is the whole subject's") << "б" << "бб" << "($`)" << "()(б)";
-        QTest::newRow("highest group that took part") << "(а)(х)?|(б)" << "аб" << "<$+>" << "<а><б>";
-        QTest::newRow("$+ without groups") << "а" << "а" << "<$+>" << "<>";
-        QTest::newRow("$ at the end") << "а" << "а" << "1$" << "1$";
-        QTest::newRow("$ before a surrogate pair") << "а" << "а" << "$\U0001F600" << "\U0001F600";
-        QTest::newRow("backslashes stay") << "(а)" << "а" << "\\1\\n" << "\\1\\n";
-        QTest::newRow("empty replacement deletes") << "о" << "кот" << "" << "кт";
+        QTest::newRow("group that did not take part") << "(а)|(б)"
+                                                      << "б"
+                                                      << "[$1]"
+                                                      << "[]";
+        QTest::newRow("named group") << "(?<число>\\d+) шт"
+                                     << "5 шт"
+                                     << "${число} штук"
+                                     << "5 штук";
+        QTest::newRow("unknown name") << "(?<n>\\d)"
+                                      << "5"
+                                      << "[${m}]"
+                                      << "[]";
+        QTest::newRow("unterminated brace") << "(\\d)"
+                                            << "5"
+                                            << "${1"
+                                            << "{1";
+        QTest::newRow("empty braces") << "(\\d)"
+                                      << "5"
+                                      << "${}"
+                                      << "{}";
+        QTest::newRow("before, after, whole input") << "б"
+                                                    << "абв"
+                                                    << "[$`|$'|$_]"
+                                                    << "а[а|в|абв]в";
+        QTest::newRow("before is the whole subject's") << "б"
+                                                       << "бб"
+                                                       << "($`)"
+                                                       << "()(б)";
+        QTest::newRow("highest group that took part") << "(а)(х)?|(б)"
+                                                      << "аб"
+                                                      << "<$+>"
+                                                      << "<а><б>";
+        QTest::newRow("$+ without groups") << "а"
+                                           << "а"
+                                           << "<$+>"
+                                           << "<>";
+        QTest::newRow("$ at the end") << "а"
+                                      << "а"
+                                      << "1$"
+                                      << "1$";
+        QTest::newRow("$ before a surrogate pair") << "а"
+                                                   << "а"
+                                                   << "$\U0001F600"
+                                                   << "\U0001F600";
+        QTest::newRow("backslashes stay") << "(а)"
+                                          << "а"
+                                          << "\\1\\n"
+                                          << "\\1\\n";
+        QTest::newRow("empty replacement deletes") << "о"
+                                                   << "кот"
+                                                   << ""
+                                                   << "кт";
     }
     void replaceAll()
     {
