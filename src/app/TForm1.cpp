@@ -260,7 +260,7 @@ void TForm1::createToolBars()
     m_toolBar1 = addToolBar(QStringLiteral("ToolBar1"));
     m_toolBar1->setObjectName(QStringLiteral("ToolBar1"));
     m_toolBar1->setIconSize(QSize(24, 24));
-    m_toolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_toolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (const ToolButtonRow& row : toolButtons()) {
         const QString name = QString::fromLatin1(row.name);
         QAction* placed = nullptr;

@@ -8,6 +8,7 @@
 #include <QTextEdit>
 
 #include "app/DocumentBasics.h"
+#include "app/SettingsController.h"
 #include "app/SingleInstance.h"
 #include "app/TForm1.h"
 #include "app/TabCommands.h"
@@ -225,6 +226,54 @@ private slots:
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(form.editor(1)->toPlainText(), QStringLiteral("Текст книги"));
         QCOMPARE(form.pageControl()->tabText(0), QStringLiteral("1 - book one"));
+    }
+
+    void settingsAtStartAndExit()
+    {
+        const QString cfg = m_home->filePath("$.cfg");
+        const QString book = m_home->filePath("book.txt");
+        writeFile(book, "Первая строка\nвторая");
+        {
+            // First start: no settings file.
+            TForm1 form(m_home->path() + "/");
+            DocumentBasics documents(form);
+            SettingsController settings(form, cfg);
+            settings.GetOtherPrefs();
+            QVERIFY(settings.GetGeneralPrefs());
+            QCOMPARE(form.NTS, 10);
+            QCOMPARE(form.size(), QSize(745, 560));
+            QVERIFY(documents.openInto(2, book));
+            form.FNames[3] = book;
+            form.activateTab(2);
+            QTextCursor c = form.editor(3)->textCursor();
+            c.setPosition(7);
+            form.editor(3)->setTextCursor(c);
+            QVERIFY(settings.SavePrefs());
+        }
+        const QString written = QString::fromUtf8(readFile(cfg));
+        QVERIFY(readFile(cfg).startsWith("\xEF\xBB\xBF[SpeechEngine]"));
+        QVERIFY(written.contains("FileName3=" + book));
+        QVERIFY(written.contains("CharPos3=7"));
+        QVERIFY(written.contains("NumberOfTabs=10"));
+        QVERIFY(written.contains("ActivePageIndex=2"));
+        {
+            // Second start: the document comes back into its tab with its caret.
+            TForm1 form(m_home->path() + "/");
+            DocumentBasics documents(form);
+            SettingsController settings(form, cfg);
+            settings.GetOtherPrefs();
+            QVERIFY(!settings.GetGeneralPrefs());
+            form.restoreStartupTabs();
+            QCOMPARE(form.activeNumber(), 3);
+            QCOMPARE(form.editor(3)->toPlainText(), QStringLiteral("Первая строка\nвторая"));
+            QCOMPARE(form.editor(3)->textCursor().position(), 7);
+            QCOMPARE(form.pageControl()->tabText(2), QStringLiteral("3 - book"));
+            // Nothing is written while saving at exit is switched off.
+            settings.file().setSaveOnExit(false);
+            form.NTS = 4;
+            QVERIFY(!settings.SavePrefs());
+        }
+        QCOMPARE(QString::fromUtf8(readFile(cfg)), written);
     }
 
 private:
