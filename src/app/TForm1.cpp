@@ -1,5 +1,6 @@
 #include "app/TForm1.h"
 
+#include "app/TabEditor.h"
 #include "app/core/CommandTable.h"
 #include "app/core/StatusLogic.h"
 #include "app/core/TabLogic.h"
@@ -112,7 +113,7 @@ void TForm1::createEditors()
         sheet->setObjectName(QStringLiteral("TabSheetW%1").arg(n));
         auto* sheetLayout = new QHBoxLayout(sheet);
         sheetLayout->setContentsMargins(0, 0, 0, 0);
-        auto* edit = new QTextEdit(sheet);
+        auto* edit = new TabEditor(sheet);
         edit->setObjectName(QStringLiteral("RichEdit%1").arg(n));
         edit->setAcceptRichText(false);
         edit->setLineWrapMode(QTextEdit::NoWrap);
