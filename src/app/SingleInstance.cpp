@@ -41,6 +41,11 @@ bool SingleInstance::listen(const QString& startDir)
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(name)) {
+        // The name is taken: by a running copy, which keeps it, or by a socket a crashed copy left.
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (probe.waitForConnected(500))
+            return false;
         QLocalServer::removeServer(name);
         if (!m_server->listen(name))
             return false;

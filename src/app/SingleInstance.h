@@ -19,7 +19,8 @@ public:
     static bool handOver(const QString& startDir, const QString& fileName, int timeoutMs = 3000);
 
     explicit SingleInstance(QObject* parent = nullptr);
-    /// Starts listening; a stale socket left by a crashed copy is removed first.
+    /// Starts listening; false when another copy already listens for this folder (it keeps its name).
+    /// A stale socket left by a crashed copy is replaced.
     bool listen(const QString& startDir);
 
 signals:

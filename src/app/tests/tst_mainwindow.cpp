@@ -212,6 +212,7 @@ private slots:
         DocumentBasics documents(form);
         SingleInstance instance;
         QVERIFY(instance.listen(startDir));
+        QVERIFY2(!SingleInstance().listen(startDir), "a copy started with work switches must not take the name");
         connect(&instance, &SingleInstance::fileReceived, &form, &TForm1::openFromOtherCopy);
 
         QProcess second;
