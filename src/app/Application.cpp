@@ -1,5 +1,6 @@
 #include "app/Application.h"
 
+#include "app/DictionaryPanel.h"
 #include "app/DocumentBasics.h"
 #include "app/GlobalHotKeys.h"
 #include "app/SecondaryWindows.h"
@@ -127,6 +128,18 @@ int runApplication(int argc, char** argv)
     auto* settings = new SettingsController(form, cfgPath);
     settings->GetOtherPrefs();
     settings->GetGeneralPrefs();
+    auto* dictionaryPanel = new DictionaryPanel(form);
+    dictionaryPanel->LastOpenedDic = settings->prefs().LastOpenedDic;
+    dictionaryPanel->restore(settings->prefs().sMetaDict, form.currentVoiceName());
+    settings->addContributor([dictionaryPanel, &form](common::Prefs& prefs) {
+        prefs.sMetaDict = dictionaryPanel->sMetaDict();
+        prefs.LastOpenedDic = dictionaryPanel->LastOpenedDic;
+        if (auto* list = form.findChild<QWidget*>(QStringLiteral("CheckListBox1"))) {
+            prefs.DicsPanelOpen = list->isVisible();
+            if (list->isVisible())
+                prefs.DicsPanelWidth = list->width();
+        }
+    });
     form.QuitAuto = cl.quitAuto;
     createSecondaryWindows(&form);
     splash.reset();
@@ -138,6 +151,8 @@ int runApplication(int argc, char** argv)
                      [&taskbar](int percent) { taskbar.SetTaskbarProgressValue(percent, 100); });
     QObject::connect(&instance, &SingleInstance::fileReceived, &form, &TForm1::openFromOtherCopy);
 
+    if (settings->prefs().DicsPanelOpen)
+        dictionaryPanel->ADicExecute();
     form.restoreStartupTabs();
     if (!cl.document.isEmpty())
         form.openFromOtherCopy(cl.document);

@@ -145,6 +145,8 @@ bool SettingsController::SavePrefs()
     if (!m_file.writesAllowed())
         return false;
     collectFromWindow();
+    for (const auto& contribute : m_contributors)
+        contribute(m_prefs);
     return m_file.savePrefs(m_prefs, common::WindowShowState(m_form.WindowShowState));
 }
 

@@ -3,6 +3,8 @@
 // window and its editors, and saving at exit (only while saving is allowed).
 
 #include <QObject>
+#include <functional>
+#include <vector>
 
 #include "common/Prefs.h"
 #include "common/PrefsFile.h"
@@ -28,6 +30,12 @@ public:
     /// Takes the window's state into the settings and writes them (refused while saving is off).
     bool SavePrefs();
 
+    /// Lets a controller put its own state into the settings before they are saved.
+    void addContributor(std::function<void(common::Prefs&)> contributor)
+    {
+        m_contributors.push_back(std::move(contributor));
+    }
+
     /// Applies the editor settings (font, colours, wrapping, tab key) to all sixteen editors.
     void applyEditorSettings();
 
@@ -37,6 +45,7 @@ private:
     TForm1& m_form;
     common::PrefsFile m_file;
     common::Prefs m_prefs;
+    std::vector<std::function<void(common::Prefs&)>> m_contributors;
 };
 
 } // namespace vocitor::app

@@ -404,6 +404,11 @@ int TForm1::WhereToPlace(const QString& fileName) const
     return app::WhereToPlace(fileName, tabs);
 }
 
+QString TForm1::currentVoiceName() const
+{
+    return m_voices->currentText();
+}
+
 void TForm1::APTitle(const QString& fileName, int index)
 {
     if (index < 0 || index >= TabCount)

@@ -40,6 +40,7 @@ public:
     QTextEdit* RichEdit = nullptr;  ///< the editor most operations work on
     QWidget* TabSheet = nullptr;    ///< the active tab's page
     QString sFileName;              ///< file name of the active tab's document
+    QString sDicName;               ///< the dictionary set in force: file names joined by "|"
     int NTS = 10;                   ///< visible tabs, the statistics tab included
     bool PicImport = false;
     bool NoModiSave = false;
@@ -63,6 +64,7 @@ public:
     QMenu* menu(const QString& name) const;     ///< a menu or submenu by objectName
     /// Attaches a handler to a command of the command table and enables it.
     void setHandler(const QString& id, std::function<void()> handler);
+    bool hasHandler(const QString& id) const { return m_handlers.contains(id); }
 
     void PageControl1Change();
     void StatusExecute();
@@ -72,6 +74,8 @@ public:
     void APTitle(const QString& fileName, int index);
     void GoodMainFormCap();
     int WhereToPlace(const QString& fileName) const;
+    /// The name of the voice chosen in the voice list; empty when there is none.
+    QString currentVoiceName() const;
     /// Activates a tab by index 0..15 (a hidden tab is not activated) and runs PageControl1Change.
     void activateTab(int index);
     /// Clears a tab's document and state (the editor, name, bookmarks, modified mark, caption).

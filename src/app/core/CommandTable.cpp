@@ -112,7 +112,7 @@ std::vector<CommandRow> buildCommands()
         {"ARepeatSpeak", "Повторять в цикле", "", "Ctrl+R", true, false},
         {"AMultilingva", "Вкл / Выкл", "", "", true, false},
         {"ABilingvaOptions", "Настроить...", "", "", false, false},
-        {"ADic", "Словари", "Словари|Показать/скрыть панель словарей", "F10", false, false},
+        {"ADic", "Словари", "Словари|Показать/скрыть панель словарей", "F10", false, true},
 
         // Service
         {"ASetPrefs", "Общие настройки...", "Общие настройки...|Общие настройки программы", "", false, false},
@@ -191,12 +191,12 @@ std::vector<CommandRow> buildCommands()
         {"AYinyang", "Настройка Python", "Настройка Python", "F12", false, false},
 
         // Dictionary panel
-        {"ACheckSelDic", "Отметить", "", "", false, false},
-        {"AUnCheckSelDic", "Очистить", "", "", false, false},
-        {"ACheckAllDic", "Отметить все", "", "", false, false},
-        {"AUnCheckAllDic", "Очистить все", "", "", false, false},
-        {"AEditDic", "Редактировать", "", "", false, false},
-        {"AExploreDic", "Открыть в Проводнике", "", "", false, false},
+        {"ACheckSelDic", "Отметить", "", "", false, true},
+        {"AUnCheckSelDic", "Очистить", "", "", false, true},
+        {"ACheckAllDic", "Отметить все", "", "", false, true},
+        {"AUnCheckAllDic", "Очистить все", "", "", false, true},
+        {"AEditDic", "Редактировать", "", "", false, true},
+        {"AExploreDic", "Открыть в Проводнике", "", "", false, true},
 
         // Bookmarks
         {"AZakAdd", "Вставить закладку", "", "Ctrl+F3", false, false},

@@ -1,0 +1,114 @@
+#include <QAction>
+#include <QFile>
+#include <QListWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include "app/DictionaryPanel.h"
+#include "app/DocumentBasics.h"
+#include "app/TForm1.h"
+
+using namespace vocitor::app;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QStringList ticked(QListWidget* list)
+{
+    QStringList names;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->checkState() == Qt::Checked)
+            names << list->item(i)->text();
+    return names;
+}
+
+} // namespace
+
+class DictionaryPanelTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_home.reset(new QTemporaryDir);
+        QVERIFY(QDir(m_home->path()).mkdir("dic"));
+        for (const char* name : {"a.dic", "b.rex", "h.hmg"})
+            writeFile(m_home->filePath(QStringLiteral("dic/") + name), "кот=кошка\n");
+    }
+
+    void eachVoiceKeepsItsTicks()
+    {
+        TForm1 form(m_home->path() + "/");
+        DictionaryPanel panel(form);
+        auto* list = form.findChild<QListWidget*>("CheckListBox1");
+        panel.restore("Voice one=a.dic|gone.dic", "Voice one");
+        form.show();
+        form.action("ADic")->trigger();
+        QVERIFY(list->isVisible());
+        QCOMPARE(list->count(), 3);
+        QCOMPARE(ticked(list), QStringList{"a.dic"});
+        QCOMPARE(form.sDicName, QStringLiteral("a.dic")); // the missing file dropped out
+
+        list->item(1)->setCheckState(Qt::Checked); // b.rex comes before a.dic in the panel
+        QCOMPARE(form.sDicName, QStringLiteral("b.rex|a.dic"));
+
+        panel.voiceChanged("Voice two");
+        QVERIFY(ticked(list).isEmpty());
+        QVERIFY(form.sDicName.isEmpty());
+        list->setCurrentRow(0);
+        form.action("ACheckSelDic")->trigger();
+        QCOMPARE(form.sDicName, QStringLiteral("h.hmg"));
+
+        panel.voiceChanged("Voice one");
+        QCOMPARE(ticked(list), (QStringList{"b.rex", "a.dic"}));
+        QCOMPARE(panel.sMetaDict(), QStringLiteral("Voice one=b.rex|a.dic||Voice two=h.hmg"));
+
+        form.action("AUnCheckAllDic")->trigger();
+        QVERIFY(form.sDicName.isEmpty());
+        QCOMPARE(panel.sMetaDict(), QStringLiteral("Voice two=h.hmg"));
+        form.action("ADic")->trigger();
+        QVERIFY(!list->isVisible());
+    }
+
+    void oldSingleSetBelongsToTheCurrentVoice()
+    {
+        TForm1 form(m_home->path() + "/");
+        DictionaryPanel panel(form);
+        panel.restore("a.dic|" + m_home->filePath("dic/b.rex"), "Russian");
+        QCOMPARE(form.sDicName, "a.dic|" + m_home->filePath("dic/b.rex"));
+        form.show();
+        form.action("ADic")->trigger();
+        QCOMPARE(panel.sMetaDict(), QStringLiteral("Russian=b.rex|a.dic")); // full paths become bare names
+    }
+
+    void editingOpensTheDictionaryInAFreeTab()
+    {
+        TForm1 form(m_home->path() + "/");
+        DocumentBasics documents(form);
+        DictionaryPanel panel(form);
+        panel.restore(QString(), "V");
+        form.editor(1)->setPlainText("busy");
+        form.show();
+        form.action("ADic")->trigger();
+        auto* list = form.findChild<QListWidget*>("CheckListBox1");
+        list->setCurrentRow(2);
+        form.action("AEditDic")->trigger();
+        QCOMPARE(form.activeNumber(), 2);
+        QCOMPARE(form.FNames[2], m_home->filePath("dic/a.dic"));
+        QCOMPARE(form.editor(2)->toPlainText(), QStringLiteral("кот=кошка\n"));
+        QCOMPARE(panel.LastOpenedDic, 2);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+};
+
+QTEST_MAIN(DictionaryPanelTest)
+#include "tst_dictionarypanel.moc"
