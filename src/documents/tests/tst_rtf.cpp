@@ -284,6 +284,8 @@ private slots:
     void fontsAndSizes_data();
     void fontsAndSizes();
     void columnWidthsAndBorders();
+    void tableCommandText_data();
+    void tableCommandText();
     void pictureKeepsItsPixels();
     void notRtf();
 
@@ -385,6 +387,9 @@ void TestRtf::read_data()
         << QByteArray("{\\rtf1{\\*\\unknowndest junk}{\\*\\generator Gen}{\\info{\\title T}}"
                       "{\\stylesheet{\\s0 Normal;}}{\\header H}{\\footnote F}x}")
         << "x";
+    QTest::newRow("ANSI and Unicode alternatives")
+        << QByteArray("{\\rtf1 {\\upr{a\\'c6}{\\*\\ud{b\\u1046?}}}c}") << "bЖc";
+    QTest::newRow("deleted revision text") << QByteArray("{\\rtf1 a{\\deleted b}c}") << "ac";
     QTest::newRow("unknown words are ignored, their text is kept") << QByteArray("{\\rtf1 \\foo a\\bar7 b}") << "ab";
     QTest::newRow("hyperlink field")
         << QByteArray("{\\rtf1{\\field{\\*\\fldinst{HYPERLINK \"http://x.org/\"}}{\\fldrslt{\\ul link}}} after}")
@@ -557,6 +562,45 @@ void TestRtf::columnWidthsAndBorders()
     QVERIFY(table);
     QCOMPARE(table->format().border(), 0.0);
     QCOMPARE(table->format().columnWidthConstraints().value(0).rawValue(), 100.0);
+}
+
+void TestRtf::tableCommandText_data()
+{
+    QTest::addColumn<bool>("invisible");
+    QTest::newRow("visible borders") << false;
+    QTest::newRow("invisible borders") << true;
+}
+
+void TestRtf::tableCommandText()
+{
+    // The text the table command pastes: 3 rows, widths 30 and 20 millimetres.
+    QFETCH(bool, invisible);
+    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\nouicompat\\deflang1049\\deflangfe1049{\\fonttbl{}}"
+                     "{\\colortbl ;\\red0\\green0\\blue0;}\\viewkind4\\uc1\\pard\\nowidctlpar\\cf1\\f0\\fs20"
+                     "\\trowd\\trgaph10\\trbrdrl\\brdrs\\brdrw10 \\trbrdrt\\brdrs\\brdrw10 \\trbrdrr\\brdrs\\brdrw10 "
+                     "\\trbrdrb\\brdrs\\brdrw10 \\trpaddl10\\trpaddr10\\trpaddfl3\\trpaddfr3";
+    const QByteArray cell = invisible ? "\\clbrdrl\\brdrs\\clbrdrt\\brdrs\\clbrdrr\\brdrs\\clbrdrb\\brdrs \\cellx"
+                                      : "\\clbrdrl\\brdrw10\\brdrs\\clbrdrt\\brdrw10\\brdrs\\clbrdrr\\brdrw10\\brdrs"
+                                        "\\clbrdrb\\brdrw10\\brdrs \\cellx";
+    rtf += cell + "1701" + cell + "2835";
+    for (int row = 0; row < 3; ++row)
+        rtf += "\\pard\\intbl\\nowidctlpar \\cell \\cell\\row\r\n";
+    rtf += "\\pard\\nowidctlpar}";
+
+    QTextDocument document;
+    document.setPlainText(QStringLiteral("before\nafter"));
+    QTextCursor cursor(&document);
+    cursor.setPosition(6);
+    QVERIFY(RtfReader().insert(rtf, cursor));
+    QCOMPARE(describe(document), QStringLiteral("before\ntable 3x2\n  0,0: \n  0,1: \n  1,0: \n  1,1: \n  2,0: \n  2,1: "
+                                                "\n\nafter"));
+    const auto* table = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
+    QVERIFY(table);
+    QCOMPARE(table->format().border() > 0, !invisible);
+    const QList<QTextLength> widths = table->format().columnWidthConstraints();
+    QCOMPARE(widths.size(), 2);
+    QCOMPARE(widths[0].rawValue(), 1701 / 15.0);
+    QCOMPARE(widths[1].rawValue(), 1134 / 15.0);
 }
 
 void TestRtf::pictureKeepsItsPixels()

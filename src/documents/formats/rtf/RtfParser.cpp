@@ -29,7 +29,7 @@ enum class RtfWord : quint8 {
     Ansi, Mac, Pc, Pca, AnsiCpg, Deff, Uc, U, Bin,
     // groups that start a destination
     FontTable, ColorTable, ListTable, ListOverrideTable, Pict, Field, FieldInstruction, FieldResult, ListText,
-    ListDefinition, SkipDestination, PassDestination,
+    ListDefinition, SkipDestination, PassDestination, AnsiAlternative, UnicodeAlternative,
     // font and colour tables
     FontCharset, FontCodePage, Red, Green, Blue,
     // list tables
@@ -46,7 +46,7 @@ enum class RtfWord : quint8 {
     LeftToRight,
     // tables
     InTable, Itap, Cell, Row, NestCell, NestRow, Trowd, CellX, RowLeft, CellBorder, RowBorder, BorderNone,
-    BorderStyle,
+    BorderStyle, BorderWidth,
     // pictures
     PngBlip, JpegBlip, OtherBlip, PicW, PicH, PicWGoal, PicHGoal, PicScaleX, PicScaleY,
     // special characters
@@ -97,7 +97,7 @@ const std::unordered_map<std::string_view, WordInfo>& wordTable()
         {"docvar", {Word::SkipDestination}}, {"txe", {Word::SkipDestination}}, {"xe", {Word::SkipDestination}},
         {"tc", {Word::SkipDestination}}, {"comment", {Word::SkipDestination}},
         // Groups that only wrap body content; known so that a \* before them does not hide it.
-        {"shppict", {Word::PassDestination}}, {"ud", {Word::PassDestination}},
+        {"shppict", {Word::PassDestination}}, {"upr", {Word::AnsiAlternative}}, {"ud", {Word::UnicodeAlternative}},
         {"object", {Word::PassDestination}}, {"result", {Word::PassDestination}},
         {"shp", {Word::PassDestination}}, {"shprslt", {Word::PassDestination}},
 
@@ -124,7 +124,7 @@ const std::unordered_map<std::string_view, WordInfo>& wordTable()
         {"f", {Word::Font}}, {"fs", {Word::FontSize}}, {"cf", {Word::ForeColor}}, {"cb", {Word::BackColor}},
         {"highlight", {Word::BackColor}}, {"chcbpat", {Word::BackColor}}, {"super", {Word::Super}},
         {"sub", {Word::Sub}}, {"nosupersub", {Word::NoSuperSub}}, {"caps", {Word::Caps}},
-        {"scaps", {Word::SmallCaps}}, {"v", {Word::Hidden}},
+        {"scaps", {Word::SmallCaps}}, {"v", {Word::Hidden}}, {"deleted", {Word::Hidden}},
 
         {"pard", {Word::Pard}}, {"par", {Word::Par}}, {"sect", {Word::Sect}}, {"page", {Word::Page}},
         {"pagebb", {Word::PageBreakBefore}}, {"line", {Word::Line}}, {"tab", {Word::Tab}},
@@ -144,7 +144,7 @@ const std::unordered_map<std::string_view, WordInfo>& wordTable()
         {"trbrdrv", {Word::RowBorder}}, {"brdrnone", {Word::BorderNone}}, {"brdrnil", {Word::BorderNone}},
         {"brdrs", {Word::BorderStyle}}, {"brdrth", {Word::BorderStyle}}, {"brdrdb", {Word::BorderStyle}},
         {"brdrdot", {Word::BorderStyle}}, {"brdrdash", {Word::BorderStyle}}, {"brdrsh", {Word::BorderStyle}},
-        {"brdrhair", {Word::BorderStyle}}, {"brdrtriple", {Word::BorderStyle}},
+        {"brdrhair", {Word::BorderStyle}}, {"brdrtriple", {Word::BorderStyle}}, {"brdrw", {Word::BorderWidth}},
 
         {"pngblip", {Word::PngBlip}}, {"jpegblip", {Word::JpegBlip}}, {"emfblip", {Word::OtherBlip}},
         {"wmetafile", {Word::OtherBlip}}, {"macpict", {Word::OtherBlip}}, {"pmmetafile", {Word::OtherBlip}},
@@ -169,6 +169,11 @@ WordInfo lookUp(QByteArrayView word)
     const auto& table = wordTable();
     const auto it = table.find(std::string_view(word.data(), static_cast<size_t>(word.size())));
     return it == table.end() ? WordInfo{Word::Unknown} : it->second;
+}
+
+bool isDestination(Word word)
+{
+    return word >= Word::FontTable && word <= Word::UnicodeAlternative;
 }
 
 int clampTwips(int value)
@@ -313,6 +318,8 @@ void RtfParser::groupEnd()
         finishPicture();
     if (closing.destination == Destination::FontTable)
         finishFont();
+    if (int(m_stack.size()) == m_alternativeDepth)
+        m_alternativeDepth = 0;
     if (m_stack.size() == 1) {
         // The end of the document: whatever follows the last brace is not RTF.
         m_done = true;
@@ -684,8 +691,21 @@ void RtfParser::controlWord(const RtfToken& token)
 
 bool RtfParser::destinationWord(Word kind, State& state)
 {
-    const bool skipping = state.destination == Destination::Skip;
+    if (state.destination == Destination::Skip) {
+        // Inside a skipped group only the Unicode half of {\upr{ANSI}{\*\ud{Unicode}}} comes back.
+        if (kind == Word::UnicodeAlternative && m_alternativeDepth > 0
+            && int(m_stack.size()) == m_alternativeDepth + 1)
+            state.destination = m_alternativeDestination;
+        return isDestination(kind);
+    }
     switch (kind) {
+    case Word::AnsiAlternative:
+        m_alternativeDestination = state.destination;
+        m_alternativeDepth = int(m_stack.size());
+        state.destination = Destination::Skip;
+        return true;
+    case Word::UnicodeAlternative:
+        return true;
     case Word::FontTable:
         state.destination = Destination::FontTable;
         m_currentFont = -1;
@@ -708,18 +728,15 @@ bool RtfParser::destinationWord(Word kind, State& state)
     case Word::PassDestination:
         return true;
     case Word::Field:
-        if (!skipping && m_fields.size() < 100000) {
+        if (m_fields.size() < 100000) {
             state.field = int(m_fields.size());
             m_fields.append(QString());
         }
         return true;
     case Word::FieldInstruction:
-        if (!skipping)
-            state.destination = Destination::FieldInstruction;
+        state.destination = Destination::FieldInstruction;
         return true;
     case Word::FieldResult:
-        if (skipping)
-            return true;
         state.destination = Destination::Body;
         if (state.field >= 0) {
             const QString target = hyperlinkTarget(m_fields[state.field]);
@@ -730,20 +747,16 @@ bool RtfParser::destinationWord(Word kind, State& state)
         }
         return true;
     case Word::ListText:
-        if (!skipping) {
-            state.destination = Destination::ListText;
-            m_paragraphHasMarker = true;
-            m_markerText.clear();
-        }
+        state.destination = Destination::ListText;
+        m_paragraphHasMarker = true;
+        m_markerText.clear();
         return true;
     case Word::ListDefinition:
-        if (!skipping) {
-            state.destination = Destination::ListDefinition;
-            m_definitionOwner = int(m_stack.size()) - 2;
-        }
+        state.destination = Destination::ListDefinition;
+        m_definitionOwner = int(m_stack.size()) - 2;
         return true;
     case Word::Pict:
-        if (skipping || state.destination == Destination::Picture)
+        if (state.destination == Destination::Picture)
             return true;
         flushText();
         state.destination = Destination::Picture;
@@ -884,7 +897,8 @@ bool RtfParser::tableWord(Word word, int value, State& state)
         return true;
     case Word::Trowd:
         m_row = RtfRowDefinition();
-        m_borderTarget = 0;
+        m_border = Border::None;
+        m_cellBordersGiven = m_cellBordersShown = m_rowBordersShown = false;
         m_builder.setRowDefinition(m_row);
         return true;
     case Word::CellX:
@@ -892,21 +906,35 @@ bool RtfParser::tableWord(Word word, int value, State& state)
             m_row.cellRightEdges.append(std::clamp(value, 0, kMaxTwips));
             m_builder.setRowDefinition(m_row);
         }
-        m_borderTarget = 0;
+        m_border = Border::None;
         return true;
     case Word::RowLeft:
         m_row.left = std::clamp(value, -kMaxTwips, kMaxTwips);
         return true;
     case Word::CellBorder:
     case Word::RowBorder:
-        m_borderTarget = 1;
+        m_border = Border::Named;
+        m_borderOfCell = word == Word::CellBorder;
+        m_cellBordersGiven = m_cellBordersGiven || m_borderOfCell;
+        m_borderWidth = 0;
         return true;
     case Word::BorderNone:
-        m_borderTarget = 0;
+        m_border = Border::None;
         return true;
     case Word::BorderStyle:
-        if (m_borderTarget == 1 && !m_row.borders) {
-            m_row.borders = true;
+    case Word::BorderWidth:
+        if (m_border == Border::None)
+            return true;
+        if (word == Word::BorderStyle)
+            m_border = Border::Styled;
+        else
+            m_borderWidth = value;
+        // A border shows only with a line style and a width: a style alone is how invisible borders are written.
+        if (m_border == Border::Styled && m_borderWidth > 0)
+            (m_borderOfCell ? m_cellBordersShown : m_rowBordersShown) = true;
+        // Cell borders decide; the row's own borders only count for rows that describe none per cell.
+        if (const bool shown = m_cellBordersGiven ? m_cellBordersShown : m_rowBordersShown; shown != m_row.borders) {
+            m_row.borders = shown;
             m_builder.setRowDefinition(m_row);
         }
         return true;

@@ -162,6 +162,8 @@ private:
     QStringList m_fields;   ///< field instructions
     QStringList m_links;    ///< hyperlink targets
     int m_definitionOwner = -1; ///< stack index whose paragraph a \*\pn group numbers
+    int m_alternativeDepth = 0; ///< stack depth of an open \upr group
+    Destination m_alternativeDestination = Destination::Body;
 
     // The paragraph being read.
     QString m_pendingText;
@@ -171,7 +173,13 @@ private:
     QString m_markerText;
     bool m_pageBreakNext = false;
     RtfRowDefinition m_row;
-    int m_borderTarget = 0; ///< 1 after a cell or row border word, until the border's style
+    enum class Border : quint8 { None, Named, Styled };
+    Border m_border = Border::None; ///< the border being described after \clbrdrX or \trbrdrX
+    int m_borderWidth = 0;
+    bool m_borderOfCell = false;
+    bool m_cellBordersGiven = false;
+    bool m_cellBordersShown = false;
+    bool m_rowBordersShown = false;
 
     Picture m_picture;
     int m_pictureCount = 0;
