@@ -714,7 +714,7 @@ bool RtfParser::destinationWord(Word kind, State& state)
         state.destination = Destination::ColorTable;
         m_colors.clear();
         m_red = m_green = m_blue = -1;
-        m_formatCached = false;
+        m_formats.clear();
         return true;
     case Word::ListTable:
         state.destination = Destination::ListTable;
@@ -1001,8 +1001,7 @@ void RtfParser::finishFont()
         return;
     Font& font = m_fonts[m_currentFont];
     font.name = font.name.trimmed();
-    m_formatCached = false;
-    font.named = true;
+    m_formats.clear();
     m_currentFont = -1;
 }
 
@@ -1035,8 +1034,10 @@ const RtfCodePage& RtfParser::codePage(int font)
 
 QTextCharFormat RtfParser::charFormat(const CharProps& props)
 {
-    if (m_formatCached && props == m_formatProps)
-        return m_format;
+    const auto cached = std::find_if(m_formats.begin(), m_formats.end(),
+                                     [&props](const auto& entry) { return entry.first == props; });
+    if (cached != m_formats.end())
+        return cached->second;
     QTextCharFormat format;
     const int font = props.font < 0 ? m_defaultFont : props.font;
     if (const auto entry = m_fonts.constFind(font); entry != m_fonts.constEnd() && !entry->name.isEmpty())
@@ -1066,9 +1067,9 @@ QTextCharFormat RtfParser::charFormat(const CharProps& props)
         format.setAnchor(true);
         format.setAnchorHref(m_links[props.link]);
     }
-    m_formatProps = props;
-    m_format = format;
-    m_formatCached = true;
+    if (m_formats.size() >= 16)
+        m_formats.erase(m_formats.begin());
+    m_formats.emplace_back(props, format);
     return format;
 }
 

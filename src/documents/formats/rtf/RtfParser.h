@@ -95,7 +95,6 @@ private:
         QString name;
         int charset = 1;
         int codePage = 0; ///< \cpg / \fcpg when given
-        bool named = false;
     };
 
     struct Picture
@@ -184,9 +183,8 @@ private:
     Picture m_picture;
     int m_pictureCount = 0;
 
-    bool m_formatCached = false;
-    CharProps m_formatProps;
-    QTextCharFormat m_format; ///< charFormat(m_formatProps), kept because runs repeat their formats
+    /// Formats made last, because runs keep coming back to a few of them.
+    std::vector<std::pair<CharProps, QTextCharFormat>> m_formats;
 
     QStringList m_warnings;
 };

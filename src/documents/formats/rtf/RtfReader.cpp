@@ -34,10 +34,14 @@ bool RtfReader::read(QByteArrayView rtf, QTextDocument* document)
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
     document->clear();
-    RtfDocumentBuilder builder(QTextCursor(document), RtfDocumentBuilder::Mode::Document);
+    // One edit block: otherwise every insertion lays out its paragraph again to place the cursor.
+    QTextCursor edit(document);
+    edit.beginEditBlock();
+    RtfDocumentBuilder builder(edit, RtfDocumentBuilder::Mode::Document);
     RtfParser parser(builder, document);
     parser.parse(withoutLead(rtf));
     m_warnings = parser.warnings();
+    edit.endEditBlock();
     document->setUndoRedoEnabled(undo);
     document->setModified(false);
     return true;
