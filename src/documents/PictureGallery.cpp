@@ -1,0 +1,26 @@
+#include "documents/PictureGallery.h"
+
+#include "documents/formats/vok/VokContent.h"
+
+namespace vocitor::documents {
+
+void PictureGallery::add(int tab, int pos, const QString& name, const QByteArray& data)
+{
+    m_entries << GalleryPicture{tab, pos, VokContent::safePictureName(name), data};
+}
+
+int PictureGallery::removeTab(int tab)
+{
+    return int(m_entries.removeIf([tab](const GalleryPicture& p) { return p.tab == tab; }));
+}
+
+QList<GalleryPicture> PictureGallery::picturesOf(int tab) const
+{
+    QList<GalleryPicture> pictures;
+    for (const GalleryPicture& p : m_entries)
+        if (p.tab == tab)
+            pictures << p;
+    return pictures;
+}
+
+} // namespace vocitor::documents
