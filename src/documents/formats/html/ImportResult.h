@@ -1,0 +1,42 @@
+#pragma once
+// What every importer (web pages, FB2, EPUB, DOCX, DOC) hands back: the text to read, the book's title, the
+// bookmarks of a DOCX and the pictures with the text positions they belong to. Importers never show messages;
+// a caller that wants to tell the user why nothing came out looks at `error`.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+namespace vocitor::documents {
+
+struct ImportedPicture
+{
+    qsizetype position = 0; ///< 0-based editor position (a paragraph break counts as one character)
+    QString name;           ///< a bare file name, never a path
+    QByteArray bytes;       ///< the picture file's bytes
+};
+
+enum class ImportError {
+    None,
+    Damaged,      ///< the container cannot be read (truncated or not a ZIP)
+    MissingPart,  ///< the container lacks the part that holds the text
+    NoConverter,  ///< no program that can read the file is installed
+    ConverterFailed,
+};
+
+struct ImportResult
+{
+    /// Paragraphs joined by CR LF, each non-empty one indented by four spaces, never two blank lines in a row.
+    QString text;
+    QString title;
+    /// DOCX only: "start:length" items joined by "|", the start counted from 1 (the tab's bookmark form).
+    QString bookmarks;
+    /// Filled only when picture import was asked for; pictures whose data cannot be found are left out.
+    QList<ImportedPicture> pictures;
+    ImportError error = ImportError::None;
+    QString errorDetail; ///< for logs, not for message boxes
+
+    bool ok() const { return error == ImportError::None; }
+};
+
+} // namespace vocitor::documents

@@ -1,0 +1,95 @@
+#include "documents/formats/html/TextLayout.h"
+
+namespace vocitor::documents {
+namespace {
+
+QStringView trimmed(QStringView s)
+{
+    qsizetype b = 0, e = s.size();
+    while (b < e && s[b].unicode() <= ' ')
+        ++b;
+    while (e > b && s[e - 1].unicode() <= ' ')
+        --e;
+    return s.sliced(b, e - b);
+}
+
+QString withSingleSpaces(QStringView s)
+{
+    QString out;
+    out.reserve(s.size());
+    for (QChar c : s)
+        if (!(c == u' ' && out.endsWith(u' ')))
+            out += c;
+    return out;
+}
+
+} // namespace
+
+TextLayout::Result TextLayout::layOut(QStringView scanned, bool authorLine)
+{
+    Result r;
+    r.text.reserve(scanned.size() + scanned.size() / 8 + 16);
+    qsizetype position = 0;
+    qsizetype bookmarkStart = -1;
+    bool anyLine = false;
+    bool pendingBlank = false;
+    bool firstLineSeen = !authorLine;
+    QString firstLine;
+
+    qsizetype lineStart = 0;
+    while (lineStart <= scanned.size()) {
+        qsizetype lineEnd = scanned.indexOf(u'\n', lineStart);
+        if (lineEnd < 0)
+            lineEnd = scanned.size();
+        QStringView line = trimmed(scanned.sliced(lineStart, lineEnd - lineStart));
+        lineStart = lineEnd + 1;
+
+        if (line.isEmpty()) {
+            pendingBlank = anyLine;
+            continue;
+        }
+        if (!firstLineSeen) {
+            firstLineSeen = true;
+            firstLine = withSingleSpaces(line);
+            if (firstLine.endsWith(u',')) {
+                firstLine.chop(1);
+                line = trimmed(firstLine);
+            }
+        }
+        if (anyLine) {
+            r.text += QLatin1StringView("\r\n");
+            ++position;
+            if (pendingBlank) {
+                r.text += QLatin1StringView("\r\n");
+                ++position;
+            }
+        }
+        pendingBlank = false;
+        anyLine = true;
+        r.text += QLatin1StringView("    ");
+        position += 4;
+        for (QChar c : line) {
+            if (c == kPictureMark) {
+                r.picturePositions.append(position);
+                c = u' ';
+            } else if (c == kBookmarkStart) {
+                bookmarkStart = position;
+                c = u' ';
+            } else if (c == kBookmarkEnd) {
+                if (bookmarkStart >= 0) {
+                    if (!r.bookmarks.isEmpty())
+                        r.bookmarks += u'|';
+                    r.bookmarks += QString::number(bookmarkStart + 1) + u':' +
+                                   QString::number(position - bookmarkStart + 1);
+                    bookmarkStart = -1;
+                }
+                c = u' ';
+            }
+            r.text += c;
+            ++position;
+        }
+    }
+    return r;
+}
+
+} // namespace vocitor::documents

@@ -1,0 +1,128 @@
+#include "documents/formats/zip/InMemoryZip.h"
+
+#include <QUrl>
+#include <zip.h>
+
+namespace vocitor::documents {
+
+InMemoryZip::InMemoryZip(QByteArray bytes, qint64 entryLimit, qint64 totalLimit)
+    : m_bytes(std::move(bytes)), m_entryLimit(entryLimit), m_totalLeft(totalLimit)
+{
+    zip_error_t error;
+    zip_error_init(&error);
+    zip_source_t* source = zip_source_buffer_create(m_bytes.constData(), zip_uint64_t(m_bytes.size()), 0, &error);
+    if (source) {
+        m_archive = zip_open_from_source(source, ZIP_RDONLY, &error);
+        if (!m_archive)
+            zip_source_free(source);
+    }
+    zip_error_fini(&error);
+    if (!m_archive)
+        return;
+    const zip_int64_t count = zip_get_num_entries(m_archive, 0);
+    for (zip_int64_t i = 0; i < count; ++i) {
+        const char* name = zip_get_name(m_archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
+        if (!name)
+            continue;
+        const QString entry = QString::fromUtf8(name);
+        m_names.append(entry);
+        m_index.insert(key(entry), i); // the first of two entries with one name wins
+    }
+}
+
+InMemoryZip::~InMemoryZip()
+{
+    if (m_archive)
+        zip_discard(m_archive);
+}
+
+QString InMemoryZip::key(const QString& name)
+{
+    QString k = name;
+    k.replace(u'\\', u'/');
+    while (k.startsWith(u'/'))
+        k.remove(0, 1);
+    if (k.startsWith(QLatin1StringView("./")))
+        k.remove(0, 2);
+    return k.toLower();
+}
+
+QStringList InMemoryZip::names() const
+{
+    return m_names;
+}
+
+bool InMemoryZip::contains(const QString& name) const
+{
+    return m_index.contains(key(name));
+}
+
+std::optional<QByteArray> InMemoryZip::read(const QString& name)
+{
+    const auto found = m_index.constFind(key(name));
+    if (!m_archive || found == m_index.cend())
+        return std::nullopt;
+    const zip_uint64_t index = zip_uint64_t(*found);
+    zip_stat_t stat;
+    zip_stat_init(&stat);
+    qint64 expected = 0;
+    if (zip_stat_index(m_archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
+        expected = qint64(stat.size);
+    const qint64 limit = std::min(m_entryLimit, m_totalLeft);
+    if (expected > limit)
+        return std::nullopt;
+    zip_file_t* file = zip_fopen_index(m_archive, index, 0);
+    if (!file)
+        return std::nullopt;
+    QByteArray data;
+    data.reserve(expected);
+    char chunk[64 * 1024];
+    bool failed = false;
+    while (true) {
+        const zip_int64_t got = zip_fread(file, chunk, sizeof chunk);
+        if (got < 0) {
+            failed = true; // damaged data or a checksum that does not match
+            break;
+        }
+        if (got == 0)
+            break;
+        // The stored size may lie; what counts is what inflates.
+        if (data.size() + got > limit) {
+            failed = true;
+            break;
+        }
+        data.append(chunk, qsizetype(got));
+    }
+    zip_fclose(file);
+    if (failed)
+        return std::nullopt;
+    m_totalLeft -= data.size();
+    return data;
+}
+
+QString InMemoryZip::resolve(const QString& fromEntry, const QString& reference)
+{
+    QString ref = reference;
+    if (const qsizetype hash = ref.indexOf(u'#'); hash >= 0)
+        ref.truncate(hash);
+    ref = QUrl::fromPercentEncoding(ref.toUtf8());
+    ref.replace(u'\\', u'/');
+    QStringList parts;
+    if (!ref.startsWith(u'/')) {
+        QString from = fromEntry;
+        from.replace(u'\\', u'/');
+        parts = from.split(u'/', Qt::SkipEmptyParts);
+        if (!parts.isEmpty())
+            parts.removeLast(); // the entry's own name; its folder remains
+    }
+    for (const QString& part : ref.split(u'/', Qt::SkipEmptyParts)) {
+        if (part == QLatin1StringView("..")) {
+            if (!parts.isEmpty())
+                parts.removeLast();
+        } else if (part != QLatin1StringView("."))
+            parts.append(part);
+    }
+    return parts.join(u'/');
+}
+
+} // namespace vocitor::documents

@@ -1,0 +1,36 @@
+#pragma once
+// Builds small ZIP containers for the importer tests, entry by entry, through libzip.
+
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QTemporaryDir>
+#include <QFile>
+#include <zip.h>
+
+namespace vocitor::documents::tests {
+
+using ZipEntries = QList<QPair<QString, QByteArray>>;
+
+inline QByteArray makeZip(const ZipEntries& entries)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("fixture.zip"));
+    int error = 0;
+    zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
+    if (!archive)
+        return {};
+    for (const auto& [name, data] : entries) {
+        // libzip reads the data at zip_close, so each buffer is copied for it to own.
+        void* copy = malloc(size_t(std::max<qsizetype>(data.size(), 1)));
+        memcpy(copy, data.constData(), size_t(data.size()));
+        zip_source_t* source = zip_source_buffer(archive, copy, zip_uint64_t(data.size()), 1);
+        zip_file_add(archive, name.toUtf8().constData(), source, ZIP_FL_ENC_UTF_8);
+    }
+    zip_close(archive);
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace vocitor::documents::tests
