@@ -8,6 +8,8 @@ namespace vocitor::documents {
 InMemoryZip::InMemoryZip(QByteArray bytes, qint64 entryLimit, qint64 totalLimit)
     : m_bytes(std::move(bytes)), m_entryLimit(entryLimit), m_totalLeft(totalLimit)
 {
+    if (m_bytes.isEmpty())
+        return; // libzip would take it for a new, empty archive
     zip_error_t error;
     zip_error_init(&error);
     zip_source_t* source = zip_source_buffer_create(m_bytes.constData(), zip_uint64_t(m_bytes.size()), 0, &error);
