@@ -6,8 +6,13 @@
 #include "documents/ConverterList.h"
 #include "documents/DocumentNames.h"
 #include "documents/PlainText.h"
-#include "documents/ZipReader.h"
+#include "documents/formats/doc/DocToText.h"
+#include "documents/formats/docx/DocxToText.h"
+#include "documents/formats/epub/EpubToText.h"
+#include "documents/formats/html/MarkupToText.h"
 #include "documents/formats/rtf/RtfReader.h"
+#include "documents/formats/vok/VokContent.h"
+#include "documents/formats/zip/InMemoryZip.h"
 #include "i18n/Messages.h"
 
 #include <QDir>
@@ -31,6 +36,8 @@ void reportCannotExecute(const QString& commandLine)
                                     i18n::msg(u"Msg_CannotExecute") + u' ' + commandLine,
                                     common::MessageKind::Error);
 }
+
+constexpr qint64 MaxContainerBytes = qint64(1) << 30;
 
 /// Strictly valid UTF-8, a leading byte-order mark skipped.
 std::optional<QString> utf8Text(QByteArrayView bytes)
@@ -97,12 +104,22 @@ OpenResult DocumentOpener::open(const QString& name, QTextDocument& document) co
         result.status = OpenResult::Status::Missing;
         return result;
     }
+    if (extension == QLatin1String(".epub") || extension == QLatin1String(".docx")) {
+        const QByteArray container = file.size() <= MaxContainerBytes ? file.readAll() : QByteArray();
+        takeImport(extension == QLatin1String(".epub") ? EpubToText::convert(container, m_options.importPictures)
+                                                       : DocxToText::convert(container, m_options.importPictures),
+                   document, result);
+        return result;
+    }
     const QByteArray bytes = file.readAll();
     file.close();
     bool rtf = extension == QLatin1String(".rtf");
     if (extension == QLatin1String(".doc")) {
-        // Word's own format is not imported yet: such a file comes in as plain text, like web pages and
-        // e-books for now. A .doc that is RTF inside opens formatted.
+        if (bytes.startsWith("\xD0\xCF\x11\xE0\xA1")) {
+            openWord(path, document, result);
+            return result;
+        }
+        // A .doc that is RTF inside opens formatted; any other is plain text.
         rtf = bytes.startsWith("{\\rtf");
     }
     // A file named .rtf that is not RTF is shown as the text it is.
@@ -168,18 +185,45 @@ void DocumentOpener::openVok(const QString& path, QTextDocument& document, OpenR
     document.clear();
     result.rich = true;
     result.bookmarks = QString();
-    ZipReader zip;
-    if (zip.openFile(path)) {
-        if (const std::optional<QByteArray> entry = zip.read(zip.findEnding(u".content"))) {
-            const QString content = TextCodec::decode(*entry, common::Encoding::Utf8);
-            VokContent::Parsed parsed = VokContent::parse(content, m_options.importPictures);
+    QFile file(path);
+    if (file.open(QIODevice::ReadOnly) && file.size() <= MaxContainerBytes) {
+        InMemoryZip zip(file.readAll());
+        const QStringList names = zip.names();
+        const auto content = std::find_if(names.begin(), names.end(), [](const QString& name) {
+            return name.endsWith(QLatin1String(".content"), Qt::CaseInsensitive);
+        });
+        if (const std::optional<QByteArray> entry = content == names.end() ? std::nullopt : zip.read(*content)) {
+            VokContent::Parsed parsed =
+                VokContent::parse(TextCodec::decode(*entry, common::Encoding::Utf8), m_options.importPictures);
             // The rich text is 7-bit RTF; anything else in it is taken in the ANSI code page.
             RtfReader().read(TextCodec::encodeAnsi(parsed.rtf), &document);
             result.bookmarks = parsed.bookmarks;
-            result.pictures = std::move(parsed.pictures);
+            for (VokContent::Picture& picture : parsed.pictures)
+                result.pictures << ImportedPicture{picture.pos, picture.name, std::move(picture.data)};
         }
     }
     document.setModified(false);
+}
+
+void DocumentOpener::openWord(const QString& path, QTextDocument& document, OpenResult& result) const
+{
+    ImportResult imported = DocToText::convert(path, m_options.importPictures);
+    if (imported.error == ImportError::NoConverter) {
+        reportCannotExecute(ProcessRunner::displayCommand(
+            QStringLiteral("antiword"), {QStringLiteral("-m"), QStringLiteral("UTF-8.txt"), path}));
+    }
+    // A converter that failed gives an empty text, as there is nothing better to show.
+    takeImport(std::move(imported), document, result);
+}
+
+void DocumentOpener::takeImport(ImportResult imported, QTextDocument& document, OpenResult& result) const
+{
+    document.setPlainText(imported.text);
+    document.setModified(false);
+    result.rich = false;
+    if (!imported.bookmarks.isEmpty())
+        result.bookmarks = imported.bookmarks;
+    result.pictures = std::move(imported.pictures);
 }
 
 void DocumentOpener::openText(const QString& path, QByteArrayView bytes, QTextDocument& document,
@@ -192,6 +236,17 @@ void DocumentOpener::openText(const QString& path, QByteArrayView bytes, QTextDo
                                         u'"' + path + QStringLiteral("\"\n") + i18n::msg(u"Msg_BadEncoding"),
                                         common::MessageKind::Error);
         result.status = OpenResult::Status::BadEncoding;
+        return;
+    }
+    static const QStringList markup{".htm", ".html", ".shtml", ".fb2"};
+    const QString extension = DocumentNames::extensionOf(path);
+    if (markup.contains(extension)) {
+        MarkupOptions options;
+        options.webPage = extension != QLatin1String(".fb2");
+        options.noteTemplate = m_options.noteTemplate;
+        options.importPictures = m_options.importPictures;
+        options.pagePath = path;
+        takeImport(MarkupToText::convert(decoded->text, options), document, result);
         return;
     }
     document.setPlainText(decoded->text);

@@ -1,11 +1,12 @@
 #pragma once
 // Loads any file the program understands into a QTextDocument: a converter of the converter list when one
-// is set up for the extension, the program's own .vok documents, RTF (also .doc files that are RTF inside)
-// and plain text in the encoding its bytes reveal.
+// is set up for the extension, the program's own .vok documents, EPUB and DOCX, Word 97-2003 documents,
+// RTF (also .doc files that are RTF inside), and plain text in the encoding its bytes reveal, web pages and
+// FB2 books turned into text.
 // Problems the reader should know about (an unknown encoding, a converter that cannot be started) are
 // reported through the Interaction service; a document that cannot be read is left as it was.
 
-#include "documents/formats/vok/VokContent.h"
+#include "documents/formats/html/ImportResult.h"
 
 #include <QString>
 
@@ -20,8 +21,10 @@ struct OpenOptions
 {
     QString startDir;            ///< the program folder, ending with "/": relative names and profiles/aliens.lst
     bool heuristic = false;      ///< guess UTF-8, DOS and KOI8 text from the bytes (CodePageHeuristic)
-    bool importPictures = false; ///< deliver the pictures of .vok documents
+    bool importPictures = false; ///< deliver the pictures of imported documents
     const std::atomic_bool* stop = nullptr; ///< stops a running converter
+    /// Not empty: the notes of an FB2 book are put into the text, into this template at "%1".
+    QString noteTemplate;
 };
 
 struct OpenResult
@@ -36,8 +39,8 @@ struct OpenResult
     Status status = Status::NoName;
     QString path;  ///< the file that was read, with its folder
     bool rich = false; ///< the document holds formatted text (RTF, .vok)
-    std::optional<QString> bookmarks; ///< the document's own bookmarks (.vok)
-    QList<VokContent::Picture> pictures; ///< the document's pictures (.vok, when importing pictures)
+    std::optional<QString> bookmarks; ///< the document's own bookmarks (.vok, .docx)
+    QList<ImportedPicture> pictures;  ///< the document's pictures, when importing pictures
 
     bool opened() const { return status == Status::Opened; }
 };
@@ -61,7 +64,9 @@ public:
 private:
     bool openConverted(const QString& path, QTextDocument& document, OpenResult& result) const;
     void openVok(const QString& path, QTextDocument& document, OpenResult& result) const;
+    void openWord(const QString& path, QTextDocument& document, OpenResult& result) const;
     void openText(const QString& path, QByteArrayView bytes, QTextDocument& document, OpenResult& result) const;
+    void takeImport(ImportResult imported, QTextDocument& document, OpenResult& result) const;
 
     OpenOptions m_options;
 };

@@ -4,9 +4,9 @@
 #include "common/ScriptedInteraction.h"
 #include "documents/DocumentOpener.h"
 #include "documents/DocumentSaver.h"
-#include "documents/ZipReader.h"
 #include "documents/ZipWriter.h"
 #include "documents/formats/vok/VokContent.h"
+#include "documents/formats/zip/InMemoryZip.h"
 
 #include <QDir>
 #include <QProcess>
@@ -172,9 +172,9 @@ private slots:
             QCOMPARE(result.bookmarks.value_or("none"), QStringLiteral("120:15|7"));
             if (withPictures) {
                 QCOMPARE(result.pictures.size(), 1);
-                QCOMPARE(result.pictures[0].pos, 7);
+                QCOMPARE(result.pictures[0].position, 7);
                 QCOMPARE(result.pictures[0].name, QStringLiteral("p.png"));
-                QCOMPARE(result.pictures[0].data, picture);
+                QCOMPARE(result.pictures[0].bytes, picture);
             } else {
                 QVERIFY(result.pictures.isEmpty());
             }
@@ -243,16 +243,12 @@ private slots:
         QVERIFY(archive);
         QVERIFY2(archive->size() < 100000, "the zeros compress well");
 
-        ZipReader::Limits limits;
-        limits.entryBytes = 1 << 20;
-        ZipReader reader(limits);
-        QVERIFY(reader.open(*archive));
-        QCOMPARE(reader.count(), 3);
-        QCOMPARE(reader.findEnding(u".content"), 0);
-        QCOMPARE(reader.read(0).value_or(QByteArray()), QByteArray("<text>{\\rtf1 inside}</text>"));
-        QVERIFY2(!reader.read(2), "an entry above the limit is refused");
-        QCOMPARE(reader.find(u"..\\..\\ESCAPED.content"), 0);
-        QCOMPARE(reader.find(u"missing"), -1);
+        InMemoryZip reader(*archive, 1 << 20);
+        QVERIFY(reader.isOpen());
+        QCOMPARE(reader.names().size(), 3);
+        QCOMPARE(reader.read("..\\..\\ESCAPED.content").value_or(QByteArray()),
+                 QByteArray("<text>{\\rtf1 inside}</text>"));
+        QVERIFY2(!reader.read("big.bin"), "an entry above the limit is refused");
 
         const QString path = dir.filePath(QStringLiteral("sub/h.vok"));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));

@@ -4,6 +4,7 @@
 #include "common/ScriptedInteraction.h"
 #include "documents/DocumentOpener.h"
 #include "documents/DocumentSaver.h"
+#include "documents/ZipWriter.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -92,7 +93,16 @@ private slots:
         QTest::newRow("rtf") << "f.RTF" << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}")
                              << "Привет" << true;
         QTest::newRow(".rtf that is not RTF") << "n.rtf" << QByteArray("just text") << "just text" << false;
-        QTest::newRow("web page as text for now") << "w.htm" << QByteArray("<p>x</p>") << "<p>x</p>" << false;
+        QTest::newRow("web page") << "w.htm" << QByteArray("<html><body><p>x</p></body></html>") << "x" << false;
+        QTest::newRow("FB2 book") << "b.fb2"
+                                  << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><FictionBook><body><p>"
+                                                "\xD0\xA2\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82</p></body></FictionBook>")
+                                  << "Текст" << false;
+        ZipWriter docx;
+        docx.add("word/document.xml", "<w:document><w:body><w:p w:rsidR=\"1\"><w:r><w:t>\xD0\x9E\xD0\xB4\xD0\xB8"
+                                      "\xD0\xBD</w:t></w:r></w:p></w:body></w:document>");
+        QTest::newRow("DOCX") << "d.docx" << docx.finish().value_or(QByteArray()) << "Один" << false;
+        QTest::newRow("damaged EPUB") << "e.epub" << QByteArray("PK\x03\x04 broken") << "" << false;
         QTest::newRow("UTF-8 text") << "u.txt" << QByteArray("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82")
                                     << "Привет" << false;
         QTest::newRow("CR LF lines") << "l.txt" << QByteArray("one\r\ntwo\rthree\nfour") << "one\ntwo\nthree\nfour"
@@ -122,6 +132,23 @@ private slots:
             cursor.setPosition(7);
             QCOMPARE(cursor.charFormat().fontWeight(), int(QFont::Normal));
         }
+    }
+
+    // Word 97-2003 documents need a converter program; with none installed the reader is told so.
+    void wordDocumentWithoutConverter()
+    {
+        Answers answers;
+        const QByteArray path = qgetenv("PATH");
+        qputenv("PATH", m_home->path().toUtf8());
+        const QString file = m_home->filePath("w.doc");
+        writeFile(file, QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1") + QByteArray(600, '\0'));
+        QTextDocument document;
+        document.setPlainText("old");
+        const OpenResult result = DocumentOpener({m_startDir, false, false, nullptr}).open(file, document);
+        qputenv("PATH", path);
+        QVERIFY(result.opened());
+        QVERIFY(document.isEmpty());
+        QCOMPARE(answers.messages(), QStringList{"Не удалось выполнить antiword -m UTF-8.txt " + file});
     }
 
     void whereNamesAreLookedFor_data()
