@@ -55,7 +55,6 @@ EspeakEngine::EspeakEngine(QObject* parent) : SpeechEngine(parent)
 EspeakEngine::~EspeakEngine()
 {
     purgeAll();
-    synthesizer().waitUntilIdle(this);
     m_player.reset();
 }
 
@@ -190,6 +189,8 @@ void EspeakEngine::purgeAll()
     }
     m_purgedUpTo.store(upTo);
     m_player->purge(upTo);
+    // Nothing of the purged speech may reach a file after this: the caller may close it at once.
+    synthesizer().cancel(this);
     m_doneChanged.notify_all();
 }
 

@@ -108,13 +108,11 @@ void EspeakSynthesizer::submit(SynthesisRequest request)
     m_changed.notify_all();
 }
 
-void EspeakSynthesizer::waitUntilIdle(const SynthesisTarget* target)
+void EspeakSynthesizer::cancel(const SynthesisTarget* target)
 {
     std::unique_lock lock(m_mutex);
-    m_changed.wait(lock, [&] {
-        return m_running != target &&
-               std::none_of(m_queue.begin(), m_queue.end(), [&](const auto& r) { return r.target == target; });
-    });
+    std::erase_if(m_queue, [&](const SynthesisRequest& r) { return r.target == target; });
+    m_changed.wait(lock, [&] { return m_running != target; });
 }
 
 void EspeakSynthesizer::initialize()
@@ -202,10 +200,13 @@ void EspeakSynthesizer::synthesize(SynthesisRequest& request)
             espeak_Synth(text.c_str(), (text.size() + 1) * sizeof(wchar_t), 0, POS_CHARACTER, 0,
                          espeakCHARS_WCHAR | espeakSSML | espeakPHONEMES | espeakENDPAUSE, nullptr, nullptr);
         t_synthesis = nullptr;
-        if (synthesis.failed)
-            error = QStringLiteral("the speech could not be written to the audio file");
-        else if (result != EE_OK && !target->isCancelled(request.stream))
-            error = espeakErrorText(result);
+        // A purged stream stops by failing; that is no error.
+        if (!target->isCancelled(request.stream)) {
+            if (synthesis.failed)
+                error = QStringLiteral("the speech could not be written to the audio file");
+            else if (result != EE_OK)
+                error = espeakErrorText(result);
+        }
     }
     if (!error.isEmpty())
         qCWarning(lcSpeech).noquote() << "espeak-ng:" << error;

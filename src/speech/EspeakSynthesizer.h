@@ -31,8 +31,9 @@ public:
     QList<VoiceInfo> voices() const { return m_voices; }
 
     void submit(SynthesisRequest request);
-    /// Waits until no request of the target is queued or being synthesised.
-    void waitUntilIdle(const SynthesisTarget* target);
+    /// Drops the target's queued requests and waits until its running one, if any, has stopped (the target
+    /// already answers isCancelled() for it, which stops it within one piece of audio).
+    void cancel(const SynthesisTarget* target);
 
     ~EspeakSynthesizer();
 
