@@ -101,10 +101,11 @@ qsizetype DocxScanner::atTag(qsizetype lt)
         const QStringView tag = m_xml.sliced(lt, end - lt);
         if (tag == "<w:tab/>"_L1 || tag == "<w:tab />"_L1)
             m_out += u'\t';
-    } else if (name == "wp:cNvGraphicFramePr"_L1) {
+    } else if (name == "w:drawing"_L1) {
+        // Every drawing is one picture mark, whoever wrote it (not all writers give a drawing a
+        // wp:cNvGraphicFramePr); the picture's data is the blip the drawing embeds.
         if (m_marks == Marks::Keep) {
             m_out += TextLayout::kPictureMark;
-            // The picture itself is the blip of the same drawing.
             const qsizetype drawingEnd = m_xml.indexOf("</w:drawing>"_L1, end);
             const qsizetype embed = m_xml.indexOf("r:embed="_L1, end);
             QString relation;
