@@ -228,8 +228,8 @@ void TestImportDocx::pandocDocument()
                                u"    Первый абзац с примечанием[1]."_s,
                                u"    Второй абзац: курсив и жирный, a < b."_s,
                                u"     "_s, // the picture
-                               u"    Рисунок "_s,
-                               u"     Подглава"_s, // bookmark marks around the subheading
+                               u"    Рисунок "_s, // the subheading's bookmark starts here
+                               u"    Подглава"_s,
                                u"    пункт один"_s,
                                u"    пункт два "_s,
                                QString(),
