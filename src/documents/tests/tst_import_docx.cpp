@@ -115,6 +115,9 @@ void TestImportDocx::documents_data()
                run(u"box"_s) + u"</mc:Choice><mc:Fallback>"_s + run(u"box"_s) +
                u"</mc:Fallback></mc:AlternateContent></w:p>"_s
         << u"    1box"_s << QString();
+    QTest::newRow("white space between tags is not text")
+        << u"<w:p>\n  <w:r>\n    <w:t>a</w:t>\n  </w:r>\n  <w:r><w:t xml:space=\"preserve\"> b </w:t></w:r>\n</w:p>"_s
+        << u"    a b"_s << QString();
     QTest::newRow("a hyperlink never closed") << u"<w:p>"_s + run(u"a"_s) + u"<w:hyperlink>"_s + run(u"b"_s)
                                               << u"    a"_s << QString();
     QTest::newRow("a document cut short") << u"<w:p><w:r><w:t>abc"_s << u"    abc"_s << QString();

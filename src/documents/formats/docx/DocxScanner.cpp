@@ -42,7 +42,8 @@ QString DocxScanner::scan()
         } else if (c == u'<') {
             i = atTag(i);
         } else {
-            appendText(c);
+            if (m_inRunText)
+                appendText(c);
             ++i;
         }
     }
@@ -56,6 +57,11 @@ qsizetype DocxScanner::tagEnd(qsizetype lt) const
 
 void DocxScanner::appendText(QChar c)
 {
+    if (m_spaceAfterNumber) {
+        m_spaceAfterNumber = false;
+        if (c != u' ' && c != u'\t' && c != QChar(0xA0))
+            m_out += u' ';
+    }
     switch (c.unicode()) {
     case u'\r':
     case u'\t':
@@ -94,7 +100,11 @@ qsizetype DocxScanner::atTag(qsizetype lt)
         const qsizetype close = m_xml.indexOf("</"_L1 + name.toString(), end);
         return close < 0 ? m_xml.size() : close;
     }
-    if (name == "w:p"_L1 || name == "w:br"_L1 || name == "w:cr"_L1) {
+    if (name == "w:t"_L1 || name == "m:t"_L1) {
+        m_inRunText = !empty;
+    } else if (name == "/w:t"_L1 || name == "/m:t"_L1) {
+        m_inRunText = false;
+    } else if (name == "w:p"_L1 || name == "w:br"_L1 || name == "w:cr"_L1) {
         m_out += "\r\n"_L1;
     } else if (name == "w:tab"_L1) {
         // Only the run's tab character; the tab stops of a paragraph's properties carry attributes.
@@ -125,7 +135,8 @@ qsizetype DocxScanner::atTag(qsizetype lt)
         ids.append(MarkupTags::attribute(m_xml.sliced(lt, end - lt), "w:id"_L1).toString());
         m_out += u'[' + QString::number(ids.size()) + u']';
     } else if (name == "w:footnoteRef"_L1 || name == "w:endnoteRef"_L1) {
-        m_out += QString::number(m_noteNumber) + u' ';
+        m_out += QString::number(m_noteNumber);
+        m_spaceAfterNumber = true; // unless the note's text brings its own
     }
     return tagEnd(lt);
 }

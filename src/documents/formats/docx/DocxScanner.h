@@ -1,6 +1,6 @@
 #pragma once
 // One pass over WordprocessingML (word/document.xml, or one note of word/footnotes.xml): keeps the text of
-// the runs, ends a line at each paragraph and line break, marks pictures and bookmarks for TextLayout, and
+// the runs (what stands inside <w:t>, so the white space of pretty-printed XML stays out), ends a line at each paragraph and line break, marks pictures and bookmarks for TextLayout, and
 // drops what is not read aloud: field codes, hyperlinks, content controls, positions, deleted text and the
 // duplicate fallback copies of drawings.
 
@@ -42,6 +42,8 @@ private:
     QList<QString> m_footnoteIds;
     QList<QString> m_endnoteIds;
     int m_noteNumber = 0;
+    bool m_spaceAfterNumber = false;
+    bool m_inRunText = false; ///< inside <w:t>: the only text of a document (the rest is layout white space)
 };
 
 } // namespace vocitor::documents
