@@ -6,7 +6,6 @@
 #include <QtEndian>
 
 #include <algorithm>
-#include <cmath>
 
 namespace vocitor::speech {
 
@@ -24,6 +23,27 @@ void putLe32(char* at, quint32 value)
 void putLe16(char* at, quint16 value)
 {
     qToLittleEndian(value, at);
+}
+
+// Rounding by truncating a positive number: lround() would cost more than the resampling of 8 kHz speech.
+inline qint16 toInt16(float v)
+{
+    return qint16(int(std::clamp(v * 32768.0f, -32768.0f, 32767.0f) + 32768.5f) - 32768);
+}
+
+inline quint8 toUInt8(float v)
+{
+    return quint8(int(std::clamp(v * 128.0f + 128.0f, 0.0f, 255.0f) + 0.5f));
+}
+
+inline qint16 toInt16(std::int16_t s)
+{
+    return s;
+}
+
+inline quint8 toUInt8(std::int16_t s)
+{
+    return quint8(std::min(255, (int(s) + 32768 + 128) >> 8));
 }
 
 } // namespace
@@ -131,10 +151,12 @@ bool WaveFileStream::write(const std::int16_t* samples, std::size_t count, int s
         // A voice of another native rate: the old signal ends here.
         m_converted.clear();
         m_resampler->flush(m_converted);
-        if (!writeFloats(m_converted))
+        if (!writeFrames(m_converted.data(), m_converted.size()))
             return false;
         m_resampler.reset();
     }
+    if (sampleRate == m_format.sampleRate)
+        return writeFrames(samples, count);
     if (!m_resampler) {
         m_resampler = std::make_unique<StreamResampler>(sampleRate, m_format.sampleRate);
         if (!m_resampler->isValid()) {
@@ -148,15 +170,15 @@ bool WaveFileStream::write(const std::int16_t* samples, std::size_t count, int s
         fail(m_resampler->errorString());
         return false;
     }
-    return writeFloats(m_converted);
+    return writeFrames(m_converted.data(), m_converted.size());
 }
 
-bool WaveFileStream::writeFloats(const std::vector<float>& samples)
+template <typename Sample> bool WaveFileStream::writeFrames(const Sample* samples, std::size_t count)
 {
-    if (samples.empty())
+    if (count == 0)
         return true;
     const int channels = m_format.channels;
-    const qint64 bytes = qint64(samples.size()) * m_format.blockAlign();
+    const qint64 bytes = qint64(count) * m_format.blockAlign();
     if (m_position + bytes > MaxDataSize) {
         fail(QStringLiteral("the wave file would exceed 4 GiB"));
         return false;
@@ -164,14 +186,14 @@ bool WaveFileStream::writeFloats(const std::vector<float>& samples)
     m_bytes.resize(bytes);
     char* out = m_bytes.data();
     if (m_format.bitsPerSample == 8) {
-        for (float v : samples) {
-            const auto u = quint8(std::clamp<long>(std::lround(v * 128.0f) + 128, 0, 255));
+        for (std::size_t i = 0; i < count; ++i) {
+            const quint8 u = toUInt8(samples[i]);
             for (int c = 0; c < channels; ++c)
                 *out++ = char(u);
         }
     } else {
-        for (float v : samples) {
-            const auto s = qint16(std::clamp<long>(std::lround(v * 32768.0f), -32768, 32767));
+        for (std::size_t i = 0; i < count; ++i) {
+            const qint16 s = toInt16(samples[i]);
             for (int c = 0; c < channels; ++c) {
                 qToLittleEndian(s, out);
                 out += 2;
@@ -219,7 +241,7 @@ bool WaveFileStream::close()
         else
             m_position = m_dataSize;
         if (!m_failed)
-            writeFloats(m_converted);
+            writeFrames(m_converted.data(), m_converted.size());
     }
     if (!m_failed && !writeHeader())
         fail(m_file->errorString());

@@ -61,7 +61,7 @@ public:
     QString errorString() const;
 
 private:
-    bool writeFloats(const std::vector<float>& samples);
+    template <typename Sample> bool writeFrames(const Sample* samples, std::size_t count);
     bool writeHeader();
     void fail(const QString& message);
 
