@@ -54,12 +54,18 @@ qint64 QtAudioDevice::write(const char* data, qint64 bytes)
         m_failed = true;
         return 0;
     }
+    m_writtenFrames += written / 2;
     return written;
 }
 
 qint64 QtAudioDevice::playedFrames()
 {
-    return m_sink ? m_sink->processedUSecs() * m_sampleRate / 1000000 : 0;
+    if (!m_sink)
+        return 0;
+    // Once the sink has run dry it stops counting, a little short of the end; everything was played then.
+    if (m_sink->state() == QAudio::IdleState)
+        return m_writtenFrames;
+    return std::min(m_writtenFrames, m_sink->processedUSecs() * m_sampleRate / 1000000);
 }
 
 void QtAudioDevice::suspend()
@@ -79,6 +85,7 @@ void QtAudioDevice::discard()
     const bool suspended = m_sink && m_sink->state() == QAudio::SuspendedState;
     if (m_sink)
         m_sink->reset();
+    m_writtenFrames = 0;
     if (!start())
         m_failed = true;
     else if (suspended)

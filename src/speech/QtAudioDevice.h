@@ -38,6 +38,7 @@ private:
     int m_sampleRate;
     std::unique_ptr<QAudioSink> m_sink;
     QIODevice* m_io = nullptr;
+    qint64 m_writtenFrames = 0;
     bool m_failed = false;
 };
 
