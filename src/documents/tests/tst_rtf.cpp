@@ -288,6 +288,8 @@ private slots:
     void tableCommandText();
     void pictureKeepsItsPixels();
     void notRtf();
+    void warnings_data();
+    void warnings();
 
     void insertAtCursor_data();
     void insertAtCursor();
@@ -631,6 +633,37 @@ void TestRtf::notRtf()
     QCOMPARE(document.toRawText(), QStringLiteral("x"));
 }
 
+void TestRtf::warnings_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<QString>("warning");
+
+    QTest::newRow("clean input") << readFixture(QStringLiteral("wordpad_cyrillic.rtf")) << "";
+    QTest::newRow("unknown code page") << QByteArray("{\\rtf1\\ansi\\ansicpg932 x}") << "Code page 932";
+    QTest::newRow("double-byte character set")
+        << QByteArray("{\\rtf1{\\fonttbl{\\f0\\fcharset128 Mincho;}}\\f0\\'82\\'a0}") << "Character set 128";
+    QTest::newRow("metafile") << QByteArray("{\\rtf1{\\pict\\wmetafile8 0100}}") << "other than PNG and JPEG";
+    QTest::newRow("damaged picture") << QByteArray("{\\rtf1{\\pict\\pngblip 89504e47}}") << "damaged picture";
+    QTest::newRow("deep nesting") << QByteArray("{\\rtf1" + QByteArray(300, '{') + QByteArray(300, '}') + "}")
+                                  << "deeper than 256";
+    QTest::newRow("unclosed groups") << QByteArray("{\\rtf1{{x") << "ends inside 3 open groups";
+}
+
+void TestRtf::warnings()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(QString, warning);
+
+    QTextDocument document;
+    RtfReader reader;
+    QVERIFY(reader.read(rtf, &document));
+    const QString all = reader.warnings().join(u'|');
+    if (warning.isEmpty())
+        QVERIFY2(all.isEmpty(), qPrintable(all));
+    else
+        QVERIFY2(all.contains(warning), qPrintable(all));
+}
+
 void TestRtf::insertAtCursor_data()
 {
     QTest::addColumn<QByteArray>("rtf");
@@ -733,10 +766,19 @@ void TestRtf::roundTripKeepsFontsAndPictures()
 {
     QTextDocument original;
     original.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 11));
-    const QByteArray rtf = writeHtml(QString::fromUtf8("<p>x<span style='font-family:\"DejaVu Serif\"; "
+    QByteArray rtf = writeHtml(QString::fromUtf8("<p>x<span style='font-family:\"DejaVu Serif\"; "
                                                        "font-size:20pt'>Шрифт</span>y"
                                                        "<img src='rtfimage:red.png'></p>"),
                                      &original);
+    {
+        // The same document with an empty paragraph in 30 points after it.
+        QTextCursor end(&original);
+        end.movePosition(QTextCursor::End);
+        QTextCharFormat large;
+        large.setFontPointSize(30);
+        end.insertBlock(QTextBlockFormat(), large);
+    }
+    rtf = RtfWriter().write(original);
     QTextDocument copy;
     QVERIFY(RtfReader().read(rtf, &copy));
     QTextCursor cursor(&copy);
@@ -748,6 +790,9 @@ void TestRtf::roundTripKeepsFontsAndPictures()
     QCOMPARE(cursor.charFormat().fontPointSize(), 20.0);
     cursor.setPosition(8);
     const QTextImageFormat image = cursor.charFormat().toImageFormat();
+    // The empty paragraph at the end keeps its height.
+    QCOMPARE(copy.lastBlock().text(), QString());
+    QCOMPARE(copy.lastBlock().charFormat().fontPointSize(), 30.0);
     QVERIFY(image.isValid());
     const QImage pixels = copy.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>();
     QCOMPARE(pixels.size(), QSize(2, 2));

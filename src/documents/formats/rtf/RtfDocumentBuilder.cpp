@@ -51,6 +51,9 @@ void RtfDocumentBuilder::endParagraph(const QTextBlockFormat& block, const QText
     enterContext(inTable);
     openPendingBlock();
     applyParagraph(block, list);
+    // An empty paragraph's height comes from the character format at its mark.
+    if (m_cursor.block().length() <= 1 && m_cursor.block().position() != m_protectedBlockPosition)
+        m_cursor.setBlockCharFormat(chars);
     m_pendingBreak = true;
     m_breakCharFormat = chars;
 }

@@ -275,7 +275,7 @@ void RtfParser::parse(QByteArrayView rtf)
             || (token.kind == RtfToken::ControlSymbol && token.symbol != '*'))
             m_groupFirstWord = false;
     }
-    if (!m_stack.empty() || m_skippedDepth > 0)
+    if (!m_rootClosed)
         warn(QStringLiteral("The RTF text ends inside %1 open groups.").arg(m_stack.size() + m_skippedDepth));
     while (m_stack.size() > 1)
         groupEnd();
@@ -323,6 +323,7 @@ void RtfParser::groupEnd()
     if (m_stack.size() == 1) {
         // The end of the document: whatever follows the last brace is not RTF.
         m_done = true;
+        m_rootClosed = true;
         return;
     }
     m_stack.pop_back();

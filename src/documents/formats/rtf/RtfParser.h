@@ -144,6 +144,7 @@ private:
     bool m_ignorableNext = false; ///< the group began with \*
     bool m_groupFirstWord = false;
     bool m_done = false;
+    bool m_rootClosed = false;
 
     // Document-wide tables.
     int m_documentPage = 1252;

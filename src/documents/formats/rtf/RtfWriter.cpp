@@ -347,6 +347,10 @@ void RtfWriter::writeBlock(QByteArray& out, const QTextBlock& block, bool inTabl
 {
     const QTextBlockFormat format = block.blockFormat();
     const QTextList* list = block.textList();
+    // An empty paragraph keeps its character format (its height) in a group of its own.
+    const QByteArray emptyFormat = block.length() <= 1 ? charProperties(block.charFormat()) : QByteArray();
+    if (!emptyFormat.isEmpty())
+        out.append('{');
     if (list) {
         qsizetype index = m_lists.indexOf(list);
         if (index < 0) {
@@ -408,9 +412,12 @@ void RtfWriter::writeBlock(QByteArray& out, const QTextBlock& block, bool inTabl
         out.append("\\rtlpar");
     if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
         out.append("\\pagebb");
+    out.append(emptyFormat);
     out.append(' ');
     writeRuns(out, block);
     out.append(end);
+    if (!emptyFormat.isEmpty())
+        out.append('}');
     out.append("\r\n");
 }
 
