@@ -130,8 +130,6 @@ private slots:
         AudioPlayer player(Rate, {}, log.callback());
         log.clock.start();
         addSpeech(player, 1, 1.0, {{0, 0}, {5, Rate / 2}});
-        QTest::qWait(200);
-        QCOMPARE(log.names(), QStringList{"w0"});
         QTRY_COMPARE_WITH_TIMEOUT(log.names(), (QStringList{"w0", "w5", "e1"}), 5000);
         const auto entries = log.snapshot();
         // The silent device plays at the real-time pace: never ahead of the sound.

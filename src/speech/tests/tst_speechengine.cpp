@@ -68,11 +68,17 @@ private:
     }
 
 private slots:
+    void init()
+    {
+        // The tests play on the sped-up silent device even where a sound card is present.
+        qputenv("VOCITOR_AUDIO_OUTPUT", "null");
+        qputenv("VOCITOR_NULL_SINK_SPEED", "20");
+    }
+
     void soundDeviceChosenAutomatically()
     {
         // Without a sound server (as in CI) speech goes to the silent stand-in by itself.
         qunsetenv("VOCITOR_AUDIO_OUTPUT");
-        qputenv("VOCITOR_NULL_SINK_SPEED", "20");
         EspeakEngine engine;
         QVERIFY(engine.speak(QStringLiteral("Да."), SpeechEngine::IsNotXml) > 0);
         QVERIFY(engine.waitUntilDone(0));
@@ -80,13 +86,6 @@ private slots:
                                      ? QStringLiteral("null")
                                      : QMediaDevices::defaultAudioOutput().description();
         QCOMPARE(engine.audioDeviceName(), expected);
-    }
-
-    void initTestCase()
-    {
-        // Later tests play on the sped-up silent device even where a sound card is present.
-        qputenv("VOCITOR_AUDIO_OUTPUT", "null");
-        qputenv("VOCITOR_NULL_SINK_SPEED", "20");
     }
 
     void voiceList()
