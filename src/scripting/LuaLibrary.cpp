@@ -1,15 +1,19 @@
 #include "scripting/LuaLibrary.h"
 
+#include "common/Fragments.h"
 #include "common/Interaction.h"
 #include "common/TextCodec.h"
 #include "dictionaries/DictionarySet.h"
 #include "dictionaries/RexFilter.h"
+#include "dictionaries/DicFilter.h"
+#include "scripting/DictionaryChange.h"
 #include "scripting/LuaCall.h"
 #include "scripting/LuaState.h"
 #include "scripting/NotAvailable.h"
 #include "scripting/ScriptEnvironment.h"
 #include "scripting/ScriptErrors.h"
 #include "scripting/ScriptText.h"
+#include "search/SuperMatch.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -219,27 +223,60 @@ void SuperMatch(LuaCall& c)
     const QString text = c.text(1);
     const QString pattern = c.text(2);
     const int mode = c.number(4);
-    int position = 0;
-    if (mode == 0) {
-        position = MatchesMasks(text, pattern) ? -1 : 0;
-    } else if (mode == 1 || mode == 2) {
-        notAvailable("SuperMatch", mode == 1 ? "regular-expression search (mode 1)" : "template search (mode 2)");
+    if (mode == 1 || mode == 2) {
+        const qsizetype start = c.integer(3);
+        const search::SuperMatchResult found = mode == 1 ? search::SuperMatchRex(text, pattern, start)
+                                                         : search::SuperMatchTemplate(text, pattern, start);
+        if (!found.error.isEmpty())
+            scriptMessage(QStringLiteral("SuperMatch"), found.error, common::MessageKind::Warning);
+        c.pushText(found.position > 0 ? found.text : QString());
+        c.pushInteger(found.position);
+        return;
     }
     c.pushText(QString());
-    c.pushInteger(position);
+    c.pushInteger(mode == 0 && MatchesMasks(text, pattern) ? -1 : 0);
 }
 
+std::function<void(qsizetype, qsizetype)> gaugeProgress(ScriptEnvironment& env, bool gauge)
+{
+    if (!gauge)
+        return {};
+    return [&env](qsizetype done, qsizetype total) {
+        env.setGaugeRange(int(total));
+        env.setGaugePosition(int(done));
+        env.pumpEvents();
+    };
+}
+
+/// The REX rules of a script applied to a text.
 QString filterByRex(ScriptEnvironment& env, const QString& text, const QString& rules, bool gauge)
 {
     dictionaries::RexOptions options;
-    if (gauge) {
-        options.progress = [&env](qsizetype done, qsizetype total) {
-            env.setGaugeRange(int(total));
-            env.setGaugePosition(int(done));
-            env.pumpEvents();
-        };
+    options.progress = gaugeProgress(env, gauge);
+    const QString result = dictionaries::RexFilter(text, dictionaries::SplitRuleLines(rules), options);
+    if (gauge)
+        env.setGaugePosition(0);
+    return IndentParagraphs(result, env.paragraphIndent());
+}
+
+/// The DIC rules of a script applied to a text by the engine the settings choose.
+QString filterByDic(ScriptEnvironment& env, const QString& text, const QString& rules, bool gauge)
+{
+    QStringList dic = dictionaries::SplitRuleLines(rules);
+    dictionaries::DicOptions options;
+    options.sortRules = env.orderedRules();
+    options.progress = gaugeProgress(env, gauge);
+    QString result;
+    if (env.hashAlgorithm()) {
+        result = dictionaries::Filter(text, dic, options);
+    } else {
+        if (env.orderedRules())
+            dic = OrderedDicRules(dic);
+        QList<dictionaries::DicFragment> fragments;
+        for (const common::TFrag& f : common::SplitIntoFragments(text, env.blockSize(), false, true))
+            fragments.append({f.Pos - 1, f.Len, f.Text});
+        result = dictionaries::Filter0ForBigText(text, fragments, dic, options);
     }
-    QString result = dictionaries::RexFilter(text, dictionaries::SplitRuleLines(rules), options);
     if (gauge)
         env.setGaugePosition(0);
     return IndentParagraphs(result, env.paragraphIndent());
@@ -254,8 +291,7 @@ void SuperRepl(LuaCall& c)
         c.pushText(filterByRex(env, c.text(1), c.text(2), c.boolean(3)));
         return;
     case 2:
-        notAvailable("SuperRepl", "the DIC rule engine (mode 2)");
-        c.pushText(QString());
+        c.pushText(filterByDic(env, c.text(1), c.text(2), c.boolean(3)));
         return;
     case 3:
         c.pushText(TrimPunctuation(c.text(1)));

@@ -66,6 +66,8 @@ public:
     virtual int paragraphIndent() const = 0;
     virtual bool hashAlgorithm() const = 0;
     virtual bool orderedRules() const = 0;
+    /// Length of the fragments long texts are filtered in (the reading block size).
+    virtual int blockSize() const = 0;
     virtual void execPython(const QString& source) = 0;
 
     // --- the tabs ---

@@ -106,8 +106,11 @@ public:
     void setClipboardText(const QString& text) override { clipboard = text; }
     int paragraphIndent() const override { return indent; }
     int indent = 0;
-    bool hashAlgorithm() const override { return true; }
-    bool orderedRules() const override { return true; }
+    bool hashAlgorithm() const override { return hashed; }
+    bool hashed = true;
+    bool orderedRules() const override { return ordered; }
+    bool ordered = true;
+    int blockSize() const override { return 10000; }
     void execPython(const QString& source) override
     {
         calls << QStringLiteral("execPython(%1)").arg(source);

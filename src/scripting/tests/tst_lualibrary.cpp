@@ -66,6 +66,11 @@ private slots:
             << "local s, p = SuperMatch('book.TXT', '*.doc|*.txt', 1, 0) print('[' .. s .. ']', p)" << "[]\t-1";
         QTest::newRow("SuperMatch 0 no mask matches")
             << "local s, p = SuperMatch('book.txt', '*.doc|b?ok', 1, 0) print('[' .. s .. ']', p)" << "[]\t0";
+        QTest::newRow("SuperMatch 1 finds an expression")
+            << "print(SuperMatch('один два три', 'т\\\\w+', 1, 1))" << "три\t10";
+        QTest::newRow("SuperMatch 1 from a position") << "print(SuperMatch('aXbX', 'x', 3, 1))" << "X\t4";
+        QTest::newRow("SuperMatch 1 no match") << "print('[' .. SuperMatch('один', 'т', 1, 1) .. ']')" << "[]";
+        QTest::newRow("SuperMatch other mode") << "print(select(2, SuperMatch('a', 'a', 1, 7)))" << "0";
         QTest::newRow("SuperMatch 0 question mark") << "print(select(2, SuperMatch('book', 'b??k', 1, 0)))" << "-1";
         QTest::newRow("OtherUtils 0") << "print(OtherUtils('', 0) == '%PF%')" << "true";
         QTest::newRow("OtherUtils 0 with a folder") << "print(OtherUtils('dic\\\\ru', 0) == '%PF%dic/ru/')" << "true";
@@ -217,6 +222,28 @@ private slots:
         QVERIFY(runAndPrint(env, QStringLiteral("print(FilesReview(%1, '*.txt'))").arg(f)).endsWith(u'|'));
         QCOMPARE(runAndPrint(env, QStringLiteral("print('[' .. FilesReview('%PF%empty', '*.*') .. ']')")),
                  QStringLiteral("[]"));
+    }
+
+    void superReplAppliesDicRules_data()
+    {
+        QTest::addColumn<bool>("hashed");
+        QTest::addColumn<bool>("ordered");
+        QTest::newRow("hashed engine") << true << true;
+        QTest::newRow("plain engine in rule order") << false << true;
+        QTest::newRow("plain engine in file order") << false << false;
+    }
+
+    void superReplAppliesDicRules()
+    {
+        QFETCH(bool, hashed);
+        QFETCH(bool, ordered);
+        FakeEnvironment env;
+        env.hashed = hashed;
+        env.ordered = ordered;
+        env.indent = 2;
+        QCOMPARE(runAndPrint(env, QStringLiteral("print(SuperRepl('кот спит\\rкот', 'кот=пёс', true, 2))")),
+                 QStringLiteral("  пёс спит\r\n  пёс"));
+        QCOMPARE(env.gaugePosition, 0);
     }
 
     void superReplReadsAFile()

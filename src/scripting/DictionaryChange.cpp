@@ -1,0 +1,108 @@
+#include "scripting/DictionaryChange.h"
+
+#include "common/Fragments.h"
+#include "dictionaries/DicFilter.h"
+#include "dictionaries/DictionaryCache.h"
+#include "dictionaries/DictionaryFolder.h"
+#include "dictionaries/DictionarySet.h"
+#include "dictionaries/RexFilter.h"
+#include "speech/VoiceParams.h"
+
+#include <algorithm>
+
+namespace vocitor::scripting {
+
+namespace {
+
+using namespace vocitor::dictionaries;
+
+bool namesRules(const QString& set)
+{
+    return SetNamesKind(set, QStringLiteral(".dic")) || SetNamesKind(set, QStringLiteral(".rex"));
+}
+
+QList<RexFragment> fragmentsOf(const QString& text, int blockSize)
+{
+    QList<RexFragment> fragments;
+    for (const common::TFrag& f : common::SplitIntoFragments(text, blockSize, false, true))
+        fragments.append({f.Pos - 1, f.Len, f.Text});
+    return fragments;
+}
+
+/// One set's rules on a whole text, fragment by fragment (or one text when `whole`).
+QString applySet(const QString& text, const QString& set, const DictionaryChangeSettings& s, bool whole,
+                 bool withProgress)
+{
+    DictionaryCache& cache = DictionaryCache::shared();
+    QString result = text;
+    const QStringList rex = cache.load(set, QStringLiteral(".rex"), s.dicFolder, false, false);
+    if (!rex.isEmpty()) {
+        RexOptions options;
+        if (withProgress)
+            options.progress = s.progress;
+        result = whole ? RexFilter(result, rex, options, s.stop)
+                       : RexFilterForBigText(result, fragmentsOf(result, s.blockSize), rex, options, s.stop);
+    }
+    const QStringList dic = cache.load(set, QStringLiteral(".dic"), s.dicFolder, s.orderedRules, s.hashAlgorithm);
+    if (!dic.isEmpty()) {
+        DicOptions options;
+        options.sortRules = s.orderedRules;
+        if (withProgress)
+            options.progress = s.progress;
+        if (s.hashAlgorithm)
+            result = Filter(result, dic, options, s.stop);
+        else
+            result = whole ? Filter0(result, dic, options, s.stop)
+                           : Filter0ForBigText(result, fragmentsOf(result, s.blockSize), dic, options, s.stop);
+    }
+    return result;
+}
+
+} // namespace
+
+QString ChangedByDictionary(const QString& text, const QString& dname, const DictionaryChangeSettings& settings)
+{
+    QString bareSet;
+    const VoiceSetMap map = VoiceSetMap::fromStored(dname, &bareSet);
+    const QString defaultSet = dname.contains(u'=') ? map.setFor(settings.currentVoice) : bareSet;
+
+    if (!settings.multilingva)
+        return namesRules(defaultSet) ? applySet(text, defaultSet, settings, false, true) : text;
+
+    const QList<common::TFrag> fragments = common::SplitIntoFragments(text, settings.blockSize, true, true);
+    if (fragments.isEmpty())
+        return text;
+    QString result;
+    for (qsizetype n = 0; n < fragments.size(); ++n) {
+        const common::TFrag& f = fragments.at(n);
+        if (settings.stop && settings.stop->load()) {
+            // Stopped: the rest of the text stays as it was, so nothing is lost.
+            result += QStringView(text).sliced(qBound(0, f.Pos - 1, int(text.size())));
+            break;
+        }
+        QString set = map.setFor(speech::FindVoice(settings.voices, f.Lang, settings.currentVoice));
+        if (set.isEmpty())
+            set = defaultSet;
+        if (!f.Lang.isEmpty())
+            result += QStringLiteral("{{") + f.Lang + QStringLiteral("}}");
+        result += namesRules(set) ? applySet(f.Text, set, settings, true, false) : f.Text;
+        if (settings.progress)
+            settings.progress(n + 1, fragments.size());
+    }
+    return result;
+}
+
+QStringList OrderedDicRules(const QStringList& lines)
+{
+    QStringList ordered;
+    ordered.reserve(lines.size());
+    for (qsizetype n = 0; n < lines.size(); ++n)
+        ordered << QStringLiteral("%1%2\x03")
+                           .arg(999 - DicRuleWeight(lines.at(n)), 3, 10, QLatin1Char('0'))
+                           .arg(n, 9, 10, QLatin1Char('0'))
+                       + lines.at(n);
+    std::sort(ordered.begin(), ordered.end());
+    return ordered;
+}
+
+} // namespace vocitor::scripting
