@@ -1,7 +1,7 @@
-// Loads 1 MB of generated RTF (Cyrillic in \'hh and \uN, character formats, bulleted paragraphs, a table now and
-// then, a picture) into a QTextDocument with the program's RTF reader, and compares the time with reading the
-// same bytes from the file, and with loading plain text of the same length into a QTextDocument.
-// Also writes the loaded document back as RTF.
+// Loads 1 MB of generated RTF (Cyrillic in \'hh and \uN, character formats, bulleted paragraphs, a table now
+// and then, a picture) into a QTextDocument with the program's RTF reader, and compares the time with reading
+// the same bytes from the file, and with loading plain text of the same length into a QTextDocument. Also
+// writes the loaded document back as RTF.
 //
 //   cmake --build build/dev --target rtf_bench && build/dev/bench/rtf_bench [runs] [copy-of-the-input.rtf]
 
@@ -59,11 +59,21 @@ QByteArray paragraph(Generator& g)
     const unsigned words = 20 + g.below(60);
     for (unsigned i = 0; i < words; ++i) {
         switch (g.below(10)) {
-        case 0: text += "{\\b " + cyrillicWord(g) + "}"; break;
-        case 1: text += "\\i " + cyrillicWord(g) + "\\i0"; break;
-        case 2: text += "{\\cf1 " + unicodeWord(g) + "}"; break;
-        case 3: text += "word"; break;
-        default: text += (g.below(2) ? cyrillicWord(g) : unicodeWord(g)); break;
+        case 0:
+            text += "{\\b " + cyrillicWord(g) + "}";
+            break;
+        case 1:
+            text += "\\i " + cyrillicWord(g) + "\\i0";
+            break;
+        case 2:
+            text += "{\\cf1 " + unicodeWord(g) + "}";
+            break;
+        case 3:
+            text += "word";
+            break;
+        default:
+            text += (g.below(2) ? cyrillicWord(g) : unicodeWord(g));
+            break;
         }
         text += g.below(12) == 0 ? ", " : " ";
     }
@@ -88,7 +98,8 @@ QByteArray makeRtf(Generator& g, qsizetype size)
             }
             rtf += "\\pard\r\n";
         } else if (kind < 4) {
-            rtf += "{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-360\\li720 " +
+            rtf += "{\\pntext\\f1\\'b7\\tab}{\\*\\pn\\pnlvlblt\\pnf1\\pnindent0{\\pntxtb\\'b7}}\\fi-"
+                   "360\\li720 " +
                    paragraph(g) + "\\par\\pard\r\n";
         } else {
             rtf += (kind == 4 ? "\\qj " : "") + paragraph(g) + "\\par\r\n";
@@ -108,15 +119,15 @@ double median(std::vector<double> values)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
 
     Generator generator(20240601);
     const QByteArray rtf = makeRtf(generator, 1 << 20);
     QTemporaryDir dir;
-    const QString path = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("bench.rtf"));
+    const QString path =
+        argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("bench.rtf"));
     {
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(rtf) != rtf.size()) {
@@ -148,8 +159,7 @@ int main(int argc, char** argv)
         }
         rtfRead.push_back(timer.nsecsElapsed() / 1e6);
         characters = document.characterCount();
-        if (text.isEmpty())
-            text = document.toRawText();
+        if (text.isEmpty()) text = document.toRawText();
 
         timer.restart();
         QTextDocument plain;
@@ -159,15 +169,15 @@ int main(int argc, char** argv)
         timer.restart();
         written = RtfWriter().write(document);
         rtfWrite.push_back(timer.nsecsElapsed() / 1e6);
-        if (bytes.size() != rtf.size())
-            return 1;
+        if (bytes.size() != rtf.size()) return 1;
     }
 
     const double read = median(rtfRead);
     std::printf("RTF input: %lld bytes, %lld characters in the document, %d runs (medians)\n",
                 static_cast<long long>(rtf.size()), static_cast<long long>(characters), runs);
     std::printf("plain file read:              %9.3f ms\n", median(plainRead));
-    std::printf("RTF read into QTextDocument:  %9.3f ms  (%.0fx the file read)\n", read, read / median(plainRead));
+    std::printf("RTF read into QTextDocument:  %9.3f ms  (%.0fx the file read)\n", read,
+                read / median(plainRead));
     std::printf("same text as plain text:      %9.3f ms  (RTF read is %.1fx this)\n", median(plainLoad),
                 read / median(plainLoad));
     std::printf("RTF written back:             %9.3f ms  (%lld bytes)\n", median(rtfWrite),

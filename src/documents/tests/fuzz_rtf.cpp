@@ -45,8 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     application();
     QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     // Most random inputs would stop at the signature; let them reach the parser.
-    if (!RtfReader::isRtf(bytes))
-        bytes.prepend("{\\rtf1 ");
+    if (!RtfReader::isRtf(bytes)) bytes.prepend("{\\rtf1 ");
 
     QTextDocument document;
     RtfReader reader;

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QLoggingCategory>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
@@ -17,7 +18,6 @@
 #include <QTextFrame>
 #include <QTextList>
 #include <QTextTable>
-#include <QLoggingCategory>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -26,8 +26,9 @@ using namespace vocitor::documents;
 namespace {
 
 // A 2x2 red PNG.
-const QByteArray kPngHex = "89504e470d0a1a0a0000000d4948445200000002000000020802000000fdd49a73000000104944415478"
-                           "9c63f8cfc000440c100a001fee03fd8b5f14d40000000049454e44ae426082";
+const QByteArray kPngHex =
+    "89504e470d0a1a0a0000000d4948445200000002000000020802000000fdd49a73000000104944415478"
+    "9c63f8cfc000440c100a001fee03fd8b5f14d40000000049454e44ae426082";
 
 QString fixturePath(const QString& name)
 {
@@ -37,23 +38,31 @@ QString fixturePath(const QString& name)
 QByteArray readFixture(const QString& name)
 {
     QFile file(fixturePath(name));
-    if (!file.open(QIODevice::ReadOnly))
-        qFatal("missing fixture %s", qPrintable(name));
+    if (!file.open(QIODevice::ReadOnly)) qFatal("missing fixture %s", qPrintable(name));
     return file.readAll();
 }
 
 QString styleName(QTextListFormat::Style style)
 {
     switch (style) {
-    case QTextListFormat::ListDisc: return QStringLiteral("disc");
-    case QTextListFormat::ListCircle: return QStringLiteral("circle");
-    case QTextListFormat::ListSquare: return QStringLiteral("square");
-    case QTextListFormat::ListDecimal: return QStringLiteral("decimal");
-    case QTextListFormat::ListLowerAlpha: return QStringLiteral("lower-alpha");
-    case QTextListFormat::ListUpperAlpha: return QStringLiteral("upper-alpha");
-    case QTextListFormat::ListLowerRoman: return QStringLiteral("lower-roman");
-    case QTextListFormat::ListUpperRoman: return QStringLiteral("upper-roman");
-    default: return QStringLiteral("other");
+    case QTextListFormat::ListDisc:
+        return QStringLiteral("disc");
+    case QTextListFormat::ListCircle:
+        return QStringLiteral("circle");
+    case QTextListFormat::ListSquare:
+        return QStringLiteral("square");
+    case QTextListFormat::ListDecimal:
+        return QStringLiteral("decimal");
+    case QTextListFormat::ListLowerAlpha:
+        return QStringLiteral("lower-alpha");
+    case QTextListFormat::ListUpperAlpha:
+        return QStringLiteral("upper-alpha");
+    case QTextListFormat::ListLowerRoman:
+        return QStringLiteral("lower-roman");
+    case QTextListFormat::ListUpperRoman:
+        return QStringLiteral("upper-roman");
+    default:
+        return QStringLiteral("other");
     }
 }
 
@@ -85,9 +94,9 @@ private:
                         const QTextTableCell cell = table->cellAt(r, c);
                         QStringList blocks;
                         for (auto b = cell.begin(); !b.atEnd(); ++b)
-                            if (b.currentBlock().isValid())
-                                blocks << block(b.currentBlock());
-                        lines << indent + QStringLiteral("  %1,%2: ").arg(r).arg(c) + blocks.join(QLatin1String(" / "));
+                            if (b.currentBlock().isValid()) blocks << block(b.currentBlock());
+                        lines << indent + QStringLiteral("  %1,%2: ").arg(r).arg(c) +
+                                     blocks.join(QLatin1String(" / "));
                     }
                 }
             } else if (const QTextFrame* child = it.currentFrame()) {
@@ -109,12 +118,9 @@ private:
             props << QStringLiteral("right");
         else if (alignment & Qt::AlignJustify)
             props << QStringLiteral("justify");
-        if (format.leftMargin() != 0)
-            props << QStringLiteral("li=") + number(format.leftMargin());
-        if (format.textIndent() != 0)
-            props << QStringLiteral("fi=") + number(format.textIndent());
-        if (format.rightMargin() != 0)
-            props << QStringLiteral("ri=") + number(format.rightMargin());
+        if (format.leftMargin() != 0) props << QStringLiteral("li=") + number(format.leftMargin());
+        if (format.textIndent() != 0) props << QStringLiteral("fi=") + number(format.textIndent());
+        if (format.rightMargin() != 0) props << QStringLiteral("ri=") + number(format.rightMargin());
         if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
             props << QStringLiteral("pagebreak");
         if (const QTextList* list = block.textList()) {
@@ -123,7 +129,10 @@ private:
                 m_lists << list;
                 id = m_lists.size() - 1;
             }
-            props << QStringLiteral("list=%1/%2#%3").arg(styleName(list->format().style())).arg(list->format().indent()).arg(id);
+            props << QStringLiteral("list=%1/%2#%3")
+                         .arg(styleName(list->format().style()))
+                         .arg(list->format().indent())
+                         .arg(id);
         }
 
         QString runs;
@@ -144,27 +153,20 @@ private:
                 continue;
             }
             QStringList marks;
-            if (chars.fontWeight() >= QFont::DemiBold)
-                marks << QStringLiteral("b");
-            if (chars.fontItalic())
-                marks << QStringLiteral("i");
-            if (chars.fontUnderline())
-                marks << QStringLiteral("u");
-            if (chars.fontStrikeOut())
-                marks << QStringLiteral("s");
+            if (chars.fontWeight() >= QFont::DemiBold) marks << QStringLiteral("b");
+            if (chars.fontItalic()) marks << QStringLiteral("i");
+            if (chars.fontUnderline()) marks << QStringLiteral("u");
+            if (chars.fontStrikeOut()) marks << QStringLiteral("s");
             if (chars.verticalAlignment() == QTextCharFormat::AlignSuperScript)
                 marks << QStringLiteral("sup");
-            if (chars.verticalAlignment() == QTextCharFormat::AlignSubScript)
-                marks << QStringLiteral("sub");
+            if (chars.verticalAlignment() == QTextCharFormat::AlignSubScript) marks << QStringLiteral("sub");
             if (chars.hasProperty(QTextFormat::ForegroundBrush))
                 marks << QStringLiteral("fg") + chars.foreground().color().name();
             if (chars.hasProperty(QTextFormat::BackgroundBrush))
                 marks << QStringLiteral("bg") + chars.background().color().name();
-            if (chars.isAnchor())
-                marks << QStringLiteral("a=") + chars.anchorHref();
+            if (chars.isAnchor()) marks << QStringLiteral("a=") + chars.anchorHref();
             const QString joined = marks.join(u',');
-            if (joined != lastMarks)
-                close();
+            if (joined != lastMarks) close();
             lastMarks = joined;
             lastText += fragment.text();
         }
@@ -184,8 +186,7 @@ QString readAndDescribe(const QByteArray& rtf)
 {
     QTextDocument document;
     RtfReader reader;
-    if (!reader.read(rtf, &document))
-        return QStringLiteral("<not read>");
+    if (!reader.read(rtf, &document)) return QStringLiteral("<not read>");
     return describe(document);
 }
 
@@ -217,7 +218,8 @@ QByteArray runTool(const QString& program, const QStringList& arguments, const Q
         return "<" + program.toUtf8() + " did not start: is it installed? see tools/debian-packages.txt>";
     process.write(input);
     process.closeWriteChannel();
-    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
+    if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit ||
+        process.exitCode() != 0)
         return "<" + program.toUtf8() + " failed: " + process.readAllStandardError() + ">";
     return process.readAllStandardOutput();
 }
@@ -321,7 +323,8 @@ void TestRtf::read_data()
     QTest::newRow("paragraphs; a final mark adds no paragraph")
         << QByteArray("{\\rtf1 one\\par two\\par}") << "one\ntwo";
     QTest::newRow("an empty last paragraph stays") << QByteArray("{\\rtf1 a\\par\\par}") << "a\n";
-    QTest::newRow("backslash before a line break is a paragraph mark") << QByteArray("{\\rtf1 a\\\nb}") << "a\nb";
+    QTest::newRow("backslash before a line break is a paragraph mark")
+        << QByteArray("{\\rtf1 a\\\nb}") << "a\nb";
     QTest::newRow("line breaks in the file are not text") << QByteArray("{\\rtf1 a\r\nb\nc}") << "abc";
     QTest::newRow("text after the last brace is ignored") << QByteArray("{\\rtf1 a}b}") << "a";
 
@@ -336,7 +339,8 @@ void TestRtf::read_data()
                       "\\cf1 r\\cf0 n\\highlight2 h\\highlight0 \\cb2 c}")
         << "[fg#ff0000:r]n[bg#008000:hc]";
     QTest::newRow("colour numbers outside the table")
-        << QByteArray("{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\cf7 x\\cf-5 y\\cf1 z}") << "xy[fg#010203:z]";
+        << QByteArray("{\\rtf1{\\colortbl;\\red1\\green2\\blue3;}\\cf7 x\\cf-5 y\\cf1 z}")
+        << "xy[fg#010203:z]";
     QTest::newRow("superscript and subscript")
         << QByteArray("{\\rtf1 x\\super 2\\nosupersub y\\sub i}") << "x[sup:2]y[sub:i]";
     QTest::newRow("hidden text") << QByteArray("{\\rtf1 a{\\v hidden}b}") << "ab";
@@ -348,11 +352,13 @@ void TestRtf::read_data()
         << QByteArray("{\\rtf1\\qc a\\par b\\par\\pard c}") << "center: a\ncenter: b\nc";
     QTest::newRow("the properties at the mark are the paragraph's")
         << QByteArray("{\\rtf1 a\\qr\\par b}") << "right: a\nright: b";
-    QTest::newRow("indents in twips") << QByteArray("{\\rtf1\\li720\\ri360\\fi-180 x}") << "li=48,fi=-12,ri=24: x";
+    QTest::newRow("indents in twips")
+        << QByteArray("{\\rtf1\\li720\\ri360\\fi-180 x}") << "li=48,fi=-12,ri=24: x";
     QTest::newRow("page break") << QByteArray("{\\rtf1 a\\page b}") << "a\npagebreak: b";
 
     QTest::newRow("special characters")
-        << QByteArray("{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\~\\-\\_\\{\\}\\\\}")
+        << QByteArray(
+               "{\\rtf1 \\emdash\\endash\\bullet\\lquote\\rquote\\ldblquote\\rdblquote\\~\\-\\_\\{\\}\\\\}")
         << QString::fromUtf8("—–•‘’“”\u00A0\u00AD\u2011{}\\");
     QTest::newRow("tab and line") << QByteArray("{\\rtf1 a\\tab b\\line c}") << QStringLiteral("a\tb\u2028c");
 
@@ -364,12 +370,14 @@ void TestRtf::read_data()
     QTest::newRow("a group end stops the fallback") << QByteArray("{\\rtf1\\uc4 {\\u1071}x}") << "Яx";
     QTest::newRow("negative unicode numbers") << QByteArray("{\\rtf1 \\u-4064?}") << QStringLiteral("\uF020");
     QTest::newRow("surrogate pair") << QByteArray("{\\rtf1 \\u-10179?\\u-8704?}") << QString::fromUtf8("😀");
-    QTest::newRow("unicode number too large") << QByteArray("{\\rtf1 \\u99999999999?}") << QStringLiteral("\uFFFD");
+    QTest::newRow("unicode number too large")
+        << QByteArray("{\\rtf1 \\u99999999999?}") << QStringLiteral("\uFFFD");
     QTest::newRow("structure characters from unicode become harmless")
         << QByteArray("{\\rtf1 a\\u65532?\\u64976?\\u8233?\\u13?b}") << QStringLiteral("a\u2028\u2028b");
 
     QTest::newRow("ansicpg 1251") << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8}") << "При";
-    QTest::newRow("ansi without a code page is Windows-1252") << QByteArray("{\\rtf1\\ansi caf\\'e9}") << "café";
+    QTest::newRow("ansi without a code page is Windows-1252")
+        << QByteArray("{\\rtf1\\ansi caf\\'e9}") << "café";
     QTest::newRow("raw high bytes use the code page")
         << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \xcf\xf0\xe8}") << "При";
     QTest::newRow("the font's character set decides")
@@ -378,10 +386,13 @@ void TestRtf::read_data()
                       "\\f0\\'c6\\f1\\'e8\\f2\\'e1\\f3\\'e9\\f4\\'fe\\f5\\'c6}")
         << "ЖčαéşЖ";
     QTest::newRow("default font's character set")
-        << QByteArray("{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset204 B;}}\\'c6\\f0\\'c6}")
+        << QByteArray(
+               "{\\rtf1\\ansi\\deff1{\\fonttbl{\\f0\\fcharset0 A;}{\\f1\\fcharset204 B;}}\\'c6\\f0\\'c6}")
         << "ЖÆ";
     QTest::newRow("font table without inner groups")
-        << QByteArray("{\\rtf1{\\fonttbl\\f0\\fnil\\fcharset204 Courier;\\f1\\fcharset0 X;}\\f0\\'c6\\f1\\'c6}") << "ЖÆ";
+        << QByteArray(
+               "{\\rtf1{\\fonttbl\\f0\\fnil\\fcharset204 Courier;\\f1\\fcharset0 X;}\\f0\\'c6\\f1\\'c6}")
+        << "ЖÆ";
     QTest::newRow("unknown code page falls back to Windows-1252")
         << QByteArray("{\\rtf1\\ansi\\ansicpg932 \\'e9}") << "é";
 
@@ -392,13 +403,17 @@ void TestRtf::read_data()
     QTest::newRow("ANSI and Unicode alternatives")
         << QByteArray("{\\rtf1 {\\upr{a\\'c6}{\\*\\ud{b\\u1046?}}}c}") << "bЖc";
     QTest::newRow("deleted revision text") << QByteArray("{\\rtf1 a{\\deleted b}c}") << "ac";
-    QTest::newRow("unknown words are ignored, their text is kept") << QByteArray("{\\rtf1 \\foo a\\bar7 b}") << "ab";
+    QTest::newRow("unknown words are ignored, their text is kept")
+        << QByteArray("{\\rtf1 \\foo a\\bar7 b}") << "ab";
     QTest::newRow("hyperlink field")
-        << QByteArray("{\\rtf1{\\field{\\*\\fldinst{HYPERLINK \"http://x.org/\"}}{\\fldrslt{\\ul link}}} after}")
+        << QByteArray(
+               "{\\rtf1{\\field{\\*\\fldinst{HYPERLINK \"http://x.org/\"}}{\\fldrslt{\\ul link}}} after}")
         << "[u,a=http://x.org/:link] after";
     QTest::newRow("hyperlink to a bookmark")
-        << QByteArray("{\\rtf1{\\field{\\*\\fldinst HYPERLINK \\\\l \"top\"}{\\fldrslt go}}}") << "[a=#top:go]";
-    QTest::newRow("other fields give their result") << QByteArray("{\\rtf1{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}}") << "7";
+        << QByteArray("{\\rtf1{\\field{\\*\\fldinst HYPERLINK \\\\l \"top\"}{\\fldrslt go}}}")
+        << "[a=#top:go]";
+    QTest::newRow("other fields give their result")
+        << QByteArray("{\\rtf1{\\field{\\*\\fldinst PAGE}{\\fldrslt 7}}}") << "7";
 
     QTest::newRow("old-style bullets")
         << QByteArray("{\\rtf1{\\pntext\\'b7\\tab}{\\*\\pn\\pnlvlblt{\\pntxtb\\'b7}}\\fi-360\\li720 one\\par"
@@ -428,22 +443,26 @@ void TestRtf::read_data()
         << QByteArray("{\\rtf1 x\\par\\trowd\\cellx1000\\intbl a\\cell b\\cell c\\cell\\row}")
         << "x\ntable 1x3\n  0,0: a\n  0,1: b\n  0,2: c\n";
     QTest::newRow("row definition after the cells, empty cells kept")
-        << QByteArray("{\\rtf1 x\\par\\intbl a\\cell\\cell{\\trowd\\cellx100\\cellx200\\cellx300\\row}\\pard y}")
+        << QByteArray(
+               "{\\rtf1 x\\par\\intbl a\\cell\\cell{\\trowd\\cellx100\\cellx200\\cellx300\\row}\\pard y}")
         << "x\ntable 1x3\n  0,0: a\n  0,1: \n  0,2: \ny";
     QTest::newRow("formatted text in cells")
-        << QByteArray("{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000\\intbl\\qc{\\b a}\\cell\\pard\\intbl\\qr b\\cell\\row}")
+        << QByteArray("{\\rtf1 x\\par\\trowd\\cellx1000\\cellx2000\\intbl\\qc{\\b a}\\cell\\pard\\intbl\\qr "
+                      "b\\cell\\row}")
         << "x\ntable 1x2\n  0,0: center: [b:a]\n  0,1: right: b\n";
-    QTest::newRow("a table that never ends")
-        << QByteArray("{\\rtf1 x\\par\\trowd\\cellx100\\intbl a\\cell b") << "x\ntable 1x2\n  0,0: a\n  0,1: b\n";
+    QTest::newRow("a table that never ends") << QByteArray("{\\rtf1 x\\par\\trowd\\cellx100\\intbl a\\cell b")
+                                             << "x\ntable 1x2\n  0,0: a\n  0,1: b\n";
     QTest::newRow("nested table cells become paragraphs")
-        << QByteArray("{\\rtf1 x\\par\\trowd\\cellx1000\\intbl a\\itap2 b\\nestcell c\\nestcell{\\*\\nesttableprops"
-                      "\\trowd\\cellx500\\nestrow}\\itap1 \\cell\\row}")
+        << QByteArray(
+               "{\\rtf1 x\\par\\trowd\\cellx1000\\intbl a\\itap2 b\\nestcell c\\nestcell{\\*\\nesttableprops"
+               "\\trowd\\cellx500\\nestrow}\\itap1 \\cell\\row}")
         << "x\ntable 1x1\n  0,0: ab / c\n";
 
     QTest::newRow("PNG picture with its size in twips")
         << pictureRtf("\\pngblip\\picw2\\pich2\\picwgoal300\\pichgoal150", kPngHex) << "[img 20x10]";
     QTest::newRow("PNG picture scaled")
-        << pictureRtf("\\pngblip\\picwgoal300\\pichgoal150\\picscalex50\\picscaley200", kPngHex) << "[img 10x20]";
+        << pictureRtf("\\pngblip\\picwgoal300\\pichgoal150\\picscalex50\\picscaley200", kPngHex)
+        << "[img 10x20]";
     QTest::newRow("PNG picture in its own size") << pictureRtf("\\pngblip", kPngHex) << "[img 2x2]";
     QTest::newRow("JPEG picture") << pictureRtf("\\jpegblip", imageHex(4, 3, "JPEG")) << "[img 4x3]";
     QTest::newRow("binary picture data")
@@ -452,7 +471,8 @@ void TestRtf::read_data()
         << QByteArray("{\\rtf1 a{\\*\\shppict{\\pict\\pngblip " + kPngHex +
                       "}}{\\nonshppict{\\pict\\wmetafile8 0100}}b}")
         << "a[img 2x2]b";
-    QTest::newRow("metafiles are left out") << QByteArray("{\\rtf1 a{\\pict\\wmetafile8 010009000003}b}") << "ab";
+    QTest::newRow("metafiles are left out")
+        << QByteArray("{\\rtf1 a{\\pict\\wmetafile8 010009000003}b}") << "ab";
     QTest::newRow("truncated picture data")
         << QByteArray("{\\rtf1 a{\\pict\\pngblip " + kPngHex.left(70) + "}b}") << "ab";
 }
@@ -509,18 +529,19 @@ void TestRtf::fontsAndSizes_data()
     QTest::addColumn<QString>("family");
     QTest::addColumn<double>("points");
 
-    const QByteArray fonts = "{\\rtf1\\deff1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset204 Times New Roman;}"
-                             "{\\f2\\fnil\\fcharset204 \\'ca\\'f3\\'f0\\'fc\\'e5\\'f0{\\*\\falt Courier};}}";
+    const QByteArray fonts =
+        "{\\rtf1\\deff1{\\fonttbl{\\f0\\fswiss Arial;}{\\f1\\froman\\fcharset204 Times New Roman;}"
+        "{\\f2\\fnil\\fcharset204 \\'ca\\'f3\\'f0\\'fc\\'e5\\'f0{\\*\\falt Courier};}}";
     QTest::newRow("default font, default size") << QByteArray(fonts + "a\\f0\\fs36 b\\plain c}") << "a"
                                                 << "Times New Roman" << 12.0;
-    QTest::newRow("font and half-point size") << QByteArray(fonts + "a\\f0\\fs36 b\\plain c}") << "b" << "Arial"
-                                              << 18.0;
+    QTest::newRow("font and half-point size") << QByteArray(fonts + "a\\f0\\fs36 b\\plain c}") << "b"
+                                              << "Arial" << 18.0;
     QTest::newRow("plain returns to the default font") << QByteArray(fonts + "a\\f0\\fs36 b\\plain c}") << "c"
                                                        << "Times New Roman" << 12.0;
-    QTest::newRow("font name in the font's code page") << QByteArray(fonts + "\\f2\\fs21 d}") << "d"
-                                                       << QString::fromUtf8("Курьер") << 10.5;
-    QTest::newRow("absurd size is clamped") << QByteArray(fonts + "\\fs99999999 e}") << "e" << "Times New Roman"
-                                            << 1638.0;
+    QTest::newRow("font name in the font's code page")
+        << QByteArray(fonts + "\\f2\\fs21 d}") << "d" << QString::fromUtf8("Курьер") << 10.5;
+    QTest::newRow("absurd size is clamped") << QByteArray(fonts + "\\fs99999999 e}") << "e"
+                                            << "Times New Roman" << 1638.0;
 }
 
 void TestRtf::fontsAndSizes()
@@ -548,8 +569,7 @@ void TestRtf::columnWidthsAndBorders()
     QVERIFY(RtfReader().read(readFixture(QStringLiteral("word_document.rtf")), &document));
     QTextTable* table = nullptr;
     for (QTextFrame* frame : document.rootFrame()->childFrames())
-        if ((table = qobject_cast<QTextTable*>(frame)))
-            break;
+        if ((table = qobject_cast<QTextTable*>(frame))) break;
     QVERIFY(table);
     const QList<QTextLength> widths = table->format().columnWidthConstraints();
     QCOMPARE(widths.size(), 2);
@@ -559,7 +579,8 @@ void TestRtf::columnWidthsAndBorders()
     QVERIFY(table->format().border() > 0);
 
     QTextDocument borderless;
-    QVERIFY(RtfReader().read("{\\rtf1 x\\par\\trowd\\clbrdrt\\brdrnone\\cellx1500\\intbl a\\cell\\row}", &borderless));
+    QVERIFY(RtfReader().read("{\\rtf1 x\\par\\trowd\\clbrdrt\\brdrnone\\cellx1500\\intbl a\\cell\\row}",
+                             &borderless));
     table = qobject_cast<QTextTable*>(borderless.rootFrame()->childFrames().value(0));
     QVERIFY(table);
     QCOMPARE(table->format().border(), 0.0);
@@ -577,13 +598,15 @@ void TestRtf::tableCommandText()
 {
     // The text the table command pastes: 3 rows, widths 30 and 20 millimetres.
     QFETCH(bool, invisible);
-    QByteArray rtf = "{\\rtf1\\ansi\\ansicpg1251\\deff0\\nouicompat\\deflang1049\\deflangfe1049{\\fonttbl{}}"
-                     "{\\colortbl ;\\red0\\green0\\blue0;}\\viewkind4\\uc1\\pard\\nowidctlpar\\cf1\\f0\\fs20"
-                     "\\trowd\\trgaph10\\trbrdrl\\brdrs\\brdrw10 \\trbrdrt\\brdrs\\brdrw10 \\trbrdrr\\brdrs\\brdrw10 "
-                     "\\trbrdrb\\brdrs\\brdrw10 \\trpaddl10\\trpaddr10\\trpaddfl3\\trpaddfr3";
-    const QByteArray cell = invisible ? "\\clbrdrl\\brdrs\\clbrdrt\\brdrs\\clbrdrr\\brdrs\\clbrdrb\\brdrs \\cellx"
-                                      : "\\clbrdrl\\brdrw10\\brdrs\\clbrdrt\\brdrw10\\brdrs\\clbrdrr\\brdrw10\\brdrs"
-                                        "\\clbrdrb\\brdrw10\\brdrs \\cellx";
+    QByteArray rtf =
+        "{\\rtf1\\ansi\\ansicpg1251\\deff0\\nouicompat\\deflang1049\\deflangfe1049{\\fonttbl{}}"
+        "{\\colortbl ;\\red0\\green0\\blue0;}\\viewkind4\\uc1\\pard\\nowidctlpar\\cf1\\f0\\fs20"
+        "\\trowd\\trgaph10\\trbrdrl\\brdrs\\brdrw10 \\trbrdrt\\brdrs\\brdrw10 \\trbrdrr\\brdrs\\brdrw10 "
+        "\\trbrdrb\\brdrs\\brdrw10 \\trpaddl10\\trpaddr10\\trpaddfl3\\trpaddfr3";
+    const QByteArray cell =
+        invisible ? "\\clbrdrl\\brdrs\\clbrdrt\\brdrs\\clbrdrr\\brdrs\\clbrdrb\\brdrs \\cellx"
+                  : "\\clbrdrl\\brdrw10\\brdrs\\clbrdrt\\brdrw10\\brdrs\\clbrdrr\\brdrw10\\brdrs"
+                    "\\clbrdrb\\brdrw10\\brdrs \\cellx";
     rtf += cell + "1701" + cell + "2835";
     for (int row = 0; row < 3; ++row)
         rtf += "\\pard\\intbl\\nowidctlpar \\cell \\cell\\row\r\n";
@@ -594,8 +617,9 @@ void TestRtf::tableCommandText()
     QTextCursor cursor(&document);
     cursor.setPosition(6);
     QVERIFY(RtfReader().insert(rtf, cursor));
-    QCOMPARE(describe(document), QStringLiteral("before\ntable 3x2\n  0,0: \n  0,1: \n  1,0: \n  1,1: \n  2,0: \n  2,1: "
-                                                "\n\nafter"));
+    QCOMPARE(describe(document),
+             QStringLiteral("before\ntable 3x2\n  0,0: \n  0,1: \n  1,0: \n  1,1: \n  2,0: \n  2,1: "
+                            "\n\nafter"));
     const auto* table = qobject_cast<QTextTable*>(document.rootFrame()->childFrames().value(0));
     QVERIFY(table);
     QCOMPARE(table->format().border() > 0, !invisible);
@@ -710,7 +734,8 @@ void TestRtf::insertIsOneUndoStep()
     cursor.setPosition(11, QTextCursor::KeepAnchor);
     QVERIFY(RtfReader().insert("{\\rtf1 \\b there\\par {\\pict\\pngblip " + kPngHex + "} two\\par}", cursor));
     QCOMPARE(document.toRawText(), QStringLiteral("hello [b:there]").remove(QRegularExpression("\\[b:|\\]")) +
-                                       QChar(0x2029) + QChar(0xFFFC) + QStringLiteral(" two") + QChar(0x2029));
+                                       QChar(0x2029) + QChar(0xFFFC) + QStringLiteral(" two") +
+                                       QChar(0x2029));
     document.undo();
     QCOMPARE(document.toRawText(), QStringLiteral("hello world"));
 }
@@ -723,7 +748,8 @@ void TestRtf::roundTrip_data()
     QTest::newRow("bold and italic") << "<p>a <b>bold</b> <i>italic</i> <b><i>both</i></b></p>"
                                      << "a [b:bold] [i:italic] [b,i:both]";
     QTest::newRow("underline, strike, super- and subscript")
-        << "<p><u>u</u><s>s</s>x<sup>2</sup>y<sub>i</sub></p>" << "[u:u][s:s]x[sup:2]y[sub:i]";
+        << "<p><u>u</u><s>s</s>x<sup>2</sup>y<sub>i</sub></p>"
+        << "[u:u][s:s]x[sup:2]y[sub:i]";
     QTest::newRow("colours") << "<p><span style='color:#ff0000'>red</span> "
                                 "<span style='background-color:#00ff00'>green</span></p>"
                              << "[fg#ff0000:red] [bg#00ff00:green]";
@@ -735,20 +761,23 @@ void TestRtf::roundTrip_data()
                                  << "before\nlist=disc/1#0: one\nlist=disc/1#0: two\nafter";
     QTest::newRow("nested numbered list")
         << "<ol><li>one</li><li>two<ol type=a><li>two a</li></ol></li><li>three</li></ol>"
-        << "list=decimal/1#0: one\nlist=decimal/1#0: two\nlist=lower-alpha/2#1: two a\nlist=decimal/1#0: three";
-    QTest::newRow("table") << "<p>x</p><table border=1><tr><td><b>a</b></td><td>b</td><td>c</td></tr>"
-                              "<tr><td>d</td><td><p>e1</p><p>e2</p></td><td></td></tr></table><p>y</p>"
-                           << "x\ntable 2x3\n  0,0: [b:a]\n  0,1: b\n  0,2: c\n  1,0: d\n  1,1: e1 / e2\n  1,2: \ny";
-    QTest::newRow("picture") << "<p>a<img src='rtfimage:red.png' width=20 height=10>b</p>" << "a[img 20x10]b";
+        << "list=decimal/1#0: one\nlist=decimal/1#0: two\nlist=lower-alpha/2#1: two a\nlist=decimal/1#0: "
+           "three";
+    QTest::newRow("table")
+        << "<p>x</p><table border=1><tr><td><b>a</b></td><td>b</td><td>c</td></tr>"
+           "<tr><td>d</td><td><p>e1</p><p>e2</p></td><td></td></tr></table><p>y</p>"
+        << "x\ntable 2x3\n  0,0: [b:a]\n  0,1: b\n  0,2: c\n  1,0: d\n  1,1: e1 / e2\n  1,2: \ny";
+    QTest::newRow("picture") << "<p>a<img src='rtfimage:red.png' width=20 height=10>b</p>"
+                             << "a[img 20x10]b";
     QTest::newRow("Cyrillic and other scripts")
         << QString::fromUtf8("<p>Съешь же ещё этих мягких французских булок — Ω ä 😀 №</p>")
         << QString::fromUtf8("Съешь же ещё этих мягких французских булок — Ω ä 😀 №");
     QTest::newRow("hyperlink") << "<p>see <a href='http://example.com/a?b=1'>here</a></p>"
                                << "see [u,fg#0000ff,a=http://example.com/a?b=1:here]";
-    QTest::newRow("characters RTF escapes")
-        << QStringLiteral("plain:{a}\\b\tc\u00A0d\u00ADe\u2011f\u2028g")
-        << QStringLiteral("{a}\\b\tc\u00A0d\u00ADe\u2011f\u2028g");
-    QTest::newRow("empty paragraphs") << "plain:\na\n\n" << "\na\n\n";
+    QTest::newRow("characters RTF escapes") << QStringLiteral("plain:{a}\\b\tc\u00A0d\u00ADe\u2011f\u2028g")
+                                            << QStringLiteral("{a}\\b\tc\u00A0d\u00ADe\u2011f\u2028g");
+    QTest::newRow("empty paragraphs") << "plain:\na\n\n"
+                                      << "\na\n\n";
 }
 
 void TestRtf::roundTrip()
@@ -767,9 +796,9 @@ void TestRtf::roundTripKeepsFontsAndPictures()
     QTextDocument original;
     original.setDefaultFont(QFont(QStringLiteral("DejaVu Sans"), 11));
     QByteArray rtf = writeHtml(QString::fromUtf8("<p>x<span style='font-family:\"DejaVu Serif\"; "
-                                                       "font-size:20pt'>Шрифт</span>y"
-                                                       "<img src='rtfimage:red.png'></p>"),
-                                     &original);
+                                                 "font-size:20pt'>Шрифт</span>y"
+                                                 "<img src='rtfimage:red.png'></p>"),
+                               &original);
     {
         // The same document with an empty paragraph in 30 points after it.
         QTextCursor end(&original);
@@ -807,7 +836,8 @@ void TestRtf::writerOutputIsSevenBit()
     QVERIFY(rtf.startsWith("{\\rtf1\\ansi\\ansicpg1251"));
     for (char c : rtf)
         QVERIFY2(static_cast<unsigned char>(c) < 0x80, rtf.constData());
-    QVERIFY2(rtf.contains("\\u1071\\'df \\u937\\'3f \\u-10179\\'3f\\u-8704\\'3f \\\\\\{\\}"), rtf.constData());
+    QVERIFY2(rtf.contains("\\u1071\\'df \\u937\\'3f \\u-10179\\'3f\\u-8704\\'3f \\\\\\{\\}"),
+             rtf.constData());
     QVERIFY(rtf.contains("\\uc1"));
 }
 
@@ -849,14 +879,17 @@ void TestRtf::readsPandocOutput_data()
     QTest::addColumn<QString>("markdown");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("emphasis") << "Plain **bold** *italic* ~~gone~~." << "Plain [b:bold] [i:italic] [s:gone].";
+    QTest::newRow("emphasis") << "Plain **bold** *italic* ~~gone~~."
+                              << "Plain [b:bold] [i:italic] [s:gone].";
     QTest::newRow("Cyrillic") << QString::fromUtf8("Съешь же ещё этих булок, Ёж.")
                               << QString::fromUtf8("Съешь же ещё этих булок, Ёж.");
-    QTest::newRow("link") << "A [link](http://example.com/) here." << "A [u,a=http://example.com/:link] here.";
+    QTest::newRow("link") << "A [link](http://example.com/) here."
+                          << "A [u,a=http://example.com/:link] here.";
     QTest::newRow("table") << "| A | B |\n|---|---|\n| 1 | Я |\n\nafter"
-                           << QString::fromUtf8("\ntable 2x2\n  0,0: A\n  0,1: B\n  1,0: 1\n  1,1: Я\n\nafter");
+                           << QString::fromUtf8(
+                                  "\ntable 2x2\n  0,0: A\n  0,1: B\n  1,0: 1\n  1,1: Я\n\nafter");
     QTest::newRow("paragraphs and indented quote") << "one\n\ntwo\n\n> quoted"
-                                                  << "one\ntwo\nli=48: quoted";
+                                                   << "one\ntwo\nli=48: quoted";
 }
 
 void TestRtf::readsPandocOutput()
@@ -877,14 +910,15 @@ void TestRtf::unrtfReadsOurOutput_data()
     QTest::addColumn<QString>("html");
     QTest::addColumn<QString>("mode");
 
-    QTest::newRow("formatted paragraphs")
-        << "<p>First <b>bold</b> and <i>italic</i> words.</p><p align=center>Second paragraph {braces} \\ done.</p>"
-        << "--text";
+    QTest::newRow("formatted paragraphs") << "<p>First <b>bold</b> and <i>italic</i> words.</p><p "
+                                             "align=center>Second paragraph {braces} \\ done.</p>"
+                                          << "--text";
     QTest::newRow("table") << "<p>x</p><table border=1><tr><td>alpha</td><td>beta</td></tr>"
                               "<tr><td>gamma</td><td>delta</td></tr></table><p>after</p>"
                            << "--text";
     // unrtf's text output turns the bullet into a quotation mark; its HTML output keeps it.
-    QTest::newRow("bullet list") << "<ul><li>one</li><li>two</li></ul><p>end</p>" << "--html";
+    QTest::newRow("bullet list") << "<ul><li>one</li><li>two</li></ul><p>end</p>"
+                                 << "--html";
     QTest::newRow("Cyrillic") << QString::fromUtf8("<p>Съешь же ещё этих мягких <b>французских</b> булок.</p>"
                                                    "<p>Да — Ω.</p>")
                               << "--html";
@@ -928,8 +962,7 @@ void TestRtf::unrtfReadsOurOutput()
         expected += (block.textList() ? QStringLiteral("\u2022 ") : QString()) + block.text() + u'\n';
     if (mode == QLatin1String("--text")) {
         for (QChar& c : expected)
-            if (c.unicode() > 0x7F)
-                c = u'?';
+            if (c.unicode() > 0x7F) c = u'?';
     }
     QCOMPARE(words(text), words(expected));
 }
@@ -944,7 +977,8 @@ void TestRtf::hostileInput_data()
     QTest::newRow("too many closing braces") << QByteArray("{\\rtf1 a}}}}}b") << "a";
     QTest::newRow("closing braces first") << QByteArray("{\\rtf1 }}}{{{a") << "";
     QTest::newRow("100000 nested groups")
-        << QByteArray("{\\rtf1 a" + QByteArray(100000, '{') + "deep" + QByteArray(100000, '}') + "b}") << "ab";
+        << QByteArray("{\\rtf1 a" + QByteArray(100000, '{') + "deep" + QByteArray(100000, '}') + "b}")
+        << "ab";
     QTest::newRow("100000 unclosed groups") << QByteArray("{\\rtf1 a" + QByteArray(100000, '{') + "x") << "a";
     QTest::newRow("huge numbers")
         << QByteArray("{\\rtf1\\fs999999999999999999999\\li-99999999999\\fi99999999999\\sl-2147483648"
@@ -955,27 +989,33 @@ void TestRtf::hostileInput_data()
     QTest::newRow("broken hex escapes") << QByteArray("{\\rtf1 a\\'zz\\'4") << "a";
     QTest::newRow("truncated hex picture")
         << QByteArray("{\\rtf1 a{\\pict\\pngblip\\picw99999999\\pich99999999 89504e470d0a1a0a00") << "a";
-    QTest::newRow("binary length beyond the end") << QByteArray("{\\rtf1 a{\\pict\\pngblip\\bin999999999 xx}}") << "a";
+    QTest::newRow("binary length beyond the end")
+        << QByteArray("{\\rtf1 a{\\pict\\pngblip\\bin999999999 xx}}") << "a";
     QTest::newRow("negative binary length") << QByteArray("{\\rtf1 a\\bin-5 b}") << "ab";
     QTest::newRow("picture that lies about its size")
-        << QByteArray("{\\rtf1 {\\pict\\pngblip\\picwgoal2147483647\\pichgoal-5\\picscalex0 " + kPngHex + "}x}")
+        << QByteArray("{\\rtf1 {\\pict\\pngblip\\picwgoal2147483647\\pichgoal-5\\picscalex0 " + kPngHex +
+                      "}x}")
         << "x";
     QTest::newRow("thousands of cells in a row")
         << QByteArray("{\\rtf1\\trowd" + QByteArray("\\cellx99999999").repeated(5000) + "\\intbl" +
                       QByteArray("c\\cell").repeated(5000) + "\\row}")
         << "";
-    QTest::newRow("rows without cells") << QByteArray("{\\rtf1 \\row\\row\\cell\\row\\intbl\\row\\pard x}") << "x";
-    QTest::newRow("many rows") << QByteArray("{\\rtf1\\trowd\\cellx100\\intbl" + QByteArray("r\\cell\\row").repeated(20000) + "}")
+    QTest::newRow("rows without cells")
+        << QByteArray("{\\rtf1 \\row\\row\\cell\\row\\intbl\\row\\pard x}") << "x";
+    QTest::newRow("many rows") << QByteArray("{\\rtf1\\trowd\\cellx100\\intbl" +
+                                             QByteArray("r\\cell\\row").repeated(20000) + "}")
                                << "";
     static const char controls[] = "{\\rtf1 a\0\x01\x02\x1f b}";
     QTest::newRow("NUL and control bytes") << QByteArray(controls, sizeof controls - 1) << "a b";
     QTest::newRow("list table chaos")
-        << QByteArray("{\\rtf1{\\*\\listtable\\levelnfc5{\\list\\listlevel\\listlevel\\levelnfc-7}}"
-                      "{\\*\\listoverridetable\\ls1\\listid0{\\listoverride\\ls-3\\listid}}\\ls-3\\ilvl-9 a\\par}")
+        << QByteArray(
+               "{\\rtf1{\\*\\listtable\\levelnfc5{\\list\\listlevel\\listlevel\\levelnfc-7}}"
+               "{\\*\\listoverridetable\\ls1\\listid0{\\listoverride\\ls-3\\listid}}\\ls-3\\ilvl-9 a\\par}")
         << "a";
     QTest::newRow("pn words outside their group")
         << QByteArray("{\\rtf1{{{\\*\\pn\\pnlvl99\\pnucrm}}}\\pnlvlblt\\pnlvl-4 a\\par}") << "a";
-    QTest::newRow("field without parts") << QByteArray("{\\rtf1{\\field}{\\fldrslt x}{\\*\\fldinst}y}") << "xy";
+    QTest::newRow("field without parts")
+        << QByteArray("{\\rtf1{\\field}{\\fldrslt x}{\\*\\fldinst}y}") << "xy";
     QTest::newRow("long control word") << QByteArray("{\\rtf1 \\" + QByteArray(100000, 'a') + " z}") << "z";
 }
 
@@ -987,7 +1027,8 @@ void TestRtf::hostileInput()
     QTextDocument document;
     RtfReader reader;
     QVERIFY(reader.read(rtf, &document));
-    QVERIFY2(document.toRawText().remove(QChar(0x2029)).contains(contains), qPrintable(document.toRawText().left(200)));
+    QVERIFY2(document.toRawText().remove(QChar(0x2029)).contains(contains),
+             qPrintable(document.toRawText().left(200)));
 
     // The same bytes pasted into a table cell, where structure mistakes would show first.
     QTextDocument target;
@@ -1005,12 +1046,13 @@ void TestRtf::hostileInput()
 void TestRtf::mutatedInputs()
 {
     // Deterministic damage to every sample: flipped, dropped, duplicated and inserted bytes.
-    QList<QByteArray> seeds = {readFixture(QStringLiteral("wordpad_cyrillic.rtf")),
-                               readFixture(QStringLiteral("word_document.rtf")),
-                               writeHtml(QStringLiteral("<p>a<b>b</b></p><ul><li>x</li></ul><table><tr><td>1</td>"
-                                                        "<td>2</td></tr></table><img src='rtfimage:red.png'>"))};
-    static const char* const pieces[] = {"{", "}", "\\", "\\par", "\\cell", "\\row", "\\intbl", "\\trowd",
-                                         "\\cellx", "\\pict", "\\bin", "\\u", "\\'", "\\*", "\\uc", "-", "9"};
+    QList<QByteArray> seeds = {
+        readFixture(QStringLiteral("wordpad_cyrillic.rtf")), readFixture(QStringLiteral("word_document.rtf")),
+        writeHtml(QStringLiteral("<p>a<b>b</b></p><ul><li>x</li></ul><table><tr><td>1</td>"
+                                 "<td>2</td></tr></table><img src='rtfimage:red.png'>"))};
+    static const char* const pieces[] = {"{",       "}",       "\\",      "\\par",  "\\cell", "\\row",
+                                         "\\intbl", "\\trowd", "\\cellx", "\\pict", "\\bin",  "\\u",
+                                         "\\'",     "\\*",     "\\uc",    "-",      "9"};
     QRandomGenerator random(20240601);
     const QuietPictureDecoder quiet;
     int inputs = 0;
@@ -1021,10 +1063,18 @@ void TestRtf::mutatedInputs()
             for (int e = 0; e < edits && !data.isEmpty(); ++e) {
                 const int at = int(random.bounded(data.size()));
                 switch (random.bounded(4)) {
-                case 0: data[at] = char(random.bounded(256)); break;
-                case 1: data.remove(at, 1 + int(random.bounded(std::min<qsizetype>(64, data.size() - at)))); break;
-                case 2: data.insert(at, data.mid(int(random.bounded(data.size())), int(random.bounded(64)))); break;
-                default: data.insert(at, pieces[random.bounded(int(std::size(pieces)))]); break;
+                case 0:
+                    data[at] = char(random.bounded(256));
+                    break;
+                case 1:
+                    data.remove(at, 1 + int(random.bounded(std::min<qsizetype>(64, data.size() - at))));
+                    break;
+                case 2:
+                    data.insert(at, data.mid(int(random.bounded(data.size())), int(random.bounded(64))));
+                    break;
+                default:
+                    data.insert(at, pieces[random.bounded(int(std::size(pieces)))]);
+                    break;
                 }
             }
             QTextDocument document;

@@ -14,6 +14,7 @@ using HighHalf = RtfCodePage::HighHalf;
 //       try: ord(bytes([b]).decode(name))      # name: cp437, cp850, cp874, cp1253 ... cp1258, mac_roman
 //       except UnicodeDecodeError: b
 // An undefined byte decodes to the C1 control of the same number, as in the codec's own tables.
+// clang-format off
 constexpr HighHalf kCp437 = {
     0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7,
     0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE, 0x00EC, 0x00C4, 0x00C5,
@@ -203,6 +204,7 @@ constexpr HighHalf kCp10000 = {
     0xF8FF, 0x00D2, 0x00DA, 0x00DB, 0x00D9, 0x0131, 0x02C6, 0x02DC,
     0x00AF, 0x02D8, 0x02D9, 0x02DA, 0x00B8, 0x02DD, 0x02DB, 0x02C7,
 };
+// clang-format on
 
 HighHalf fromCommon(int number)
 {
@@ -251,22 +253,42 @@ const RtfCodePage& RtfCodePage::western()
 int RtfCodePage::forCharset(int charset, int documentPage)
 {
     switch (charset) {
-    case 0: return 1252;    // ANSI
-    case 2: return 1252;    // Symbol: its glyphs have no code page; keep the bytes readable
-    case 77: return 10000;  // Mac Roman
-    case 128: case 129: case 130: case 134: case 136: return 0; // CJK double-byte pages
-    case 161: return 1253;  // Greek
-    case 162: return 1254;  // Turkish
-    case 163: return 1258;  // Vietnamese
-    case 177: return 1255;  // Hebrew
-    case 178: return 1256;  // Arabic
-    case 186: return 1257;  // Baltic
-    case 204: return 1251;  // Cyrillic
-    case 222: return 874;   // Thai
-    case 238: return 1250;  // Eastern European
-    case 254: return 437;   // PC 437
-    case 255: return 866;   // OEM: the DOS Cyrillic page on the systems our files come from
-    default: return documentPage;
+    case 0:
+        return 1252; // ANSI
+    case 2:
+        return 1252; // Symbol: its glyphs have no code page; keep the bytes readable
+    case 77:
+        return 10000; // Mac Roman
+    case 128:
+    case 129:
+    case 130:
+    case 134:
+    case 136:
+        return 0; // CJK double-byte pages
+    case 161:
+        return 1253; // Greek
+    case 162:
+        return 1254; // Turkish
+    case 163:
+        return 1258; // Vietnamese
+    case 177:
+        return 1255; // Hebrew
+    case 178:
+        return 1256; // Arabic
+    case 186:
+        return 1257; // Baltic
+    case 204:
+        return 1251; // Cyrillic
+    case 222:
+        return 874; // Thai
+    case 238:
+        return 1250; // Eastern European
+    case 254:
+        return 437; // PC 437
+    case 255:
+        return 866; // OEM: the DOS Cyrillic page on the systems our files come from
+    default:
+        return documentPage;
     }
 }
 

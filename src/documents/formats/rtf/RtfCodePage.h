@@ -21,7 +21,10 @@ public:
     static int forCharset(int charset, int documentPage);
 
     int number() const { return m_number; }
-    char16_t toUnicode(unsigned char byte) const { return byte < 0x80 ? char16_t(byte) : m_high[byte - 0x80]; }
+    char16_t toUnicode(unsigned char byte) const
+    {
+        return byte < 0x80 ? char16_t(byte) : m_high[byte - 0x80];
+    }
 
     RtfCodePage(int number, const HighHalf& high) : m_number(number), m_high(high) {}
 

@@ -31,8 +31,7 @@ void RtfDocumentBuilder::openPendingBlock()
 
 void RtfDocumentBuilder::insertText(const QString& text, const QTextCharFormat& format, bool inTable)
 {
-    if (text.isEmpty())
-        return;
+    if (text.isEmpty()) return;
     enterContext(inTable);
     openPendingBlock();
     m_cursor.insertText(text, format);
@@ -62,12 +61,10 @@ void RtfDocumentBuilder::endCell(const QTextBlockFormat& block, const RtfListIte
 {
     enterContext(true);
     // A paragraph mark just before the cell mark ends the cell's last paragraph, not a new empty one.
-    if (!m_pendingBreak)
-        applyParagraph(block, list);
+    if (!m_pendingBreak) applyParagraph(block, list);
     m_pendingBreak = false;
     m_inCell = false;
-    if (m_column < kMaxColumns - 1)
-        ++m_column;
+    if (m_column < kMaxColumns - 1) ++m_column;
 }
 
 void RtfDocumentBuilder::setRowDefinition(const RtfRowDefinition& row)
@@ -77,11 +74,9 @@ void RtfDocumentBuilder::setRowDefinition(const RtfRowDefinition& row)
 
 void RtfDocumentBuilder::endRow()
 {
-    if (!m_table)
-        return;
+    if (!m_table) return;
     const int defined = std::min<int>(m_tableRow.cellRightEdges.size(), kMaxColumns);
-    if (defined > m_table->columns() && m_rowStarted)
-        m_table->appendColumns(defined - m_table->columns());
+    if (defined > m_table->columns() && m_rowStarted) m_table->appendColumns(defined - m_table->columns());
     if (defined >= m_columnWidths.size() && defined > 0) {
         m_columnWidths = m_tableRow.cellRightEdges.mid(0, defined);
         m_tableLeft = m_tableRow.left;
@@ -93,8 +88,7 @@ void RtfDocumentBuilder::endRow()
             m_table->setFormat(format);
         }
     }
-    if (m_rowStarted)
-        ++m_row;
+    if (m_rowStarted) ++m_row;
     m_column = 0;
     m_inCell = false;
     m_rowStarted = false;
@@ -107,16 +101,14 @@ void RtfDocumentBuilder::finish(const QTextBlockFormat& block, const RtfListItem
         closeTable();
     else if (!m_pendingBreak && m_mode == Mode::Document)
         applyParagraph(block, list); // the last paragraph has no mark of its own, yet it has its format
-    if (m_mode == Mode::Insert)
-        openPendingBlock();
+    if (m_mode == Mode::Insert) openPendingBlock();
     m_pendingBreak = false;
 }
 
 void RtfDocumentBuilder::enterContext(bool inTable)
 {
     if (inTable) {
-        if (!m_table)
-            startTable();
+        if (!m_table) startTable();
         enterCell();
     } else if (m_table) {
         closeTable();
@@ -145,14 +137,12 @@ void RtfDocumentBuilder::startTable()
 
 void RtfDocumentBuilder::enterCell()
 {
-    if (m_inCell)
-        return;
+    if (m_inCell) return;
     if (m_row >= m_table->rows()) {
         // Growing by doubling: every appendRows makes the table rebuild its cell grid.
         m_table->appendRows(std::clamp(m_table->rows(), 1, 1024));
     }
-    if (m_column >= m_table->columns())
-        m_table->appendColumns(m_column + 1 - m_table->columns());
+    if (m_column >= m_table->columns()) m_table->appendColumns(m_column + 1 - m_table->columns());
     const QTextTableCell cell = m_table->cellAt(m_row, m_column);
     m_cursor = cell.lastCursorPosition();
     // A cell entered again (more cells than columns allowed) goes on in a new paragraph.
@@ -164,8 +154,7 @@ void RtfDocumentBuilder::enterCell()
 void RtfDocumentBuilder::closeTable()
 {
     const int usedRows = std::max(1, m_row + (m_rowStarted ? 1 : 0));
-    if (m_table->rows() > usedRows)
-        m_table->removeRows(usedRows, m_table->rows() - usedRows);
+    if (m_table->rows() > usedRows) m_table->removeRows(usedRows, m_table->rows() - usedRows);
 
     if (!m_columnWidths.isEmpty()) {
         QList<QTextLength> widths;
@@ -193,8 +182,7 @@ void RtfDocumentBuilder::closeTable()
 
 void RtfDocumentBuilder::applyParagraph(const QTextBlockFormat& block, const RtfListItem& list)
 {
-    if (m_cursor.block().position() == m_protectedBlockPosition)
-        return;
+    if (m_cursor.block().position() == m_protectedBlockPosition) return;
     m_cursor.setBlockFormat(block);
     if (list.key.isEmpty()) {
         // Old-style numbered paragraphs form one list only while they follow each other.

@@ -75,8 +75,8 @@ private:
 
     // The table being filled.
     QTextTable* m_table = nullptr;
-    RtfRowDefinition m_tableRow;   ///< the row definition seen last
-    QList<int> m_columnWidths;     ///< twips, from the row with the most cells
+    RtfRowDefinition m_tableRow; ///< the row definition seen last
+    QList<int> m_columnWidths;   ///< twips, from the row with the most cells
     int m_tableLeft = 0;
     int m_row = 0;
     int m_column = 0;

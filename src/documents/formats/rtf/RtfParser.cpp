@@ -23,6 +23,7 @@ constexpr int kMaxPicturePixels = 20000;
 
 } // namespace
 
+// clang-format off
 enum class RtfWord : quint8 {
     Unknown,
     // document
@@ -52,6 +53,7 @@ enum class RtfWord : quint8 {
     // special characters
     Character,
 };
+// clang-format on
 
 namespace {
 
@@ -65,6 +67,7 @@ struct WordInfo
 
 const std::unordered_map<std::string_view, WordInfo>& wordTable()
 {
+    // clang-format off
     static const std::unordered_map<std::string_view, WordInfo> table = {
         {"ansi", {Word::Ansi}}, {"mac", {Word::Mac}}, {"pc", {Word::Pc}}, {"pca", {Word::Pca}},
         {"ansicpg", {Word::AnsiCpg}}, {"deff", {Word::Deff}}, {"uc", {Word::Uc}}, {"u", {Word::U}},
@@ -161,6 +164,7 @@ const std::unordered_map<std::string_view, WordInfo>& wordTable()
         {"zwbo", {Word::Character, 0x200B}}, {"ltrmark", {Word::Character, 0x200E}},
         {"rtlmark", {Word::Character, 0x200F}},
     };
+    // clang-format on
     return table;
 }
 
@@ -184,13 +188,21 @@ int clampTwips(int value)
 QTextListFormat::Style styleForNumberFormat(int nfc)
 {
     switch (nfc) {
-    case 0: return QTextListFormat::ListDecimal;
-    case 1: return QTextListFormat::ListUpperRoman;
-    case 2: return QTextListFormat::ListLowerRoman;
-    case 3: return QTextListFormat::ListUpperAlpha;
-    case 4: return QTextListFormat::ListLowerAlpha;
-    case 23: case 255: return QTextListFormat::ListDisc;
-    default: return QTextListFormat::ListDecimal;
+    case 0:
+        return QTextListFormat::ListDecimal;
+    case 1:
+        return QTextListFormat::ListUpperRoman;
+    case 2:
+        return QTextListFormat::ListLowerRoman;
+    case 3:
+        return QTextListFormat::ListUpperAlpha;
+    case 4:
+        return QTextListFormat::ListLowerAlpha;
+    case 23:
+    case 255:
+        return QTextListFormat::ListDisc;
+    default:
+        return QTextListFormat::ListDecimal;
     }
 }
 
@@ -198,10 +210,21 @@ QTextListFormat::Style styleForNumberFormat(int nfc)
 char16_t sanitized(char16_t unit)
 {
     switch (unit) {
-    case u'\t': return unit;
-    case 0x2029: case u'\n': case u'\r': case 0x0B: return 0x2028; // line separators, not new blocks
-    case 0xFDD0: case 0xFDD1: case 0xFFFC: case 0xFFFE: case 0xFFFF: return 0;
-    default: return unit < 0x20 ? 0 : unit;
+    case u'\t':
+        return unit;
+    case 0x2029:
+    case u'\n':
+    case u'\r':
+    case 0x0B:
+        return 0x2028; // line separators, not new blocks
+    case 0xFDD0:
+    case 0xFDD1:
+    case 0xFFFC:
+    case 0xFFFE:
+    case 0xFFFF:
+        return 0;
+    default:
+        return unit < 0x20 ? 0 : unit;
     }
 }
 
@@ -211,13 +234,10 @@ QString hyperlinkTarget(const QString& instruction)
     static const QRegularExpression hyperlink(
         QStringLiteral(R"re(^\s*HYPERLINK\s+(?:(\\l)\s+)?(?:"([^"]*)"|(\S+))(?:\s+\\l\s+"([^"]*)")?)re"));
     const auto match = hyperlink.match(instruction);
-    if (!match.hasMatch())
-        return {};
+    if (!match.hasMatch()) return {};
     QString target = match.captured(2).isEmpty() ? match.captured(3) : match.captured(2);
-    if (!match.captured(1).isEmpty())
-        target.prepend(u'#');
-    if (!match.captured(4).isEmpty())
-        target += u'#' + match.captured(4);
+    if (!match.captured(1).isEmpty()) target.prepend(u'#');
+    if (!match.captured(4).isEmpty()) target += u'#' + match.captured(4);
     return target;
 }
 
@@ -230,8 +250,7 @@ RtfParser::RtfParser(RtfDocumentBuilder& builder, QTextDocument* document)
 
 void RtfParser::warn(const QString& message)
 {
-    if (!m_warnings.contains(message))
-        m_warnings.append(message);
+    if (!m_warnings.contains(message)) m_warnings.append(message);
 }
 
 void RtfParser::parse(QByteArrayView rtf)
@@ -254,25 +273,22 @@ void RtfParser::parse(QByteArrayView rtf)
             groupEnd();
             break;
         case RtfToken::ControlWord:
-            if (m_skippedDepth == 0 && !m_stack.empty())
-                controlWord(token);
+            if (m_skippedDepth == 0 && !m_stack.empty()) controlWord(token);
             break;
         case RtfToken::ControlSymbol:
-            if (m_skippedDepth == 0 && !m_stack.empty())
-                controlSymbol(token.symbol);
+            if (m_skippedDepth == 0 && !m_stack.empty()) controlSymbol(token.symbol);
             break;
         case RtfToken::HexByte:
-            if (m_skippedDepth == 0 && !m_stack.empty())
-                hexByte(token.byte);
+            if (m_skippedDepth == 0 && !m_stack.empty()) hexByte(token.byte);
             break;
         case RtfToken::Text:
-            if (m_skippedDepth == 0 && !m_stack.empty())
-                text(token.word);
+            if (m_skippedDepth == 0 && !m_stack.empty()) text(token.word);
             break;
         }
         // A group's first word decides its destination; "\*" may come before it.
-        if (token.kind == RtfToken::Text || token.kind == RtfToken::HexByte || token.kind == RtfToken::GroupEnd
-            || (token.kind == RtfToken::ControlSymbol && token.symbol != '*'))
+        if (token.kind == RtfToken::Text || token.kind == RtfToken::HexByte ||
+            token.kind == RtfToken::GroupEnd ||
+            (token.kind == RtfToken::ControlSymbol && token.symbol != '*'))
             m_groupFirstWord = false;
     }
     if (!m_rootClosed)
@@ -311,15 +327,12 @@ void RtfParser::groupEnd()
         --m_skippedDepth;
         return;
     }
-    if (m_stack.empty())
-        return;
+    if (m_stack.empty()) return;
     const State& closing = m_stack.back();
     if (closing.destination == Destination::Picture && int(m_stack.size()) == m_picture.depth)
         finishPicture();
-    if (closing.destination == Destination::FontTable)
-        finishFont();
-    if (int(m_stack.size()) == m_alternativeDepth)
-        m_alternativeDepth = 0;
+    if (closing.destination == Destination::FontTable) finishFont();
+    if (int(m_stack.size()) == m_alternativeDepth) m_alternativeDepth = 0;
     if (m_stack.size() == 1) {
         // The end of the document: whatever follows the last brace is not RTF.
         m_done = true;
@@ -340,15 +353,25 @@ void RtfParser::controlSymbol(char symbol)
         return;
     }
     switch (symbol) {
-    case '\\': case '{': case '}': output(char16_t(symbol)); break;
-    case '~': output(char16_t(0x00A0)); break;
-    case '-': output(char16_t(0x00AD)); break;
-    case '_': output(char16_t(0x2011)); break;
-    case '\n':
-        if (m_stack.back().destination == Destination::Body)
-            endParagraph();
+    case '\\':
+    case '{':
+    case '}':
+        output(char16_t(symbol));
         break;
-    default: break;
+    case '~':
+        output(char16_t(0x00A0));
+        break;
+    case '-':
+        output(char16_t(0x00AD));
+        break;
+    case '_':
+        output(char16_t(0x2011));
+        break;
+    case '\n':
+        if (m_stack.back().destination == Destination::Body) endParagraph();
+        break;
+    default:
+        break;
     }
 }
 
@@ -365,8 +388,7 @@ void RtfParser::hexByte(unsigned char byte)
         m_picture.data.append(char(byte));
         break;
     case Destination::FontTable:
-        if (m_currentFont >= 0)
-            output(codePage(m_currentFont).toUnicode(byte));
+        if (m_currentFont >= 0) output(codePage(m_currentFont).toUnicode(byte));
         break;
     default:
         output(codePage(state.chars.font).toUnicode(byte));
@@ -383,8 +405,7 @@ void RtfParser::text(QByteArrayView bytes)
         m_fallbackToSkip -= int(skip);
         i = skip;
     }
-    if (i >= bytes.size())
-        return;
+    if (i >= bytes.size()) return;
 
     switch (state.destination) {
     case Destination::Skip:
@@ -402,8 +423,7 @@ void RtfParser::text(QByteArrayView bytes)
                 nibble = c - 'a' + 10;
             else if (c >= 'A' && c <= 'F')
                 nibble = c - 'A' + 10;
-            if (nibble < 0)
-                continue;
+            if (nibble < 0) continue;
             if (m_picture.highNibble < 0) {
                 m_picture.highNibble = nibble;
             } else {
@@ -414,8 +434,7 @@ void RtfParser::text(QByteArrayView bytes)
         return;
     case Destination::ColorTable:
         for (; i < bytes.size(); ++i) {
-            if (bytes[i] != ';')
-                continue;
+            if (bytes[i] != ';') continue;
             if (m_red < 0 && m_green < 0 && m_blue < 0)
                 m_colors.append(QColor()); // "auto"
             else
@@ -425,8 +444,7 @@ void RtfParser::text(QByteArrayView bytes)
         }
         return;
     case Destination::FontTable: {
-        if (m_currentFont < 0)
-            return;
+        if (m_currentFont < 0) return;
         const RtfCodePage& page = codePage(m_currentFont);
         for (; i < bytes.size(); ++i) {
             const auto byte = static_cast<unsigned char>(bytes[i]);
@@ -462,8 +480,7 @@ void RtfParser::unicodeChar(int value)
     State& state = m_stack.back();
     m_fallbackToSkip = state.skipCount;
     // Writers store \u as a signed 16-bit number.
-    if (value < 0 && value >= -32768)
-        value += 65536;
+    if (value < 0 && value >= -32768) value += 65536;
     if (value < 0 || value > 0x10FFFF) {
         output(char16_t(0xFFFD));
         return;
@@ -482,17 +499,16 @@ void RtfParser::output(QStringView text)
     State& state = m_stack.back();
     switch (state.destination) {
     case Destination::Body: {
-        if (state.chars.hidden)
-            return;
-        if (!m_pendingText.isEmpty() && (!(m_pendingProps == state.chars) || m_pendingInTable != state.para.inTable))
+        if (state.chars.hidden) return;
+        if (!m_pendingText.isEmpty() &&
+            (!(m_pendingProps == state.chars) || m_pendingInTable != state.para.inTable))
             flushText();
         if (m_pendingText.isEmpty()) {
             m_pendingProps = state.chars;
             m_pendingInTable = state.para.inTable;
         }
         for (const QChar unit : text) {
-            if (const char16_t clean = sanitized(unit.unicode()))
-                m_pendingText.append(QChar(clean));
+            if (const char16_t clean = sanitized(unit.unicode())) m_pendingText.append(QChar(clean));
         }
         break;
     }
@@ -501,12 +517,10 @@ void RtfParser::output(QStringView text)
             m_fonts[m_currentFont].name.append(text);
         break;
     case Destination::ListText:
-        if (m_markerText.size() < 64)
-            m_markerText.append(text);
+        if (m_markerText.size() < 64) m_markerText.append(text);
         break;
     case Destination::FieldInstruction:
-        if (state.field >= 0 && m_fields[state.field].size() < 4096)
-            m_fields[state.field].append(text);
+        if (state.field >= 0 && m_fields[state.field].size() < 4096) m_fields[state.field].append(text);
         break;
     default:
         break;
@@ -515,8 +529,7 @@ void RtfParser::output(QStringView text)
 
 void RtfParser::flushText()
 {
-    if (m_pendingText.isEmpty())
-        return;
+    if (m_pendingText.isEmpty()) return;
     m_builder.insertText(m_pendingText, charFormat(m_pendingProps), m_pendingInTable);
     m_pendingText.clear();
 }
@@ -557,15 +570,13 @@ void RtfParser::controlWord(const RtfToken& token)
         --m_fallbackToSkip;
         return;
     }
-    if (firstWord && destinationWord(info.word, state))
-        return;
+    if (firstWord && destinationWord(info.word, state)) return;
     if (ignorable && firstWord) {
         // An optional destination we do not know: its content is not text.
         state.destination = Destination::Skip;
         return;
     }
-    if (state.destination == Destination::Skip)
-        return;
+    if (state.destination == Destination::Skip) return;
 
     const bool has = token.hasParameter;
     const int value = token.parameter;
@@ -604,10 +615,17 @@ void RtfParser::controlWord(const RtfToken& token)
         return;
     case Destination::ColorTable:
         switch (info.word) {
-        case Word::Red: m_red = value; break;
-        case Word::Green: m_green = value; break;
-        case Word::Blue: m_blue = value; break;
-        default: break;
+        case Word::Red:
+            m_red = value;
+            break;
+        case Word::Green:
+            m_green = value;
+            break;
+        case Word::Blue:
+            m_blue = value;
+            break;
+        default:
+            break;
         }
         return;
     case Destination::ListTable:
@@ -618,47 +636,62 @@ void RtfParser::controlWord(const RtfToken& token)
             m_listLevels.remove(INT_MIN);
             break;
         case Word::ListId:
-            if (m_currentListId == INT_MIN)
-                m_listLevels[value] = m_listLevels.take(INT_MIN);
+            if (m_currentListId == INT_MIN) m_listLevels[value] = m_listLevels.take(INT_MIN);
             m_currentListId = value;
             break;
         case Word::ListLevel:
-            if (auto& levels = m_listLevels[m_currentListId]; levels.size() < 9)
-                levels.append(0);
+            if (auto& levels = m_listLevels[m_currentListId]; levels.size() < 9) levels.append(0);
             break;
         case Word::LevelNfc:
-            if (auto& levels = m_listLevels[m_currentListId]; !levels.isEmpty())
-                levels.last() = value;
+            if (auto& levels = m_listLevels[m_currentListId]; !levels.isEmpty()) levels.last() = value;
             break;
-        default: break;
+        default:
+            break;
         }
         return;
     case Destination::ListOverrideTable:
         switch (info.word) {
-        case Word::ListOverride: m_overrideListId = m_overrideLs = 0; break;
-        case Word::ListId: m_overrideListId = value; break;
-        case Word::Ls: m_overrideLs = value; break;
-        default: break;
+        case Word::ListOverride:
+            m_overrideListId = m_overrideLs = 0;
+            break;
+        case Word::ListId:
+            m_overrideListId = value;
+            break;
+        case Word::Ls:
+            m_overrideLs = value;
+            break;
+        default:
+            break;
         }
-        if (m_overrideListId != 0 && m_overrideLs != 0)
-            m_listOverrides[m_overrideLs] = m_overrideListId;
+        if (m_overrideListId != 0 && m_overrideLs != 0) m_listOverrides[m_overrideLs] = m_overrideListId;
         return;
     case Destination::ListDefinition:
         definitionWord(info.word, value, state);
         return;
     case Destination::Picture:
-        if (pictureWord(info.word, value))
-            return;
+        if (pictureWord(info.word, value)) return;
         break;
     default:
         break;
     }
 
     switch (info.word) {
-    case Word::Ansi: m_documentPage = 1252; m_pageCache.clear(); return;
-    case Word::Mac: m_documentPage = 10000; m_pageCache.clear(); return;
-    case Word::Pc: m_documentPage = 437; m_pageCache.clear(); return;
-    case Word::Pca: m_documentPage = 850; m_pageCache.clear(); return;
+    case Word::Ansi:
+        m_documentPage = 1252;
+        m_pageCache.clear();
+        return;
+    case Word::Mac:
+        m_documentPage = 10000;
+        m_pageCache.clear();
+        return;
+    case Word::Pc:
+        m_documentPage = 437;
+        m_pageCache.clear();
+        return;
+    case Word::Pca:
+        m_documentPage = 850;
+        m_pageCache.clear();
+        return;
     case Word::AnsiCpg:
         if (RtfCodePage::find(value)) {
             m_documentPage = value;
@@ -668,16 +701,32 @@ void RtfParser::controlWord(const RtfToken& token)
         }
         m_pageCache.clear();
         return;
-    case Word::Deff: m_defaultFont = value; return;
-    case Word::Uc: state.skipCount = quint8(std::clamp(value, 0, 16)); return;
-    case Word::U: unicodeChar(value); return;
+    case Word::Deff:
+        m_defaultFont = value;
+        return;
+    case Word::Uc:
+        state.skipCount = quint8(std::clamp(value, 0, 16));
+        return;
+    case Word::U:
+        unicodeChar(value);
+        return;
     case Word::Character:
         output(info.character);
         return;
-    case Word::Tab: output(u'\t'); return;
-    case Word::Line: output(char16_t(0x2028)); return;
-    case Word::PnBullet: case Word::PnBody: case Word::PnLevel: case Word::PnDecimal:
-    case Word::PnLowerLetter: case Word::PnUpperLetter: case Word::PnLowerRoman: case Word::PnUpperRoman:
+    case Word::Tab:
+        output(u'\t');
+        return;
+    case Word::Line:
+        output(char16_t(0x2028));
+        return;
+    case Word::PnBullet:
+    case Word::PnBody:
+    case Word::PnLevel:
+    case Word::PnDecimal:
+    case Word::PnLowerLetter:
+    case Word::PnUpperLetter:
+    case Word::PnLowerRoman:
+    case Word::PnUpperRoman:
     case Word::PnContinue:
         definitionWord(info.word, value, state);
         return;
@@ -685,8 +734,7 @@ void RtfParser::controlWord(const RtfToken& token)
         break;
     }
 
-    if (bodyWord(info.word, has, flag, state))
-        return;
+    if (bodyWord(info.word, has, flag, state)) return;
     tableWord(info.word, value, state);
 }
 
@@ -694,8 +742,8 @@ bool RtfParser::destinationWord(Word kind, State& state)
 {
     if (state.destination == Destination::Skip) {
         // Inside a skipped group only the Unicode half of {\upr{ANSI}{\*\ud{Unicode}}} comes back.
-        if (kind == Word::UnicodeAlternative && m_alternativeDepth > 0
-            && int(m_stack.size()) == m_alternativeDepth + 1)
+        if (kind == Word::UnicodeAlternative && m_alternativeDepth > 0 &&
+            int(m_stack.size()) == m_alternativeDepth + 1)
             state.destination = m_alternativeDestination;
         return isDestination(kind);
     }
@@ -757,8 +805,7 @@ bool RtfParser::destinationWord(Word kind, State& state)
         m_definitionOwner = int(m_stack.size()) - 2;
         return true;
     case Word::Pict:
-        if (state.destination == Destination::Picture)
-            return true;
+        if (state.destination == Destination::Picture) return true;
         flushText();
         state.destination = Destination::Picture;
         m_picture = Picture();
@@ -773,8 +820,8 @@ void RtfParser::definitionWord(Word word, int value, State& state)
 {
     // Inside {\*\pn ...} the words number the paragraph around the group.
     ParaProps* para = &state.para;
-    if (state.destination == Destination::ListDefinition && m_definitionOwner >= 0
-        && m_definitionOwner < int(m_stack.size()))
+    if (state.destination == Destination::ListDefinition && m_definitionOwner >= 0 &&
+        m_definitionOwner < int(m_stack.size()))
         para = &m_stack[m_definitionOwner].para;
     switch (word) {
     case Word::PnBullet:
@@ -790,13 +837,26 @@ void RtfParser::definitionWord(Word word, int value, State& state)
         para->numbering = 2;
         para->listLevel = std::clamp(value - 1, 0, 8);
         break;
-    case Word::PnContinue: para->numbering = 0; break;
-    case Word::PnDecimal: para->numberStyle = quint8(-QTextListFormat::ListDecimal); break;
-    case Word::PnLowerLetter: para->numberStyle = quint8(-QTextListFormat::ListLowerAlpha); break;
-    case Word::PnUpperLetter: para->numberStyle = quint8(-QTextListFormat::ListUpperAlpha); break;
-    case Word::PnLowerRoman: para->numberStyle = quint8(-QTextListFormat::ListLowerRoman); break;
-    case Word::PnUpperRoman: para->numberStyle = quint8(-QTextListFormat::ListUpperRoman); break;
-    default: break;
+    case Word::PnContinue:
+        para->numbering = 0;
+        break;
+    case Word::PnDecimal:
+        para->numberStyle = quint8(-QTextListFormat::ListDecimal);
+        break;
+    case Word::PnLowerLetter:
+        para->numberStyle = quint8(-QTextListFormat::ListLowerAlpha);
+        break;
+    case Word::PnUpperLetter:
+        para->numberStyle = quint8(-QTextListFormat::ListUpperAlpha);
+        break;
+    case Word::PnLowerRoman:
+        para->numberStyle = quint8(-QTextListFormat::ListLowerRoman);
+        break;
+    case Word::PnUpperRoman:
+        para->numberStyle = quint8(-QTextListFormat::ListUpperRoman);
+        break;
+    default:
+        break;
     }
 }
 
@@ -812,26 +872,66 @@ bool RtfParser::bodyWord(Word word, bool has, int flag, State& state)
         chars.link = link; // a hyperlink's text keeps its target through \plain
         return true;
     }
-    case Word::Bold: chars.bold = flag != 0; return true;
-    case Word::Italic: chars.italic = flag != 0; return true;
-    case Word::Underline: chars.underline = flag ? QTextCharFormat::SingleUnderline : 0; return true;
-    case Word::UnderlineDotted: chars.underline = flag ? QTextCharFormat::DotLine : 0; return true;
-    case Word::UnderlineDash: chars.underline = flag ? QTextCharFormat::DashUnderline : 0; return true;
-    case Word::UnderlineDashDot: chars.underline = flag ? QTextCharFormat::DashDotLine : 0; return true;
-    case Word::UnderlineDashDotDot: chars.underline = flag ? QTextCharFormat::DashDotDotLine : 0; return true;
-    case Word::UnderlineWave: chars.underline = flag ? QTextCharFormat::WaveUnderline : 0; return true;
-    case Word::UnderlineNone: chars.underline = 0; return true;
-    case Word::Strike: chars.strike = flag != 0; return true;
-    case Word::Hidden: chars.hidden = flag != 0; return true;
-    case Word::Caps: chars.caps = flag ? 1 : 0; return true;
-    case Word::SmallCaps: chars.caps = flag ? 2 : 0; return true;
-    case Word::Font: chars.font = has ? value : -1; return true;
-    case Word::FontSize: chars.halfPoints = has ? std::clamp(value, 1, kMaxHalfPoints) : 24; return true;
-    case Word::ForeColor: chars.foreground = has ? std::max(value, 0) : 0; return true;
-    case Word::BackColor: chars.background = has ? std::max(value, 0) : 0; return true;
-    case Word::Super: chars.vertical = flag ? 1 : 0; return true;
-    case Word::Sub: chars.vertical = flag ? 2 : 0; return true;
-    case Word::NoSuperSub: chars.vertical = 0; return true;
+    case Word::Bold:
+        chars.bold = flag != 0;
+        return true;
+    case Word::Italic:
+        chars.italic = flag != 0;
+        return true;
+    case Word::Underline:
+        chars.underline = flag ? QTextCharFormat::SingleUnderline : 0;
+        return true;
+    case Word::UnderlineDotted:
+        chars.underline = flag ? QTextCharFormat::DotLine : 0;
+        return true;
+    case Word::UnderlineDash:
+        chars.underline = flag ? QTextCharFormat::DashUnderline : 0;
+        return true;
+    case Word::UnderlineDashDot:
+        chars.underline = flag ? QTextCharFormat::DashDotLine : 0;
+        return true;
+    case Word::UnderlineDashDotDot:
+        chars.underline = flag ? QTextCharFormat::DashDotDotLine : 0;
+        return true;
+    case Word::UnderlineWave:
+        chars.underline = flag ? QTextCharFormat::WaveUnderline : 0;
+        return true;
+    case Word::UnderlineNone:
+        chars.underline = 0;
+        return true;
+    case Word::Strike:
+        chars.strike = flag != 0;
+        return true;
+    case Word::Hidden:
+        chars.hidden = flag != 0;
+        return true;
+    case Word::Caps:
+        chars.caps = flag ? 1 : 0;
+        return true;
+    case Word::SmallCaps:
+        chars.caps = flag ? 2 : 0;
+        return true;
+    case Word::Font:
+        chars.font = has ? value : -1;
+        return true;
+    case Word::FontSize:
+        chars.halfPoints = has ? std::clamp(value, 1, kMaxHalfPoints) : 24;
+        return true;
+    case Word::ForeColor:
+        chars.foreground = has ? std::max(value, 0) : 0;
+        return true;
+    case Word::BackColor:
+        chars.background = has ? std::max(value, 0) : 0;
+        return true;
+    case Word::Super:
+        chars.vertical = flag ? 1 : 0;
+        return true;
+    case Word::Sub:
+        chars.vertical = flag ? 2 : 0;
+        return true;
+    case Word::NoSuperSub:
+        chars.vertical = 0;
+        return true;
 
     case Word::Pard: {
         para = ParaProps();
@@ -839,8 +939,7 @@ bool RtfParser::bodyWord(Word word, bool has, int flag, State& state)
     }
     case Word::Par:
     case Word::Sect:
-        if (state.destination == Destination::Body)
-            endParagraph();
+        if (state.destination == Destination::Body) endParagraph();
         return true;
     case Word::Page:
         if (state.destination == Destination::Body) {
@@ -848,22 +947,54 @@ bool RtfParser::bodyWord(Word word, bool has, int flag, State& state)
             m_pageBreakNext = true;
         }
         return true;
-    case Word::PageBreakBefore: para.pageBreakBefore = flag != 0; return true;
-    case Word::AlignLeft: para.alignment = 0; return true;
-    case Word::AlignCenter: para.alignment = 1; return true;
-    case Word::AlignRight: para.alignment = 2; return true;
-    case Word::AlignJustify: para.alignment = 3; return true;
-    case Word::LeftIndent: para.leftIndent = clampTwips(value); return true;
-    case Word::RightIndent: para.rightIndent = clampTwips(value); return true;
-    case Word::FirstIndent: para.firstIndent = clampTwips(value); return true;
-    case Word::SpaceBefore: para.spaceBefore = std::clamp(value, 0, kMaxTwips); return true;
-    case Word::SpaceAfter: para.spaceAfter = std::clamp(value, 0, kMaxTwips); return true;
-    case Word::LineSpacing: para.lineSpacing = has ? clampTwips(value) : 0; return true;
-    case Word::LineMultiple: para.lineMultiple = flag != 0; return true;
-    case Word::RightToLeft: para.rightToLeft = true; return true;
-    case Word::LeftToRight: para.rightToLeft = false; return true;
-    case Word::Ls: para.listOverride = value; return true;
-    case Word::Ilvl: para.listLevel = std::clamp(value, 0, 8); return true;
+    case Word::PageBreakBefore:
+        para.pageBreakBefore = flag != 0;
+        return true;
+    case Word::AlignLeft:
+        para.alignment = 0;
+        return true;
+    case Word::AlignCenter:
+        para.alignment = 1;
+        return true;
+    case Word::AlignRight:
+        para.alignment = 2;
+        return true;
+    case Word::AlignJustify:
+        para.alignment = 3;
+        return true;
+    case Word::LeftIndent:
+        para.leftIndent = clampTwips(value);
+        return true;
+    case Word::RightIndent:
+        para.rightIndent = clampTwips(value);
+        return true;
+    case Word::FirstIndent:
+        para.firstIndent = clampTwips(value);
+        return true;
+    case Word::SpaceBefore:
+        para.spaceBefore = std::clamp(value, 0, kMaxTwips);
+        return true;
+    case Word::SpaceAfter:
+        para.spaceAfter = std::clamp(value, 0, kMaxTwips);
+        return true;
+    case Word::LineSpacing:
+        para.lineSpacing = has ? clampTwips(value) : 0;
+        return true;
+    case Word::LineMultiple:
+        para.lineMultiple = flag != 0;
+        return true;
+    case Word::RightToLeft:
+        para.rightToLeft = true;
+        return true;
+    case Word::LeftToRight:
+        para.rightToLeft = false;
+        return true;
+    case Word::Ls:
+        para.listOverride = value;
+        return true;
+    case Word::Ilvl:
+        para.listLevel = std::clamp(value, 0, 8);
+        return true;
     default:
         return false;
     }
@@ -873,11 +1004,14 @@ bool RtfParser::tableWord(Word word, int value, State& state)
 {
     ParaProps& para = state.para;
     switch (word) {
-    case Word::InTable: para.inTable = true; return true;
-    case Word::Itap: para.inTable = value > 0; return true;
+    case Word::InTable:
+        para.inTable = true;
+        return true;
+    case Word::Itap:
+        para.inTable = value > 0;
+        return true;
     case Word::Cell:
-        if (state.destination != Destination::Body)
-            return true;
+        if (state.destination != Destination::Body) return true;
         flushText();
         para.inTable = true;
         m_builder.endCell(blockFormat(para), listItem(para));
@@ -886,12 +1020,10 @@ bool RtfParser::tableWord(Word word, int value, State& state)
     case Word::NestCell:
     case Word::NestRow:
         // Tables inside tables become paragraphs of the outer cell.
-        if (state.destination == Destination::Body)
-            endParagraph();
+        if (state.destination == Destination::Body) endParagraph();
         return true;
     case Word::Row:
-        if (state.destination != Destination::Body)
-            return true;
+        if (state.destination != Destination::Body) return true;
         flushText();
         m_builder.setRowDefinition(m_row);
         m_builder.endRow();
@@ -924,17 +1056,18 @@ bool RtfParser::tableWord(Word word, int value, State& state)
         return true;
     case Word::BorderStyle:
     case Word::BorderWidth:
-        if (m_border == Border::None)
-            return true;
+        if (m_border == Border::None) return true;
         if (word == Word::BorderStyle)
             m_border = Border::Styled;
         else
             m_borderWidth = value;
-        // A border shows only with a line style and a width: a style alone is how invisible borders are written.
+        // A border shows only with a line style and a width: a style alone is how invisible borders are
+        // written.
         if (m_border == Border::Styled && m_borderWidth > 0)
             (m_borderOfCell ? m_cellBordersShown : m_rowBordersShown) = true;
         // Cell borders decide; the row's own borders only count for rows that describe none per cell.
-        if (const bool shown = m_cellBordersGiven ? m_cellBordersShown : m_rowBordersShown; shown != m_row.borders) {
+        if (const bool shown = m_cellBordersGiven ? m_cellBordersShown : m_rowBordersShown;
+            shown != m_row.borders) {
             m_row.borders = shown;
             m_builder.setRowDefinition(m_row);
         }
@@ -947,16 +1080,35 @@ bool RtfParser::tableWord(Word word, int value, State& state)
 bool RtfParser::pictureWord(Word word, int value)
 {
     switch (word) {
-    case Word::PngBlip: m_picture.format = "PNG"; return true;
-    case Word::JpegBlip: m_picture.format = "JPEG"; return true;
-    case Word::OtherBlip: m_picture.format = nullptr; return true;
-    case Word::PicW: m_picture.width = value; return true;
-    case Word::PicH: m_picture.height = value; return true;
-    case Word::PicWGoal: m_picture.goalWidth = std::clamp(value, 0, kMaxTwips); return true;
-    case Word::PicHGoal: m_picture.goalHeight = std::clamp(value, 0, kMaxTwips); return true;
-    case Word::PicScaleX: m_picture.scaleX = std::clamp(value, 1, 1000); return true;
-    case Word::PicScaleY: m_picture.scaleY = std::clamp(value, 1, 1000); return true;
-    default: return false;
+    case Word::PngBlip:
+        m_picture.format = "PNG";
+        return true;
+    case Word::JpegBlip:
+        m_picture.format = "JPEG";
+        return true;
+    case Word::OtherBlip:
+        m_picture.format = nullptr;
+        return true;
+    case Word::PicW:
+        m_picture.width = value;
+        return true;
+    case Word::PicH:
+        m_picture.height = value;
+        return true;
+    case Word::PicWGoal:
+        m_picture.goalWidth = std::clamp(value, 0, kMaxTwips);
+        return true;
+    case Word::PicHGoal:
+        m_picture.goalHeight = std::clamp(value, 0, kMaxTwips);
+        return true;
+    case Word::PicScaleX:
+        m_picture.scaleX = std::clamp(value, 1, 1000);
+        return true;
+    case Word::PicScaleY:
+        m_picture.scaleY = std::clamp(value, 1, 1000);
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -969,8 +1121,7 @@ void RtfParser::finishPicture()
         warn(QStringLiteral("Pictures other than PNG and JPEG were left out."));
         return;
     }
-    if (state.chars.hidden || !m_document)
-        return;
+    if (state.chars.hidden || !m_document) return;
     QImage image;
     if (!image.loadFromData(picture.data, picture.format)) {
         warn(QStringLiteral("A damaged picture was left out."));
@@ -993,13 +1144,11 @@ void RtfParser::finishPicture()
     format.setHeight(height);
     flushText();
     m_builder.insertImage(format, state.para.inTable);
-    ++m_pictureCount;
 }
 
 void RtfParser::finishFont()
 {
-    if (m_currentFont < 0)
-        return;
+    if (m_currentFont < 0) return;
     Font& font = m_fonts[m_currentFont];
     font.name = font.name.trimmed();
     m_formats.clear();
@@ -1008,10 +1157,8 @@ void RtfParser::finishFont()
 
 const RtfCodePage& RtfParser::codePage(int font)
 {
-    if (font < 0)
-        font = m_defaultFont;
-    if (const auto it = m_pageCache.find(font); it != m_pageCache.end())
-        return *it->second;
+    if (font < 0) font = m_defaultFont;
+    if (const auto it = m_pageCache.find(font); it != m_pageCache.end()) return *it->second;
     const RtfCodePage* page = nullptr;
     const auto entry = m_fonts.constFind(font);
     if (entry == m_fonts.constEnd()) {
@@ -1019,7 +1166,8 @@ const RtfCodePage& RtfParser::codePage(int font)
     } else if (entry->codePage > 0) {
         page = RtfCodePage::find(entry->codePage);
         if (!page)
-            warn(QStringLiteral("Code page %1 is not supported; Windows-1252 is used instead.").arg(entry->codePage));
+            warn(QStringLiteral("Code page %1 is not supported; Windows-1252 is used instead.")
+                     .arg(entry->codePage));
     } else {
         const int number = RtfCodePage::forCharset(entry->charset, m_documentPage);
         page = RtfCodePage::find(number);
@@ -1027,8 +1175,7 @@ const RtfCodePage& RtfParser::codePage(int font)
             warn(QStringLiteral("Character set %1 is not supported; Windows-1252 is used instead.")
                      .arg(entry->charset));
     }
-    if (!page)
-        page = &RtfCodePage::western();
+    if (!page) page = &RtfCodePage::western();
     m_pageCache.emplace(font, page);
     return *page;
 }
@@ -1037,21 +1184,16 @@ QTextCharFormat RtfParser::charFormat(const CharProps& props)
 {
     const auto cached = std::find_if(m_formats.begin(), m_formats.end(),
                                      [&props](const auto& entry) { return entry.first == props; });
-    if (cached != m_formats.end())
-        return cached->second;
+    if (cached != m_formats.end()) return cached->second;
     QTextCharFormat format;
     const int font = props.font < 0 ? m_defaultFont : props.font;
     if (const auto entry = m_fonts.constFind(font); entry != m_fonts.constEnd() && !entry->name.isEmpty())
         format.setFontFamilies(QStringList{entry->name});
     format.setFontPointSize(props.halfPoints / 2.0);
-    if (props.bold)
-        format.setFontWeight(QFont::Bold);
-    if (props.italic)
-        format.setFontItalic(true);
-    if (props.underline)
-        format.setUnderlineStyle(QTextCharFormat::UnderlineStyle(props.underline));
-    if (props.strike)
-        format.setFontStrikeOut(true);
+    if (props.bold) format.setFontWeight(QFont::Bold);
+    if (props.italic) format.setFontItalic(true);
+    if (props.underline) format.setUnderlineStyle(QTextCharFormat::UnderlineStyle(props.underline));
+    if (props.strike) format.setFontStrikeOut(true);
     if (props.vertical == 1)
         format.setVerticalAlignment(QTextCharFormat::AlignSuperScript);
     else if (props.vertical == 2)
@@ -1068,8 +1210,7 @@ QTextCharFormat RtfParser::charFormat(const CharProps& props)
         format.setAnchor(true);
         format.setAnchorHref(m_links[props.link]);
     }
-    if (m_formats.size() >= 16)
-        m_formats.erase(m_formats.begin());
+    if (m_formats.size() >= 16) m_formats.erase(m_formats.begin());
     m_formats.emplace_back(props, format);
     return format;
 }
@@ -1078,23 +1219,25 @@ QTextBlockFormat RtfParser::blockFormat(const ParaProps& props) const
 {
     QTextBlockFormat format;
     switch (props.alignment) {
-    case 1: format.setAlignment(Qt::AlignHCenter); break;
-    case 2: format.setAlignment(Qt::AlignRight); break;
-    case 3: format.setAlignment(Qt::AlignJustify); break;
-    default: break;
+    case 1:
+        format.setAlignment(Qt::AlignHCenter);
+        break;
+    case 2:
+        format.setAlignment(Qt::AlignRight);
+        break;
+    case 3:
+        format.setAlignment(Qt::AlignJustify);
+        break;
+    default:
+        break;
     }
     // A list draws its own indent and marker; RTF puts them in \li and \fi as well.
     const bool listed = !listItem(props).key.isEmpty();
-    if (props.leftIndent != 0 && !listed)
-        format.setLeftMargin(props.leftIndent / kTwipsPerPixel);
-    if (props.firstIndent != 0 && !listed)
-        format.setTextIndent(props.firstIndent / kTwipsPerPixel);
-    if (props.rightIndent != 0)
-        format.setRightMargin(props.rightIndent / kTwipsPerPixel);
-    if (props.spaceBefore != 0)
-        format.setTopMargin(props.spaceBefore / kTwipsPerPixel);
-    if (props.spaceAfter != 0)
-        format.setBottomMargin(props.spaceAfter / kTwipsPerPixel);
+    if (props.leftIndent != 0 && !listed) format.setLeftMargin(props.leftIndent / kTwipsPerPixel);
+    if (props.firstIndent != 0 && !listed) format.setTextIndent(props.firstIndent / kTwipsPerPixel);
+    if (props.rightIndent != 0) format.setRightMargin(props.rightIndent / kTwipsPerPixel);
+    if (props.spaceBefore != 0) format.setTopMargin(props.spaceBefore / kTwipsPerPixel);
+    if (props.spaceAfter != 0) format.setBottomMargin(props.spaceAfter / kTwipsPerPixel);
     if (props.lineSpacing != 0) {
         if (props.lineMultiple && props.lineSpacing > 0)
             format.setLineHeight(props.lineSpacing * 100.0 / 240.0, QTextBlockFormat::ProportionalHeight);
@@ -1103,10 +1246,8 @@ QTextBlockFormat RtfParser::blockFormat(const ParaProps& props) const
         else
             format.setLineHeight(-props.lineSpacing / kTwipsPerPixel, QTextBlockFormat::FixedHeight);
     }
-    if (props.rightToLeft)
-        format.setLayoutDirection(Qt::RightToLeft);
-    if (props.pageBreakBefore)
-        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    if (props.rightToLeft) format.setLayoutDirection(Qt::RightToLeft);
+    if (props.pageBreakBefore) format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
     return format;
 }
 
@@ -1127,8 +1268,8 @@ RtfListItem RtfParser::listItem(const ParaProps& props) const
         item.key = QStringLiteral("~pn");
     } else if (m_paragraphHasMarker) {
         // Only a marker: numbered when it holds a digit.
-        const bool numbered = std::any_of(m_markerText.begin(), m_markerText.end(),
-                                          [](QChar c) { return c.isDigit(); });
+        const bool numbered =
+            std::any_of(m_markerText.begin(), m_markerText.end(), [](QChar c) { return c.isDigit(); });
         item.style = numbered ? QTextListFormat::ListDecimal : QTextListFormat::ListDisc;
         item.key = QStringLiteral("~marker");
         item.level = 0;

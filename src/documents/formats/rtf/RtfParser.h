@@ -1,7 +1,7 @@
 #pragma once
 // Reads RTF tokens with a stack of group states (destination, character and paragraph properties) and hands
-// text, pictures, paragraphs and table cells to an RtfDocumentBuilder. Groups nested deeper than a fixed limit
-// are skipped whole, so input of any shape costs time and memory in proportion to its size.
+// text, pictures, paragraphs and table cells to an RtfDocumentBuilder. Groups nested deeper than a fixed
+// limit are skipped whole, so input of any shape costs time and memory in proportion to its size.
 
 #include "documents/formats/rtf/RtfDocumentBuilder.h"
 #include "documents/formats/rtf/RtfTokenizer.h"
@@ -51,7 +51,7 @@ private:
         int halfPoints = 24;
         int foreground = 0; ///< colour table index; 0 is "auto"
         int background = 0;
-        int link = -1; ///< index into m_links
+        int link = -1;        ///< index into m_links
         quint8 underline = 0; ///< QTextCharFormat::UnderlineStyle
         quint8 vertical = 0;  ///< 0 normal, 1 superscript, 2 subscript
         quint8 caps = 0;      ///< 0 none, 1 all capitals, 2 small capitals
@@ -70,10 +70,10 @@ private:
         int spaceBefore = 0;
         int spaceAfter = 0;
         int lineSpacing = 0;
-        int listOverride = 0; ///< \ls
-        int listLevel = 0;    ///< \ilvl or \pnlvlN
-        quint8 alignment = 0; ///< 0 left, 1 centre, 2 right, 3 justify
-        quint8 numbering = 0; ///< \pn: 0 none, 1 bullet, 2 numbered
+        int listOverride = 0;   ///< \ls
+        int listLevel = 0;      ///< \ilvl or \pnlvlN
+        quint8 alignment = 0;   ///< 0 left, 1 centre, 2 right, 3 justify
+        quint8 numbering = 0;   ///< \pn: 0 none, 1 bullet, 2 numbered
         quint8 numberStyle = 0; ///< a QTextListFormat::Style for \pn numbering, negated
         bool lineMultiple = false;
         bool inTable = false;
@@ -100,7 +100,7 @@ private:
     struct Picture
     {
         QByteArray data;
-        const char* format = nullptr; ///< "PNG", "JPEG", or nullptr for kinds we do not read
+        const char* format = nullptr;      ///< "PNG", "JPEG", or nullptr for kinds we do not read
         int width = 0, height = 0;         ///< \picw, \pich
         int goalWidth = 0, goalHeight = 0; ///< twips
         int scaleX = 100, scaleY = 100;
@@ -139,8 +139,8 @@ private:
     QTextDocument* m_document;
     RtfTokenizer m_tokenizer{QByteArrayView()};
     std::vector<State> m_stack;
-    int m_skippedDepth = 0;    ///< open groups beyond kMaxDepth
-    int m_fallbackToSkip = 0;  ///< \u fallback characters still to drop
+    int m_skippedDepth = 0;       ///< open groups beyond kMaxDepth
+    int m_fallbackToSkip = 0;     ///< \u fallback characters still to drop
     bool m_ignorableNext = false; ///< the group began with \*
     bool m_groupFirstWord = false;
     bool m_done = false;
@@ -159,8 +159,8 @@ private:
     QHash<int, int> m_listOverrides; ///< \ls -> \listid
     int m_overrideListId = 0;
     int m_overrideLs = 0;
-    QStringList m_fields;   ///< field instructions
-    QStringList m_links;    ///< hyperlink targets
+    QStringList m_fields;       ///< field instructions
+    QStringList m_links;        ///< hyperlink targets
     int m_definitionOwner = -1; ///< stack index whose paragraph a \*\pn group numbers
     int m_alternativeDepth = 0; ///< stack depth of an open \upr group
     Destination m_alternativeDestination = Destination::Body;
@@ -182,7 +182,6 @@ private:
     bool m_rowBordersShown = false;
 
     Picture m_picture;
-    int m_pictureCount = 0;
 
     /// Formats made last, because runs keep coming back to a few of them.
     std::vector<std::pair<CharProps, QTextCharFormat>> m_formats;

@@ -11,8 +11,7 @@ namespace {
 
 QByteArrayView withoutLead(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
     qsizetype i = 0;
     while (i < bytes.size() && (bytes[i] == ' ' || bytes[i] == '\t' || bytes[i] == '\r' || bytes[i] == '\n'))
         ++i;
@@ -29,8 +28,7 @@ bool RtfReader::isRtf(QByteArrayView bytes)
 bool RtfReader::read(QByteArrayView rtf, QTextDocument* document)
 {
     m_warnings.clear();
-    if (!document || !isRtf(rtf))
-        return false;
+    if (!document || !isRtf(rtf)) return false;
     const bool undo = document->isUndoRedoEnabled();
     document->setUndoRedoEnabled(false);
     document->clear();
@@ -50,8 +48,7 @@ bool RtfReader::read(QByteArrayView rtf, QTextDocument* document)
 bool RtfReader::insert(QByteArrayView rtf, QTextCursor& cursor)
 {
     m_warnings.clear();
-    if (cursor.isNull() || !isRtf(rtf))
-        return false;
+    if (cursor.isNull() || !isRtf(rtf)) return false;
     cursor.beginEditBlock();
     cursor.removeSelectedText();
     RtfDocumentBuilder builder(cursor, RtfDocumentBuilder::Mode::Insert);

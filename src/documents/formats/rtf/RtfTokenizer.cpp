@@ -5,17 +5,20 @@
 namespace vocitor::documents {
 namespace {
 
-bool isLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLetter(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
 
 int hexValue(char c)
 {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
 
@@ -28,8 +31,7 @@ RtfToken RtfTokenizer::next()
     const char* data = m_data.data();
     while (m_pos < size && (data[m_pos] == '\r' || data[m_pos] == '\n'))
         ++m_pos;
-    if (m_pos >= size)
-        return token;
+    if (m_pos >= size) return token;
 
     const char c = data[m_pos];
     if (c == '{') {
@@ -46,8 +48,7 @@ RtfToken RtfTokenizer::next()
         const qsizetype start = m_pos;
         while (m_pos < size) {
             const char d = data[m_pos];
-            if (d == '\\' || d == '{' || d == '}' || d == '\r' || d == '\n')
-                break;
+            if (d == '\\' || d == '{' || d == '}' || d == '\r' || d == '\n') break;
             ++m_pos;
         }
         token.kind = RtfToken::Text;
@@ -75,8 +76,7 @@ RtfToken RtfTokenizer::next()
                 return token;
             }
             // A broken \' escape: drop it, keep what follows as ordinary input.
-            if (high >= 0)
-                ++m_pos;
+            if (high >= 0) ++m_pos;
             token.kind = RtfToken::ControlSymbol;
             token.symbol = '\'';
             return token;
@@ -101,27 +101,22 @@ RtfToken RtfTokenizer::next()
     if (m_pos < size && isDigit(data[m_pos])) {
         qint64 value = 0;
         while (m_pos < size && isDigit(data[m_pos])) {
-            if (value <= INT_MAX)
-                value = value * 10 + (data[m_pos] - '0');
+            if (value <= INT_MAX) value = value * 10 + (data[m_pos] - '0');
             ++m_pos;
         }
-        if (value > INT_MAX)
-            value = INT_MAX;
+        if (value > INT_MAX) value = INT_MAX;
         token.hasParameter = true;
         token.parameter = negative ? -static_cast<int>(value) : static_cast<int>(value);
     }
-    if (m_pos < size && data[m_pos] == ' ')
-        ++m_pos;
+    if (m_pos < size && data[m_pos] == ' ') ++m_pos;
     return token;
 }
 
 QByteArrayView RtfTokenizer::takeBinary(qint64 count)
 {
     const qint64 available = m_data.size() - m_pos;
-    if (count < 0)
-        count = 0;
-    if (count > available)
-        count = available;
+    if (count < 0) count = 0;
+    if (count > available) count = available;
     const QByteArrayView bytes = m_data.sliced(m_pos, count);
     m_pos += count;
     return bytes;

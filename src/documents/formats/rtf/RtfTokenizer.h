@@ -10,10 +10,10 @@ struct RtfToken
 {
     enum Kind { End, GroupStart, GroupEnd, ControlWord, ControlSymbol, HexByte, Text };
     Kind kind = End;
-    QByteArrayView word;   ///< ControlWord: the letters; Text: the bytes (no CR or LF)
-    int parameter = 0;     ///< ControlWord: the number, clamped to the int range
+    QByteArrayView word; ///< ControlWord: the letters; Text: the bytes (no CR or LF)
+    int parameter = 0;   ///< ControlWord: the number, clamped to the int range
     bool hasParameter = false;
-    char symbol = 0;       ///< ControlSymbol: the character after the backslash
+    char symbol = 0;        ///< ControlSymbol: the character after the backslash
     unsigned char byte = 0; ///< HexByte: the value of \'hh
 };
 

@@ -54,17 +54,37 @@ void appendText(QByteArray& out, QStringView text)
     for (const QChar character : text) {
         const char16_t unit = character.unicode();
         switch (unit) {
-        case u'\\': out.append("\\\\"); continue;
-        case u'{': out.append("\\{"); continue;
-        case u'}': out.append("\\}"); continue;
-        case u'\t': out.append("\\tab "); continue;
-        case 0x2028: out.append("\\line "); continue;
-        case 0x2029: out.append("\\par "); continue;
-        case 0x00A0: out.append("\\~"); continue;
-        case 0x00AD: out.append("\\-"); continue;
-        case 0x2011: out.append("\\_"); continue;
-        case 0xFFFC: continue; // an object without a picture
-        default: break;
+        case u'\\':
+            out.append("\\\\");
+            continue;
+        case u'{':
+            out.append("\\{");
+            continue;
+        case u'}':
+            out.append("\\}");
+            continue;
+        case u'\t':
+            out.append("\\tab ");
+            continue;
+        case 0x2028:
+            out.append("\\line ");
+            continue;
+        case 0x2029:
+            out.append("\\par ");
+            continue;
+        case 0x00A0:
+            out.append("\\~");
+            continue;
+        case 0x00AD:
+            out.append("\\-");
+            continue;
+        case 0x2011:
+            out.append("\\_");
+            continue;
+        case 0xFFFC:
+            continue; // an object without a picture
+        default:
+            break;
         }
         if (unit >= 0x20 && unit < 0x7F) {
             out.append(char(unit));
@@ -82,22 +102,28 @@ QString familyOf(const QTextCharFormat& format)
     const QVariant families = format.property(QTextFormat::FontFamilies);
     if (families.isValid()) {
         const QStringList list = families.toStringList();
-        if (!list.isEmpty() && !list.first().isEmpty())
-            return list.first();
+        if (!list.isEmpty() && !list.first().isEmpty()) return list.first();
     }
-    return format.hasProperty(QTextFormat::FontFamily) ? format.stringProperty(QTextFormat::FontFamily) : QString();
+    return format.hasProperty(QTextFormat::FontFamily) ? format.stringProperty(QTextFormat::FontFamily)
+                                                       : QString();
 }
 
 /// RTF list number format (\levelnfc) of a list style.
 int numberFormat(QTextListFormat::Style style)
 {
     switch (style) {
-    case QTextListFormat::ListDecimal: return 0;
-    case QTextListFormat::ListUpperRoman: return 1;
-    case QTextListFormat::ListLowerRoman: return 2;
-    case QTextListFormat::ListUpperAlpha: return 3;
-    case QTextListFormat::ListLowerAlpha: return 4;
-    default: return 23;
+    case QTextListFormat::ListDecimal:
+        return 0;
+    case QTextListFormat::ListUpperRoman:
+        return 1;
+    case QTextListFormat::ListLowerRoman:
+        return 2;
+    case QTextListFormat::ListUpperAlpha:
+        return 3;
+    case QTextListFormat::ListLowerAlpha:
+        return 4;
+    default:
+        return 23;
     }
 }
 
@@ -133,8 +159,7 @@ QList<int> columnWidths(const QTextTable* table)
     if (variable > 0) {
         const int share = std::max(kTextWidthTwips - fixed, 720 * variable) / variable;
         for (int& w : widths)
-            if (w == 0)
-                w = share;
+            if (w == 0) w = share;
     }
     return widths;
 }
@@ -150,8 +175,7 @@ QByteArray RtfWriter::write(const QTextDocument& document)
 QByteArray RtfWriter::writeSelection(const QTextCursor& selection)
 {
     QTextDocument copy;
-    if (const QTextDocument* source = selection.document())
-        copy.setDefaultFont(source->defaultFont());
+    if (const QTextDocument* source = selection.document()) copy.setDefaultFont(source->defaultFont());
     QTextCursor(&copy).insertFragment(selection.selection());
     m_imageSource = selection.document();
     return writeDocument(copy, false);
@@ -160,8 +184,7 @@ QByteArray RtfWriter::writeSelection(const QTextCursor& selection)
 QByteArray RtfWriter::writeDocument(const QTextDocument& document, bool closeLastParagraph)
 {
     m_document = &document;
-    if (!m_imageSource)
-        m_imageSource = &document;
+    if (!m_imageSource) m_imageSource = &document;
     m_closeLastParagraph = closeLastParagraph;
     m_fonts.clear();
     m_colors.clear();
@@ -248,8 +271,7 @@ int RtfWriter::fontIndex(const QString& family)
 {
     const QString name = family.isEmpty() ? m_defaultFamily : family;
     const qsizetype i = m_fonts.indexOf(name);
-    if (i >= 0)
-        return int(i);
+    if (i >= 0) return int(i);
     m_fonts.append(name);
     return int(m_fonts.size() - 1);
 }
@@ -258,8 +280,7 @@ int RtfWriter::colorIndex(const QColor& color)
 {
     const QColor rgb = color.toRgb();
     for (int i = 0; i < m_colors.size(); ++i)
-        if (m_colors[i].rgb() == rgb.rgb())
-            return i + 1;
+        if (m_colors[i].rgb() == rgb.rgb()) return i + 1;
     m_colors.append(rgb);
     return int(m_colors.size());
 }
@@ -349,8 +370,7 @@ void RtfWriter::writeBlock(QByteArray& out, const QTextBlock& block, bool inTabl
     const QTextList* list = block.textList();
     // An empty paragraph keeps its character format (its height) in a group of its own.
     const QByteArray emptyFormat = block.length() <= 1 ? charProperties(block.charFormat()) : QByteArray();
-    if (!emptyFormat.isEmpty())
-        out.append('{');
+    if (!emptyFormat.isEmpty()) out.append('{');
     if (list) {
         qsizetype index = m_lists.indexOf(list);
         if (index < 0) {
@@ -361,8 +381,7 @@ void RtfWriter::writeBlock(QByteArray& out, const QTextBlock& block, bool inTabl
         appendText(out, isBullet(list->format().style()) ? QString(QChar(0x2022)) : list->itemText(block));
         out.append("\\tab}");
         out.append("\\pard");
-        if (inTable)
-            out.append("\\intbl");
+        if (inTable) out.append("\\intbl");
         const int level = levelOf(list);
         appendWord(out, "\\ls", index + 1);
         appendWord(out, "\\ilvl", level);
@@ -370,13 +389,10 @@ void RtfWriter::writeBlock(QByteArray& out, const QTextBlock& block, bool inTabl
         appendWord(out, "\\li", kListIndentTwips * (level + 2));
     } else {
         out.append("\\pard");
-        if (inTable)
-            out.append("\\intbl");
+        if (inTable) out.append("\\intbl");
         const int left = twips(format.leftMargin() + format.indent() * m_document->indentWidth());
-        if (left != 0)
-            appendWord(out, "\\li", left);
-        if (const int first = twips(format.textIndent()); first != 0)
-            appendWord(out, "\\fi", first);
+        if (left != 0) appendWord(out, "\\li", left);
+        if (const int first = twips(format.textIndent()); first != 0) appendWord(out, "\\fi", first);
     }
 
     const Qt::Alignment alignment = format.alignment() & Qt::AlignHorizontal_Mask;
@@ -386,12 +402,9 @@ void RtfWriter::writeBlock(QByteArray& out, const QTextBlock& block, bool inTabl
         out.append("\\qr");
     else if (alignment & Qt::AlignJustify)
         out.append("\\qj");
-    if (const int right = twips(format.rightMargin()); right != 0)
-        appendWord(out, "\\ri", right);
-    if (const int before = twips(format.topMargin()); before > 0)
-        appendWord(out, "\\sb", before);
-    if (const int after = twips(format.bottomMargin()); after > 0)
-        appendWord(out, "\\sa", after);
+    if (const int right = twips(format.rightMargin()); right != 0) appendWord(out, "\\ri", right);
+    if (const int before = twips(format.topMargin()); before > 0) appendWord(out, "\\sb", before);
+    if (const int after = twips(format.bottomMargin()); after > 0) appendWord(out, "\\sa", after);
     switch (format.lineHeightType()) {
     case QTextBlockFormat::ProportionalHeight:
         appendWord(out, "\\sl", std::lround(format.lineHeight() * 240 / 100));
@@ -408,16 +421,13 @@ void RtfWriter::writeBlock(QByteArray& out, const QTextBlock& block, bool inTabl
     default:
         break;
     }
-    if (format.layoutDirection() == Qt::RightToLeft)
-        out.append("\\rtlpar");
-    if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore)
-        out.append("\\pagebb");
+    if (format.layoutDirection() == Qt::RightToLeft) out.append("\\rtlpar");
+    if (format.pageBreakPolicy() & QTextFormat::PageBreak_AlwaysBefore) out.append("\\pagebb");
     out.append(emptyFormat);
     out.append(' ');
     writeRuns(out, block);
     out.append(end);
-    if (!emptyFormat.isEmpty())
-        out.append('}');
+    if (!emptyFormat.isEmpty()) out.append('}');
     out.append("\r\n");
 }
 
@@ -425,8 +435,7 @@ void RtfWriter::writeRuns(QByteArray& out, const QTextBlock& block)
 {
     for (auto it = block.begin(); !it.atEnd(); ++it) {
         const QTextFragment fragment = it.fragment();
-        if (!fragment.isValid())
-            continue;
+        if (!fragment.isValid()) continue;
         const QTextCharFormat format = fragment.charFormat();
         const QString text = fragment.text();
         if (format.isImageFormat()) {
@@ -452,8 +461,7 @@ void RtfWriter::writeRuns(QByteArray& out, const QTextBlock& block)
             appendText(out, text);
             out.append('}');
         }
-        if (!href.isEmpty())
-            out.append("}}");
+        if (!href.isEmpty()) out.append("}}");
     }
 }
 
@@ -461,33 +469,42 @@ QByteArray RtfWriter::charProperties(const QTextCharFormat& format)
 {
     QByteArray out;
     const QString family = familyOf(format);
-    if (!family.isEmpty() && family != m_defaultFamily)
-        appendWord(out, "\\f", fontIndex(family));
+    if (!family.isEmpty() && family != m_defaultFamily) appendWord(out, "\\f", fontIndex(family));
     int halfPoints = m_defaultHalfPoints;
     if (format.hasProperty(QTextFormat::FontPointSize) && format.fontPointSize() > 0)
         halfPoints = int(std::lround(format.fontPointSize() * 2));
-    else if (format.hasProperty(QTextFormat::FontPixelSize) && format.intProperty(QTextFormat::FontPixelSize) > 0)
+    else if (format.hasProperty(QTextFormat::FontPixelSize) &&
+             format.intProperty(QTextFormat::FontPixelSize) > 0)
         halfPoints = int(std::lround(format.intProperty(QTextFormat::FontPixelSize) * 1.5));
-    if (halfPoints != m_defaultHalfPoints)
-        appendWord(out, "\\fs", halfPoints);
+    if (halfPoints != m_defaultHalfPoints) appendWord(out, "\\fs", halfPoints);
     if (format.hasProperty(QTextFormat::FontWeight) && format.fontWeight() >= QFont::DemiBold)
         out.append("\\b");
-    if (format.fontItalic())
-        out.append("\\i");
+    if (format.fontItalic()) out.append("\\i");
     switch (format.underlineStyle()) {
-    case QTextCharFormat::SingleUnderline: out.append("\\ul"); break;
-    case QTextCharFormat::DashUnderline: out.append("\\uldash"); break;
-    case QTextCharFormat::DotLine: out.append("\\uld"); break;
-    case QTextCharFormat::DashDotLine: out.append("\\uldashd"); break;
-    case QTextCharFormat::DashDotDotLine: out.append("\\uldashdd"); break;
-    case QTextCharFormat::WaveUnderline: out.append("\\ulwave"); break;
+    case QTextCharFormat::SingleUnderline:
+        out.append("\\ul");
+        break;
+    case QTextCharFormat::DashUnderline:
+        out.append("\\uldash");
+        break;
+    case QTextCharFormat::DotLine:
+        out.append("\\uld");
+        break;
+    case QTextCharFormat::DashDotLine:
+        out.append("\\uldashd");
+        break;
+    case QTextCharFormat::DashDotDotLine:
+        out.append("\\uldashdd");
+        break;
+    case QTextCharFormat::WaveUnderline:
+        out.append("\\ulwave");
+        break;
     default:
         if (format.fontUnderline() && format.underlineStyle() != QTextCharFormat::SpellCheckUnderline)
             out.append("\\ul");
         break;
     }
-    if (format.fontStrikeOut())
-        out.append("\\strike");
+    if (format.fontStrikeOut()) out.append("\\strike");
     if (format.verticalAlignment() == QTextCharFormat::AlignSuperScript)
         out.append("\\super");
     else if (format.verticalAlignment() == QTextCharFormat::AlignSubScript)
@@ -508,25 +525,29 @@ void RtfWriter::writePicture(QByteArray& out, const QTextCharFormat& format)
     const QTextImageFormat imageFormat = format.toImageFormat();
     const QUrl url(imageFormat.name());
     QVariant resource;
-    if (m_imageSource)
-        resource = m_imageSource->resource(QTextDocument::ImageResource, url);
+    if (m_imageSource) resource = m_imageSource->resource(QTextDocument::ImageResource, url);
     if (!resource.isValid() && m_document && m_document != m_imageSource)
         resource = m_document->resource(QTextDocument::ImageResource, url);
     QImage image;
     switch (resource.typeId()) {
-    case QMetaType::QImage: image = resource.value<QImage>(); break;
-    case QMetaType::QPixmap: image = resource.value<QPixmap>().toImage(); break;
-    case QMetaType::QByteArray: image = QImage::fromData(resource.toByteArray()); break;
-    default: break;
+    case QMetaType::QImage:
+        image = resource.value<QImage>();
+        break;
+    case QMetaType::QPixmap:
+        image = resource.value<QPixmap>().toImage();
+        break;
+    case QMetaType::QByteArray:
+        image = QImage::fromData(resource.toByteArray());
+        break;
+    default:
+        break;
     }
-    if (image.isNull())
-        return; // nothing to show: the picture is lost, the text is not
+    if (image.isNull()) return; // nothing to show: the picture is lost, the text is not
 
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    if (!image.save(&buffer, "PNG"))
-        return;
+    if (!image.save(&buffer, "PNG")) return;
 
     double width = imageFormat.width() > 0 ? imageFormat.width() : 0;
     double height = imageFormat.height() > 0 ? imageFormat.height() : 0;
@@ -546,8 +567,7 @@ void RtfWriter::writePicture(QByteArray& out, const QTextCharFormat& format)
     appendWord(out, "\\pichgoal", twips(height));
     static const char digits[] = "0123456789abcdef";
     for (qsizetype i = 0; i < png.size(); ++i) {
-        if (i % 64 == 0)
-            out.append("\r\n");
+        if (i % 64 == 0) out.append("\r\n");
         const auto byte = static_cast<unsigned char>(png[i]);
         out.append(digits[byte >> 4]);
         out.append(digits[byte & 15]);
