@@ -135,8 +135,7 @@ void AudioPlayer::wake()
 
 void AudioPlayer::openDevice()
 {
-    const bool forceNull = qEnvironmentVariable("VOCITOR_AUDIO_OUTPUT").compare(u"null", Qt::CaseInsensitive) == 0;
-    if (!forceNull && !m_requestedDevice.isNull())
+    if (!m_requestedDevice.isNull())
         m_device = QtAudioDevice::open(m_requestedDevice, m_sampleRate);
     if (!m_device)
         m_device = std::make_unique<NullAudioDevice>(m_sampleRate);

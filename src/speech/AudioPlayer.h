@@ -41,7 +41,7 @@ public:
     };
     using EventCallback = std::function<void(const Event&)>;
 
-    /// `device` null, or VOCITOR_AUDIO_OUTPUT=null in the environment: the null device.
+    /// A null `device`, or one that does not start, plays on the silent NullAudioDevice.
     AudioPlayer(int sampleRate, const QAudioDevice& device, EventCallback callback);
     ~AudioPlayer();
     AudioPlayer(const AudioPlayer&) = delete;

@@ -33,6 +33,7 @@ int defaultVoiceIndex(const QList<VoiceInfo>& voices)
     return voices.isEmpty() ? -1 : 0;
 }
 
+/// The system's sound device; none when VOCITOR_AUDIO_OUTPUT=null asks for the silent device.
 QAudioDevice soundDevice()
 {
     if (qEnvironmentVariable("VOCITOR_AUDIO_OUTPUT").compare(u"null", Qt::CaseInsensitive) == 0)

@@ -71,7 +71,6 @@ class AudioPlayerTest : public QObject
 private slots:
     void init()
     {
-        qputenv("VOCITOR_AUDIO_OUTPUT", "null");
         qputenv("VOCITOR_NULL_SINK_SPEED", "1");
     }
 
