@@ -44,8 +44,7 @@ QString paragraph(std::mt19937& rng)
     QString p = u"<p>"_s;
     const int words = 20 + int(rng() % 60);
     for (int i = 0; i < words; ++i) {
-        if (i)
-            p += u' ';
+        if (i) p += u' ';
         if (rng() % 17 == 0)
             p += u"<emphasis>"_s + word(rng) + u"</emphasis>"_s;
         else if (rng() % 41 == 0)
@@ -70,7 +69,7 @@ Book makeBook(qsizetype bytes)
         QList<QString> chapter;
         for (int i = 0; i < 300 && size < bytes; ++i) {
             chapter.append(paragraph(rng));
-            size += chapter.last().size() * 2; // Cyrillic takes two bytes in UTF-8
+            size += chapter.last().toUtf8().size();
         }
         book.chapters.append(chapter);
     }
@@ -79,10 +78,11 @@ Book makeBook(qsizetype bytes)
 
 QByteArray fb2(const Book& book)
 {
-    QString s = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<FictionBook xmlns=\"http://www.gribuser.ru/xml/"
-                "fictionbook/2.0\" xmlns:l=\"http://www.w3.org/1999/xlink\"><description><title-info><genre>prose"
-                "</genre><author><first-name>Иван</first-name><last-name>Петров</last-name></author><book-title>"
-                "Книга</book-title><lang>ru</lang></title-info></description>\n<body>\n"_s;
+    QString s =
+        u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<FictionBook xmlns=\"http://www.gribuser.ru/xml/"
+        "fictionbook/2.0\" xmlns:l=\"http://www.w3.org/1999/xlink\"><description><title-info><genre>prose"
+        "</genre><author><first-name>Иван</first-name><last-name>Петров</last-name></author><book-title>"
+        "Книга</book-title><lang>ru</lang></title-info></description>\n<body>\n"_s;
     for (qsizetype c = 0; c < book.chapters.size(); ++c) {
         s += u"<section><title><p>Глава "_s + QString::number(c + 1) + u"</p></title>\n"_s;
         for (const QString& p : book.chapters[c])
@@ -103,10 +103,11 @@ QByteArray epub(const Book& book)
     QString manifest, spine;
     for (qsizetype c = 0; c < book.chapters.size(); ++c) {
         const QString id = u"c"_s + QString::number(c + 1);
-        QString x = u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
-                    "<head><title>"_s +
-                    id + u"</title><link rel=\"stylesheet\" href=\"../Styles/s.css\"/></head><body>\n<h1>Глава "_s +
-                    QString::number(c + 1) + u"</h1>\n"_s;
+        QString x =
+            u"<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<html xmlns=\"http://www.w3.org/1999/xhtml\">"
+            "<head><title>"_s +
+            id + u"</title><link rel=\"stylesheet\" href=\"../Styles/s.css\"/></head><body>\n<h1>Глава "_s +
+            QString::number(c + 1) + u"</h1>\n"_s;
         for (const QString& p : book.chapters[c])
             x += QString(p).replace(u"emphasis>"_s, u"em>"_s);
         zip.add(u"OEBPS/Text/"_s + id + u".xhtml"_s, (x + u"</body></html>\n"_s).toUtf8());
@@ -115,16 +116,18 @@ QByteArray epub(const Book& book)
         spine += u"<itemref idref=\""_s + id + u"\"/>"_s;
     }
     zip.add(u"OEBPS/Styles/s.css"_s, "p { text-indent: 1em }");
-    zip.add(u"OEBPS/toc.ncx"_s, "<?xml version=\"1.0\"?><ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\" "
-                                "version=\"2005-1\"><head/><docTitle><text>Книга</text></docTitle><navMap/></ncx>");
-    const QString opf = u"<?xml version=\"1.0\"?><package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\" "
-                        "unique-identifier=\"id\"><metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
-                        "xmlns:opf=\"http://www.idpf.org/2007/opf\"><dc:title>Книга</dc:title><dc:creator "
-                        "opf:role=\"aut\">Иван Петров</dc:creator><dc:language>ru</dc:language><dc:identifier "
-                        "id=\"id\">bench</dc:identifier></metadata><manifest><item id=\"ncx\" href=\"toc.ncx\" "
-                        "media-type=\"application/x-dtbncx+xml\"/><item id=\"css\" href=\"Styles/s.css\" "
-                        "media-type=\"text/css\"/>"_s +
-                        manifest + u"</manifest><spine toc=\"ncx\">"_s + spine + u"</spine></package>"_s;
+    zip.add(u"OEBPS/toc.ncx"_s,
+            "<?xml version=\"1.0\"?><ncx xmlns=\"http://www.daisy.org/z3986/2005/ncx/\" "
+            "version=\"2005-1\"><head/><docTitle><text>Книга</text></docTitle><navMap/></ncx>");
+    const QString opf =
+        u"<?xml version=\"1.0\"?><package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\" "
+        "unique-identifier=\"id\"><metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\" "
+        "xmlns:opf=\"http://www.idpf.org/2007/opf\"><dc:title>Книга</dc:title><dc:creator "
+        "opf:role=\"aut\">Иван Петров</dc:creator><dc:language>ru</dc:language><dc:identifier "
+        "id=\"id\">bench</dc:identifier></metadata><manifest><item id=\"ncx\" href=\"toc.ncx\" "
+        "media-type=\"application/x-dtbncx+xml\"/><item id=\"css\" href=\"Styles/s.css\" "
+        "media-type=\"text/css\"/>"_s +
+        manifest + u"</manifest><spine toc=\"ncx\">"_s + spine + u"</spine></package>"_s;
     zip.add(u"OEBPS/content.opf"_s, opf.toUtf8());
     return zip.finish().value_or(QByteArray());
 }
@@ -142,8 +145,7 @@ QByteArray readFile(const QString& path)
 }
 
 // Best of `runs` for the program's importer, the file read included.
-template <typename Convert>
-double timeOurs(int runs, qsizetype& length, Convert convert)
+template <typename Convert> double timeOurs(int runs, qsizetype& length, Convert convert)
 {
     double best = 1e300;
     for (int r = 0; r < runs; ++r) {
@@ -171,13 +173,14 @@ double timePandoc(const QString& from, const QString& input, const QString& outp
     return seconds;
 }
 
-void report(const char* format, qsizetype markupBytes, qsizetype fileBytes, double ours, qsizetype oursLength, double pandoc,
-            qsizetype pandocLength)
+void report(const char* format, qsizetype markupBytes, qsizetype fileBytes, double ours, qsizetype oursLength,
+            double pandoc, qsizetype pandocLength)
 {
     std::printf("%-5s markup %5.1f MB, file %5.1f MB   ours %7.3f s (%lld chars)   pandoc -t plain %8.3f s "
                 "(%lld chars)   pandoc/ours %6.1f\n",
-                format, markupBytes / 1048576.0, fileBytes / 1048576.0, ours, static_cast<long long>(oursLength), pandoc,
-                static_cast<long long>(pandocLength), pandoc / ours);
+                format, markupBytes / 1048576.0, fileBytes / 1048576.0, ours,
+                static_cast<long long>(oursLength), pandoc, static_cast<long long>(pandocLength),
+                pandoc / ours);
 }
 
 } // namespace

@@ -3,11 +3,11 @@
 // pandoc is a checker the tests require: when it is missing, the test fails rather than skips.
 
 #include <QByteArray>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QFile>
 
 namespace vocitor::documents::tests {
 

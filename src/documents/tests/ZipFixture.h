@@ -2,11 +2,11 @@
 // Builds small ZIP containers for the importer tests, entry by entry, through libzip.
 
 #include <QByteArray>
+#include <QFile>
 #include <QList>
 #include <QPair>
 #include <QString>
 #include <QTemporaryDir>
-#include <QFile>
 #include <zip.h>
 
 namespace vocitor::documents::tests {
@@ -19,8 +19,7 @@ inline QByteArray makeZip(const ZipEntries& entries)
     const QString path = dir.filePath(QStringLiteral("fixture.zip"));
     int error = 0;
     zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
-    if (!archive)
-        return {};
+    if (!archive) return {};
     for (const auto& [name, data] : entries) {
         // libzip reads the data at zip_close, so each buffer is copied for it to own.
         void* copy = malloc(size_t(std::max<qsizetype>(data.size(), 1)));

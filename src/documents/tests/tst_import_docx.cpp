@@ -18,7 +18,8 @@ namespace {
 QByteArray documentXml(const QString& body)
 {
     return (u"<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\r\n<w:document xmlns:w=\"http://"
-            "schemas.openxmlformats.org/wordprocessingml/2006/main\" xmlns:r=\"http://schemas.openxmlformats.org/"
+            "schemas.openxmlformats.org/wordprocessingml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/"
             "officeDocument/2006/relationships\"><w:body>"_s +
             body + u"<w:sectPr w:rsidR=\"1\"><w:pgSz w:w=\"11906\"/></w:sectPr></w:body></w:document>"_s)
         .toUtf8();
@@ -39,7 +40,8 @@ QString run(const QString& text)
 QString drawing(const QString& blip)
 {
     return u"<w:r><w:drawing><wp:inline><wp:extent cx=\"1\" cy=\"1\"/><wp:docPr id=\"1\" name=\"Picture 1\"/>"
-           "<wp:cNvGraphicFramePr><a:graphicFrameLocks noChangeAspect=\"1\"/></wp:cNvGraphicFramePr><a:graphic>"
+           "<wp:cNvGraphicFramePr><a:graphicFrameLocks "
+           "noChangeAspect=\"1\"/></wp:cNvGraphicFramePr><a:graphic>"
            "<a:graphicData><pic:pic><pic:blipFill>"_s +
            blip + u"</pic:blipFill></pic:pic></a:graphicData></a:graphic></wp:inline></w:drawing></w:r>"_s;
 }
@@ -85,10 +87,10 @@ void TestImportDocx::documents_data()
                u"</w:hyperlink></w:p><w:sdt><w:sdtContent><w:p w:rsidR=\"2\">"_s + run(u"toc"_s) +
                u"</w:p></w:sdtContent></w:sdt><w:p w:rsidR=\"3\">"_s + run(u"B"_s) + u"</w:p>"_s
         << u"    A\r\n    B"_s << QString();
-    QTest::newRow("a bookmark")
-        << u"<w:p a=\"1\">"_s + run(u"A"_s) + u"</w:p><w:p a=\"2\"><w:bookmarkStart w:id=\"0\" w:name=\"b\"/>"_s +
-               run(u"B"_s) + u"<w:bookmarkEnd w:id=\"0\"/></w:p>"_s
-        << u"    A\r\n     B "_s << u"11:3"_s;
+    QTest::newRow("a bookmark") << u"<w:p a=\"1\">"_s + run(u"A"_s) +
+                                       u"</w:p><w:p a=\"2\"><w:bookmarkStart w:id=\"0\" w:name=\"b\"/>"_s +
+                                       run(u"B"_s) + u"<w:bookmarkEnd w:id=\"0\"/></w:p>"_s
+                                << u"    A\r\n     B "_s << u"11:3"_s;
     QTest::newRow("adjacent bookmark marks make one")
         << u"<w:p><w:bookmarkStart w:id=\"0\"/><w:bookmarkStart w:id=\"1\"/>"_s + run(u"X"_s) +
                u"<w:bookmarkEnd w:id=\"1\"/><w:bookmarkEnd w:id=\"0\"/>"_s + run(u"Y"_s) +
@@ -98,11 +100,13 @@ void TestImportDocx::documents_data()
         << u"<w:p><w:bookmarkStart w:name=\"_GoBack\"/><w:bookmarkEnd/>"_s + run(u"Y"_s) + u"</w:p>"_s
         << u"     Y"_s << QString();
     QTest::newRow("references")
-        << u"<w:p>"_s + run(u"Tom &amp; Jerry &lt;&gt; &quot;q&quot; &apos;a&apos; &#1040;&#x410; &unknown;"_s) +
+        << u"<w:p>"_s +
+               run(u"Tom &amp; Jerry &lt;&gt; &quot;q&quot; &apos;a&apos; &#1040;&#x410; &unknown;"_s) +
                u"</w:p>"_s
         << u"    Tom & Jerry <> \"q\" 'a' АА unknown;"_s << QString();
     QTest::newRow("tab characters, not tab stops")
-        << u"<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" w:pos=\"720\"/></w:tabs></w:pPr><w:r><w:t>a</w:t><w:tab/>"
+        << u"<w:p><w:pPr><w:tabs><w:tab w:val=\"left\" "
+           u"w:pos=\"720\"/></w:tabs></w:pPr><w:r><w:t>a</w:t><w:tab/>"
            "<w:t>b</w:t></w:r></w:p>"_s
         << u"    a\tb"_s << QString();
     QTest::newRow("line breaks inside a paragraph")
@@ -118,8 +122,8 @@ void TestImportDocx::documents_data()
     QTest::newRow("white space between tags is not text")
         << u"<w:p>\n  <w:r>\n    <w:t>a</w:t>\n  </w:r>\n  <w:r><w:t xml:space=\"preserve\"> b </w:t></w:r>\n</w:p>"_s
         << u"    a b"_s << QString();
-    QTest::newRow("a hyperlink never closed") << u"<w:p>"_s + run(u"a"_s) + u"<w:hyperlink>"_s + run(u"b"_s)
-                                              << u"    a"_s << QString();
+    QTest::newRow("a hyperlink never closed")
+        << u"<w:p>"_s + run(u"a"_s) + u"<w:hyperlink>"_s + run(u"b"_s) << u"    a"_s << QString();
     QTest::newRow("a document cut short") << u"<w:p><w:r><w:t>abc"_s << u"    abc"_s << QString();
     QTest::newRow("marks in the text are not marks")
         << u"<w:p>"_s + run(u"a\uFDD1b\uFDD2c ⁅d⁆"_s) + u"</w:p>"_s << u"    abc ⁅d⁆"_s << QString();
@@ -146,9 +150,11 @@ void TestImportDocx::pictures()
                          run(u"c"_s) + u"</w:p><w:p w:rsidR=\"2\">"_s + drawing(QString()) +
                          drawing(u"<a:blip r:embed=\"rId9\"/>"_s) + u"</w:p>"_s;
     const QByteArray rels =
-        "<?xml version=\"1.0\"?><Relationships><Relationship Id=\"rId7\" Type=\"http://schemas.openxmlformats.org/"
+        "<?xml version=\"1.0\"?><Relationships><Relationship Id=\"rId7\" "
+        "Type=\"http://schemas.openxmlformats.org/"
         "officeDocument/2006/relationships/image\" Target=\"media/photo.png\"/><Relationship Target=\"media/"
-        "gone.png\" Id=\"rId9\"/><Relationship Id=\"rId8\" Target=\"http://example.org/\" TargetMode=\"External\"/>"
+        "gone.png\" Id=\"rId9\"/><Relationship Id=\"rId8\" Target=\"http://example.org/\" "
+        "TargetMode=\"External\"/>"
         "</Relationships>";
     const QByteArray file = docx(body, {{u"word/_rels/document.xml.rels"_s, rels},
                                         {u"word/media/photo.png"_s, red},
@@ -167,13 +173,14 @@ void TestImportDocx::pictures()
 
 void TestImportDocx::footnotes()
 {
-    const QString body = u"<w:p>"_s + run(u"Text"_s) +
-                         u"<w:r><w:footnoteReference w:id=\"5\"/></w:r>"_s + run(u" more"_s) +
-                         u"<w:r><w:endnoteReference w:id=\"2\"/></w:r><w:r><w:footnoteReference w:id=\"3\"/></w:r>"
-                         "</w:p>"_s;
+    const QString body =
+        u"<w:p>"_s + run(u"Text"_s) + u"<w:r><w:footnoteReference w:id=\"5\"/></w:r>"_s + run(u" more"_s) +
+        u"<w:r><w:endnoteReference w:id=\"2\"/></w:r><w:r><w:footnoteReference w:id=\"3\"/></w:r>"
+        "</w:p>"_s;
     const QByteArray footnotes =
         "<w:footnotes><w:footnote w:type=\"separator\" w:id=\"-1\"><w:p><w:r><w:separator/></w:r></w:p>"
-        "</w:footnote><w:footnote w:id=\"3\"><w:p><w:r><w:footnoteRef/></w:r><w:r><w:t>Second note.</w:t></w:r>"
+        "</w:footnote><w:footnote w:id=\"3\"><w:p><w:r><w:footnoteRef/></w:r><w:r><w:t>Second "
+        "note.</w:t></w:r>"
         "</w:p></w:footnote><w:footnote w:id=\"5\"><w:p><w:r><w:footnoteRef/></w:r><w:r><w:t>First note, "
         "</w:t></w:r></w:p><w:p><w:r><w:t>two paragraphs.</w:t></w:r></w:p></w:footnote></w:footnotes>";
     const QByteArray endnotes =
@@ -192,8 +199,8 @@ void TestImportDocx::damaged_data()
     const QByteArray good = docx(u"<w:p>"_s + run(u"x"_s) + u"</w:p>"_s);
     QTest::newRow("not a ZIP") << QByteArray("PK\x03\x04 but nothing more") << int(ImportError::Damaged);
     QTest::newRow("cut short") << good.left(good.size() - 30) << int(ImportError::Damaged);
-    QTest::newRow("no main document") << makeZip({{u"word/styles.xml"_s, "<w:styles/>"}})
-                                      << int(ImportError::MissingPart);
+    QTest::newRow("no main document")
+        << makeZip({{u"word/styles.xml"_s, "<w:styles/>"}}) << int(ImportError::MissingPart);
 }
 
 void TestImportDocx::damaged()
@@ -230,7 +237,7 @@ void TestImportDocx::pandocDocument()
                                u"    Первая глава"_s,
                                u"    Первый абзац с примечанием[1]."_s,
                                u"    Второй абзац: курсив и жирный, a < b."_s,
-                               u"     "_s, // the picture
+                               u"     "_s,        // the picture
                                u"    Рисунок "_s, // the subheading's bookmark starts here
                                u"    Подглава"_s,
                                u"    пункт один"_s,

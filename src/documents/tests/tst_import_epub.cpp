@@ -18,7 +18,8 @@ const QString kRealBook = u"/usr/share/doc/live-manual/epub/live-manual.en.epub"
 
 QByteArray container(const QString& rootfileAttributes)
 {
-    return (u"<?xml version=\"1.0\"?><container version=\"1.0\" xmlns=\"urn:oasis:names:tc:opendocument:xmlns:"
+    return (u"<?xml version=\"1.0\"?><container version=\"1.0\" "
+            u"xmlns=\"urn:oasis:names:tc:opendocument:xmlns:"
             "container\"><rootfiles><rootfile "_s +
             rootfileAttributes + u"/></rootfiles></container>"_s)
         .toUtf8();
@@ -36,19 +37,20 @@ QByteArray chapter(const QString& body)
 // A book in the usual layout: the package in OEBPS/, chapters in OEBPS/Text/, pictures in OEBPS/Images/.
 QByteArray oebpsBook(const QString& metadata, const QString& spine, const ZipEntries& extra = {})
 {
-    const QString opf = u"<?xml version=\"1.0\"?><package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\">"
-                        "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:opf=\"http://www.idpf.org/"
-                        "2007/opf\">"_s +
-                        metadata +
-                        u"</metadata><manifest>"
-                        "<item id=\"c1\" href=\"Text/c1.xhtml\" media-type=\"application/xhtml+xml\"/>"
-                        "<item media-type=\"application/xhtml+xml\" href=\"Text/c2.xhtml\" id=\"c2\"/>"
-                        "<item id=\"c1b\" href=\"Text/c1.xhtml#part2\" media-type=\"application/xhtml+xml\"/>"
-                        "<item id=\"css\" href=\"Styles/s.css\" media-type=\"text/css\"/>"
-                        "<item id=\"p1\" href=\"Images/one.png\" media-type=\"image/png\"/>"
-                        "<item id=\"p2\" href=\"Images/two.jpg\" media-type=\"image/jpeg\"/>"
-                        "</manifest><spine toc=\"ncx\">"_s +
-                        spine + u"</spine></package>"_s;
+    const QString opf =
+        u"<?xml version=\"1.0\"?><package xmlns=\"http://www.idpf.org/2007/opf\" version=\"2.0\">"
+        "<metadata xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:opf=\"http://www.idpf.org/"
+        "2007/opf\">"_s +
+        metadata +
+        u"</metadata><manifest>"
+        "<item id=\"c1\" href=\"Text/c1.xhtml\" media-type=\"application/xhtml+xml\"/>"
+        "<item media-type=\"application/xhtml+xml\" href=\"Text/c2.xhtml\" id=\"c2\"/>"
+        "<item id=\"c1b\" href=\"Text/c1.xhtml#part2\" media-type=\"application/xhtml+xml\"/>"
+        "<item id=\"css\" href=\"Styles/s.css\" media-type=\"text/css\"/>"
+        "<item id=\"p1\" href=\"Images/one.png\" media-type=\"image/png\"/>"
+        "<item id=\"p2\" href=\"Images/two.jpg\" media-type=\"image/jpeg\"/>"
+        "</manifest><spine toc=\"ncx\">"_s +
+        spine + u"</spine></package>"_s;
     ZipEntries entries{
         {u"mimetype"_s, "application/epub+zip"},
         {u"META-INF/container.xml"_s,
@@ -109,7 +111,8 @@ void TestImportEpub::books_data()
                                       "</itemref>"_s)
         << u"    Автор\r\n    Книга\r\n\r\n    Первая\r\n    Вторая"_s;
     QTest::newRow("a chapter named twice through a fragment is read once")
-        << oebpsBook(kTitleAndAuthor, u"<itemref idref=\"c1\"/><itemref idref=\"c1b\"/><itemref idref=\"c2\"/>"_s)
+        << oebpsBook(kTitleAndAuthor,
+                     u"<itemref idref=\"c1\"/><itemref idref=\"c1b\"/><itemref idref=\"c2\"/>"_s)
         << u"    Автор\r\n    Книга\r\n\r\n    Первая\r\n    Вторая"_s;
     QTest::newRow("items that are not chapters and unknown ids are passed over")
         << oebpsBook(kTitleAndAuthor, u"<itemref idref=\"css\"/><itemref idref=\"p1\"/><itemref idref=\"x\"/>"
@@ -134,11 +137,12 @@ void TestImportEpub::books()
 
 void TestImportEpub::pictures()
 {
-    const QByteArray epub = oebpsBook(
-        kTitleAndAuthor, u"<itemref idref=\"c1\"/>"_s,
-        {{u"OEBPS/Text/c1.xhtml"_s,
-          chapter(u"<p>a<img src=\"../Images/one.png\" alt=\"1\"/>b</p><svg><image xlink:href=\"../Images/two.jpg\"/>"
-                  "</svg><p><img src=\"two.jpg\"/><img src=\"../Images/none.png\"/></p>"_s)}});
+    const QByteArray epub =
+        oebpsBook(kTitleAndAuthor, u"<itemref idref=\"c1\"/>"_s,
+                  {{u"OEBPS/Text/c1.xhtml"_s,
+                    chapter(u"<p>a<img src=\"../Images/one.png\" alt=\"1\"/>b</p><svg><image "
+                            u"xlink:href=\"../Images/two.jpg\"/>"
+                            "</svg><p><img src=\"two.jpg\"/><img src=\"../Images/none.png\"/></p>"_s)}});
     const ImportResult r = EpubToText::convert(epub, true);
     QCOMPARE(r.text, u"    Автор\r\n    Книга\r\n\r\n    a b\r\n\r\n     \r\n\r\n      "_s);
     // "    Автор" and "    Книга" with their breaks and the empty line take 21 positions.
@@ -169,7 +173,8 @@ void TestImportEpub::damagedContainers_data()
         << makeZip({{u"META-INF/container.xml"_s, container(u"full-path=\"nothere.opf\""_s)}})
         << int(ImportError::MissingPart);
     QTest::newRow("container without a rootfile")
-        << makeZip({{u"META-INF/container.xml"_s, "<container><rootfiles>"}}) << int(ImportError::MissingPart);
+        << makeZip({{u"META-INF/container.xml"_s, "<container><rootfiles>"}})
+        << int(ImportError::MissingPart);
 }
 
 void TestImportEpub::damagedContainers()
@@ -214,7 +219,8 @@ void TestImportEpub::resolve_data()
     QTest::addColumn<QString>("reference");
     QTest::addColumn<QString>("expected");
     QTest::newRow("same folder") << u"OEBPS/content.opf"_s << u"Text/c1.xhtml"_s << u"OEBPS/Text/c1.xhtml"_s;
-    QTest::newRow("parent step") << u"OEBPS/Text/c1.xhtml"_s << u"../Images/a.png"_s << u"OEBPS/Images/a.png"_s;
+    QTest::newRow("parent step") << u"OEBPS/Text/c1.xhtml"_s << u"../Images/a.png"_s
+                                 << u"OEBPS/Images/a.png"_s;
     QTest::newRow("escaped name, fragment") << u"a/b.opf"_s << u"c%20d.xhtml#x"_s << u"a/c d.xhtml"_s;
     QTest::newRow("never above the root") << u"a/b.opf"_s << u"../../../../etc/passwd"_s << u"etc/passwd"_s;
     QTest::newRow("from the root") << u"OEBPS/x.opf"_s << u"/y.xhtml"_s << u"y.xhtml"_s;
@@ -231,8 +237,8 @@ void TestImportEpub::resolve()
 
 void TestImportEpub::debianManual()
 {
-    // From the live-manual-epub package (tools/debian-packages.txt): the package file is OEBPS/content.opf, and
-    // the spine names each chapter several times through fragments.
+    // From the live-manual-epub package (tools/debian-packages.txt): the package file is OEBPS/content.opf,
+    // and the spine names each chapter several times through fragments.
     const QByteArray epub = realBook();
     QVERIFY2(!epub.isEmpty(), "install live-manual-epub");
     const ImportResult r = EpubToText::convert(epub, true);

@@ -29,8 +29,7 @@ qsizetype inOrder(const QString& text, const QStringList& parts)
     qsizetype from = 0;
     for (const QString& part : parts) {
         const qsizetype at = text.indexOf(part, from);
-        if (at < 0)
-            return -1;
+        if (at < 0) return -1;
         from = at + part.size();
     }
     return from;
@@ -169,19 +168,21 @@ void TestImportFb2::pictureTypes()
 void TestImportFb2::declaredCodePage()
 {
     // Many Russian books are Windows-1251 and say so only in their declaration.
-    const QByteArray bytes = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><FictionBook><body><p>\xcf\xf0\xe8"
-                             "\xe2\xe5\xf2</p></body></FictionBook>";
+    const QByteArray bytes =
+        "<?xml version=\"1.0\" encoding=\"windows-1251\"?><FictionBook><body><p>\xcf\xf0\xe8"
+        "\xe2\xe5\xf2</p></body></FictionBook>";
     QCOMPARE(MarkupToText::convert(MarkupSource::decode(bytes)).text, u"    Привет"_s);
 }
 
 void TestImportFb2::pandocBook()
 {
     QString failure;
-    const QByteArray fb2 = tests::pandoc(u"---\ntitle: Книга & проба\nauthor: Иван Петров\n---\n\n# Первая глава\n\n"
-                                         "Первый абзац с примечанием[^1].\n\nВторой абзац: *курсив* и **жирный**, "
-                                         "a < b.\n\n## Подглава\n\n- пункт один\n- пункт два\n\n"
-                                         "[^1]: Текст примечания.\n"_s,
-                                         u"fb2"_s, &failure);
+    const QByteArray fb2 =
+        tests::pandoc(u"---\ntitle: Книга & проба\nauthor: Иван Петров\n---\n\n# Первая глава\n\n"
+                      "Первый абзац с примечанием[^1].\n\nВторой абзац: *курсив* и **жирный**, "
+                      "a < b.\n\n## Подглава\n\n- пункт один\n- пункт два\n\n"
+                      "[^1]: Текст примечания.\n"_s,
+                      u"fb2"_s, &failure);
     QVERIFY2(!fb2.isEmpty(), qPrintable(failure));
     const QString source = MarkupSource::decode(fb2);
 
@@ -190,8 +191,8 @@ void TestImportFb2::pandocBook()
     QVERIFY2(plain.text.startsWith(u"    Иван Петров\r\n    Книга & проба\r\n"_s), qPrintable(plain.text));
     QVERIFY2(inOrder(plain.text, {u"    Первая глава\r\n"_s, u"    Первый абзац с примечанием [1].\r\n"_s,
                                   u"    Второй абзац: курсив и жирный, a < b.\r\n"_s, u"    Подглава\r\n"_s,
-                                  u"    • пункт один\r\n    • пункт два\r\n"_s, u"    Текст примечания."_s}) ==
-                 plain.text.size(),
+                                  u"    • пункт один\r\n    • пункт два\r\n"_s,
+                                  u"    Текст примечания."_s}) == plain.text.size(),
              qPrintable(plain.text));
     for (const QString& absent : {u"unrecognised"_s, u"pandoc"_s, u"<"_s + u"p>"_s, u"&amp;"_s})
         QVERIFY2(!plain.text.contains(absent), qPrintable(absent));
@@ -199,7 +200,8 @@ void TestImportFb2::pandocBook()
     MarkupOptions inline1;
     inline1.noteTemplate = u"%1"_s;
     const QString withNotes = MarkupToText::convert(source, inline1).text;
-    QVERIFY2(withNotes.contains(u"    Первый абзац с примечанием[1 Текст примечания.].\r\n"_s), qPrintable(withNotes));
+    QVERIFY2(withNotes.contains(u"    Первый абзац с примечанием[1 Текст примечания.].\r\n"_s),
+             qPrintable(withNotes));
     QCOMPARE(withNotes.count(u"Текст примечания."_s), 1);
     QVERIFY(withNotes.endsWith(u"    • пункт два"_s));
 }

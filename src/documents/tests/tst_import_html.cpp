@@ -48,8 +48,7 @@ qsizetype inOrder(const QString& text, const QStringList& parts)
     qsizetype from = 0;
     for (const QString& part : parts) {
         const qsizetype at = text.indexOf(part, from);
-        if (at < 0)
-            return -1;
+        if (at < 0) return -1;
         from = at + part.size();
     }
     return from;
@@ -93,19 +92,20 @@ void TestImportHtml::pages_data()
     QTest::newRow("reference beyond Unicode") << u"<p>a&#99999999999;b&#1114112;c"_s << u"    abc"_s;
     QTest::newRow("reference to a surrogate or to 0") << u"<p>a&#55357;b&#0;c"_s << u"    abc"_s;
     QTest::newRow("a lone &# does not swallow the paragraph")
-        << u"<p>a &# b c d e f g h i j k l m n o p q r s;"_s << u"    a # b c d e f g h i j k l m n o p q r s;"_s;
+        << u"<p>a &# b c d e f g h i j k l m n o p q r s;"_s
+        << u"    a # b c d e f g h i j k l m n o p q r s;"_s;
     QTest::newRow("blank lines: none leading, never two")
         << u"<div><div><p>A</p></div></div><div><p>B</p></div><div></div>"_s << u"    A\r\n\r\n    B"_s;
     QTest::newRow("paragraphs with attributes and XHTML line breaks")
         << u"<p id=\"x\" style=\"s\">A<br/>B<br />C</p><P>D<BR>E"_s
         << u"    A\r\n    B\r\n    C\r\n    D\r\n    E"_s;
-    QTest::newRow("headings, list items, cite")
-        << u"<h1>H</h1><ul><li>one<li>two</ul><cite>c</cite>d"_s
-        << u"    H\r\n    one\r\n    two\r\n    c\r\n    d"_s;
+    QTest::newRow("headings, list items, cite") << u"<h1>H</h1><ul><li>one<li>two</ul><cite>c</cite>d"_s
+                                                << u"    H\r\n    one\r\n    two\r\n    c\r\n    d"_s;
     QTest::newRow("links and table cells keep words apart")
-        << u"<p>x<a href=\"#\">y</a>z<table><tr><td>a</td><td>b</td></tr></table>"_s << u"    x yz\r\n    a b"_s;
-    QTest::newRow("preformatted lines") << u"<pre>line1\nline2</pre>after"_s
-                                        << u"    line1\r\n    line2\r\n    after"_s;
+        << u"<p>x<a href=\"#\">y</a>z<table><tr><td>a</td><td>b</td></tr></table>"_s
+        << u"    x yz\r\n    a b"_s;
+    QTest::newRow("preformatted lines")
+        << u"<pre>line1\nline2</pre>after"_s << u"    line1\r\n    line2\r\n    after"_s;
     QTest::newRow("CR, TAB, LF, no-break space, soft hyphen")
         << u"<p>a\tb\rc\nd\u00A0e\u00ADf"_s << u"    a b cd e-f"_s;
     QTest::newRow("comments and scripts in any case")
@@ -116,6 +116,7 @@ void TestImportHtml::pages_data()
     QTest::newRow("a > inside a quoted attribute value")
         << u"<meta content=\"Name <a@b.org>\" /><p title='1 > 0'>x"_s << u"    x"_s;
     QTest::newRow("a quote never closed") << u"<p class=\"x>text"_s << u"    text"_s;
+    QTest::newRow("a byte-order mark before the markup") << u"\uFEFF<p>A"_s << u"    A"_s;
     QTest::newRow("picture marks in the source are not pictures") << u"<p>a\uFDD0b\uFDD1c"_s << u"    abc"_s;
 }
 
@@ -181,10 +182,11 @@ void TestImportHtml::picturesBesideThePage()
     const QByteArray red = pngBytes(qRgb(255, 0, 0));
     const QByteArray blue = pngBytes(qRgb(0, 0, 255));
     const QString page = dir.filePath(u"page.htm"_s);
-    QVERIFY(writeFile(page + u".files/one.png"_s, red));        // the companion folder
+    QVERIFY(writeFile(page + u".files/one.png"_s, red));         // the companion folder
     QVERIFY(writeFile(dir.filePath(u"images/two.png"_s), blue)); // a folder the page names
-    const QString source = u"<p>ab<img src=\"saved/by/browser/one.png\">c<p><img alt='x' src='images/two.png'/>"
-                           "<img src=\"missing.png\"><img src=\"http://example.org/far.png\">"_s;
+    const QString source =
+        u"<p>ab<img src=\"saved/by/browser/one.png\">c<p><img alt='x' src='images/two.png'/>"
+        "<img src=\"missing.png\"><img src=\"http://example.org/far.png\">"_s;
     MarkupOptions options;
     options.webPage = true;
     options.importPictures = true;
@@ -213,11 +215,12 @@ void TestImportHtml::debianManualPage()
     MarkupOptions options;
     options.webPage = true;
     const QString text = MarkupToText::convert(MarkupSource::decode(file.readAll()), options).text;
-    QVERIFY(inOrder(text, {u"    2. About the Live Systems Project\r\n"_s, u"    2.1 Motivation\r\n"_s,
-                           u"    2.1.1 What is wrong with current live systems\r\n"_s,
-                           u"    They are not Debian projects and therefore lack support from within Debian.\r\n"_s,
-                           u"    They mix different distributions, e.g. testing and unstable.\r\n"_s,
-                           u"2.1.2 Why create our own live system?"_s}) > 0);
+    QVERIFY(inOrder(text,
+                    {u"    2. About the Live Systems Project\r\n"_s, u"    2.1 Motivation\r\n"_s,
+                     u"    2.1.1 What is wrong with current live systems\r\n"_s,
+                     u"    They are not Debian projects and therefore lack support from within Debian.\r\n"_s,
+                     u"    They mix different distributions, e.g. testing and unstable.\r\n"_s,
+                     u"2.1.2 Why create our own live system?"_s}) > 0);
     QVERIFY(!text.contains(u'<'));
     QVERIFY2(!text.contains(u'>'), qPrintable(text.mid(text.indexOf(u'>') - 200, 300)));
     QVERIFY(!text.contains(u"about-project -"_s)); // the page title is not read

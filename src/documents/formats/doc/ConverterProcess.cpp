@@ -13,8 +13,7 @@ Outcome run(const QString& program, const QStringList& arguments, int timeoutMs)
     process.setStandardInputFile(QProcess::nullDevice());
     process.setProcessChannelMode(QProcess::SeparateChannels);
     process.start();
-    if (!process.waitForStarted())
-        return outcome;
+    if (!process.waitForStarted()) return outcome;
     outcome.started = true;
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();

@@ -19,8 +19,7 @@ QString DocToHtml::program()
 {
     for (const char* name : {"soffice", "libreoffice"}) {
         const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
-        if (!path.isEmpty())
-            return path;
+        if (!path.isEmpty()) return path;
     }
     return {};
 }
@@ -28,13 +27,12 @@ QString DocToHtml::program()
 QString DocToHtml::convert(const QString& documentPath, const QString& targetFolder)
 {
     const QString office = program();
-    if (office.isEmpty())
-        return {};
+    if (office.isEmpty()) return {};
     const QFileInfo document(documentPath);
-    const QString folder = targetFolder.isEmpty() ? document.absolutePath() : QDir(targetFolder).absolutePath();
+    const QString folder =
+        targetFolder.isEmpty() ? document.absolutePath() : QDir(targetFolder).absolutePath();
     QTemporaryDir profile;
-    if (!profile.isValid())
-        return {};
+    if (!profile.isValid()) return {};
     // An absolute path never starts with "-", so the document is never taken for an option.
     const QStringList arguments{
         QStringLiteral("--headless"),
@@ -48,8 +46,7 @@ QString DocToHtml::convert(const QString& documentPath, const QString& targetFol
     };
     const ConverterProcess::Outcome outcome = ConverterProcess::run(office, arguments, kTimeoutMs);
     const QString page = QDir(folder).filePath(document.completeBaseName() + QStringLiteral(".html"));
-    if (!outcome.finished || outcome.exitCode != 0 || !QFileInfo(page).isFile())
-        return {};
+    if (!outcome.finished || outcome.exitCode != 0 || !QFileInfo(page).isFile()) return {};
     return page;
 }
 

@@ -65,8 +65,7 @@ ImportResult DocToText::convert(const QString& documentPath, bool importPictures
     };
     for (const TextConverter& converter : converters) {
         const QString program = QStandardPaths::findExecutable(QString::fromLatin1(converter.program));
-        if (program.isEmpty())
-            continue;
+        if (program.isEmpty()) continue;
         anyConverter = true;
         const ConverterProcess::Outcome outcome =
             ConverterProcess::run(program, QStringList(converter.options) << absolute, kTimeoutMs);

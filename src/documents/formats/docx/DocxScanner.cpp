@@ -12,15 +12,14 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 constexpr std::array kSkipped{
-    "wp:align"_L1,    "wp:posOffset"_L1,    "w:sdtContent"_L1,     "w:instrText"_L1, "w:hyperlink"_L1,
-    "wp14:pctWidth"_L1, "wp14:pctHeight"_L1, "mc:Fallback"_L1, "w:delText"_L1,
+    "wp:align"_L1,      "wp:posOffset"_L1,   "w:sdtContent"_L1, "w:instrText"_L1, "w:hyperlink"_L1,
+    "wp14:pctWidth"_L1, "wp14:pctHeight"_L1, "mc:Fallback"_L1,  "w:delText"_L1,
 };
 
 bool isSkipped(QStringView name)
 {
     for (QLatin1StringView s : kSkipped)
-        if (name == s)
-            return true;
+        if (name == s) return true;
     return false;
 }
 
@@ -42,8 +41,7 @@ QString DocxScanner::scan()
         } else if (c == u'<') {
             i = atTag(i);
         } else {
-            if (m_inRunText)
-                appendText(c);
+            if (m_inRunText) appendText(c);
             ++i;
         }
     }
@@ -59,8 +57,7 @@ void DocxScanner::appendText(QChar c)
 {
     if (m_spaceAfterNumber) {
         m_spaceAfterNumber = false;
-        if (c != u' ' && c != u'\t' && c != QChar(0xA0))
-            m_out += u' ';
+        if (c != u' ' && c != u'\t' && c != QChar(0xA0)) m_out += u' ';
     }
     switch (c.unicode()) {
     case u'\r':
@@ -74,18 +71,15 @@ void DocxScanner::appendText(QChar c)
         m_out += u'-';
         break;
     default:
-        if (!TextLayout::isMark(c))
-            m_out += c;
+        if (!TextLayout::isMark(c)) m_out += c;
     }
 }
 
 void DocxScanner::appendBookmarkMark(QChar mark)
 {
-    if (m_marks == Marks::Drop)
-        return;
+    if (m_marks == Marks::Drop) return;
     // Adjacent starts (or ends) make one mark, as do a start and an end with nothing between.
-    if (m_out.endsWith(TextLayout::kBookmarkStart) || m_out.endsWith(TextLayout::kBookmarkEnd))
-        return;
+    if (m_out.endsWith(TextLayout::kBookmarkStart) || m_out.endsWith(TextLayout::kBookmarkEnd)) return;
     m_out += mark;
 }
 
@@ -95,8 +89,7 @@ qsizetype DocxScanner::atTag(qsizetype lt)
     const qsizetype end = tagEnd(lt);
     const bool empty = end >= 2 && m_xml[end - 2] == u'/';
     if (isSkipped(name)) {
-        if (empty)
-            return end;
+        if (empty) return end;
         const qsizetype close = m_xml.indexOf("</"_L1 + name.toString(), end);
         return close < 0 ? m_xml.size() : close;
     }
@@ -109,8 +102,7 @@ qsizetype DocxScanner::atTag(qsizetype lt)
     } else if (name == "w:tab"_L1) {
         // Only the run's tab character; the tab stops of a paragraph's properties carry attributes.
         const QStringView tag = m_xml.sliced(lt, end - lt);
-        if (tag == "<w:tab/>"_L1 || tag == "<w:tab />"_L1)
-            m_out += u'\t';
+        if (tag == "<w:tab/>"_L1 || tag == "<w:tab />"_L1) m_out += u'\t';
     } else if (name == "w:drawing"_L1) {
         // Every drawing is one picture mark, whoever wrote it (not all writers give a drawing a
         // wp:cNvGraphicFramePr); the picture's data is the blip the drawing embeds.
@@ -121,8 +113,9 @@ qsizetype DocxScanner::atTag(qsizetype lt)
             QString relation;
             if (embed >= 0 && (drawingEnd < 0 || embed < drawingEnd)) {
                 const qsizetype tagStart = m_xml.lastIndexOf(u'<', embed);
-                relation = MarkupTags::attribute(m_xml.sliced(tagStart, tagEnd(tagStart) - tagStart), "embed"_L1)
-                               .toString();
+                relation =
+                    MarkupTags::attribute(m_xml.sliced(tagStart, tagEnd(tagStart) - tagStart), "embed"_L1)
+                        .toString();
             }
             m_pictureRelations.append(relation);
         }

@@ -1,8 +1,9 @@
 #pragma once
 // One pass over WordprocessingML (word/document.xml, or one note of word/footnotes.xml): keeps the text of
-// the runs (what stands inside <w:t>, so the white space of pretty-printed XML stays out), ends a line at each paragraph and line break, marks pictures and bookmarks for TextLayout, and
-// drops what is not read aloud: field codes, hyperlinks, content controls, positions, deleted text and the
-// duplicate fallback copies of drawings.
+// the runs (what stands inside <w:t>, so the white space of pretty-printed XML stays out), ends a line at
+// each paragraph and line break, marks pictures and bookmarks for TextLayout, and drops what is not read
+// aloud: field codes, hyperlinks, content controls, positions, deleted text and the duplicate fallback copies
+// of drawings.
 
 #include <QList>
 #include <QString>

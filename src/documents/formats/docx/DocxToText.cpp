@@ -18,22 +18,18 @@ const QString kDocument = u"word/document.xml"_s;
 
 QString decodeXml(const QByteArray& bytes)
 {
-    if (const auto marked = TextCodec::detectMark(bytes))
-        return TextCodec::decode(bytes, *marked);
+    if (const auto marked = TextCodec::detectMark(bytes)) return TextCodec::decode(bytes, *marked);
     return TextCodec::decode(bytes, vocitor::common::Encoding::Utf8);
 }
 
 // Calls `visit(tag, contentStart)` for each opening tag of exactly this name.
-template <typename Visit>
-void forEachTag(QStringView xml, QLatin1StringView name, Visit visit)
+template <typename Visit> void forEachTag(QStringView xml, QLatin1StringView name, Visit visit)
 {
     const QString open = u'<' + name;
     for (qsizetype at = xml.indexOf(open); at >= 0; at = xml.indexOf(open, at + 1)) {
-        if (MarkupTags::nameAt(xml, at) != name)
-            continue;
+        if (MarkupTags::nameAt(xml, at) != name) continue;
         const qsizetype gt = xml.indexOf(u'>', at);
-        if (gt < 0)
-            return;
+        if (gt < 0) return;
         visit(xml.sliced(at, gt + 1 - at), gt + 1);
     }
 }
@@ -43,12 +39,10 @@ QHash<QString, QString> relations(InMemoryZip& zip)
 {
     QHash<QString, QString> targets;
     const auto rels = zip.read(u"word/_rels/document.xml.rels"_s);
-    if (!rels)
-        return targets;
+    if (!rels) return targets;
     const QString xml = decodeXml(*rels);
     forEachTag(xml, "Relationship"_L1, [&](QStringView tag, qsizetype) {
-        if (MarkupTags::attribute(tag, "TargetMode"_L1) == "External"_L1)
-            return;
+        if (MarkupTags::attribute(tag, "TargetMode"_L1) == "External"_L1) return;
         targets.insert(MarkupTags::attribute(tag, "Id"_L1).toString(),
                        InMemoryZip::resolve(kDocument, MarkupTags::attribute(tag, "Target"_L1).toString()));
     });
@@ -56,13 +50,12 @@ QHash<QString, QString> relations(InMemoryZip& zip)
 }
 
 // The notes of word/footnotes.xml or word/endnotes.xml that the text refers to, in the order referred.
-QString notesText(InMemoryZip& zip, const QString& entry, QLatin1StringView element, const QList<QString>& ids)
+QString notesText(InMemoryZip& zip, const QString& entry, QLatin1StringView element,
+                  const QList<QString>& ids)
 {
-    if (ids.isEmpty())
-        return {};
+    if (ids.isEmpty()) return {};
     const auto bytes = zip.read(entry);
-    if (!bytes)
-        return {};
+    if (!bytes) return {};
     const QString xml = decodeXml(*bytes);
     QHash<QString, QStringView> noteById;
     const QString close = "</"_L1 + element + u'>';
@@ -112,18 +105,17 @@ ImportResult DocxToText::convert(const QByteArray& document, bool importPictures
         forEachTag(coreXml, "dc:title"_L1, [&](QStringView, qsizetype content) {
             const qsizetype end = QStringView(coreXml).indexOf("</dc:title>"_L1, content);
             if (end > content && result.title.isEmpty())
-                result.title = MarkupTags::plainText(QStringView(coreXml).sliced(content, end - content), true);
+                result.title =
+                    MarkupTags::plainText(QStringView(coreXml).sliced(content, end - content), true);
         });
     }
-    if (!importPictures)
-        return result;
+    if (!importPictures) return result;
 
     const QHash<QString, QString> targets = relations(zip);
     // Drawings that name no relation fall back on the media file named after their number.
     QHash<QString, QString> mediaByStem;
     for (const QString& name : zip.names()) {
-        if (!name.startsWith("word/media/"_L1, Qt::CaseInsensitive))
-            continue;
+        if (!name.startsWith("word/media/"_L1, Qt::CaseInsensitive)) continue;
         const QString file = name.sliced(name.lastIndexOf(u'/') + 1);
         mediaByStem.insert(file.left(file.lastIndexOf(u'.')).toLower(), name);
     }

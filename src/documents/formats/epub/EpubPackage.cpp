@@ -15,18 +15,14 @@ bool localNameIs(QStringView name, QLatin1StringView local)
 }
 
 // Calls `visit(tagText, contentEnd)` for every opening tag with the given local name.
-template <typename Visit>
-void forEachTag(QStringView text, QLatin1StringView local, Visit visit)
+template <typename Visit> void forEachTag(QStringView text, QLatin1StringView local, Visit visit)
 {
     for (qsizetype at = text.indexOf(u'<'); at >= 0; at = text.indexOf(u'<', at + 1)) {
         const QStringView name = MarkupTags::nameAt(text, at);
-        if (name.startsWith(u'/') || !localNameIs(name, local))
-            continue;
+        if (name.startsWith(u'/') || !localNameIs(name, local)) continue;
         const qsizetype gt = text.indexOf(u'>', at);
-        if (gt < 0)
-            return;
-        if (!visit(text.sliced(at, gt + 1 - at), gt + 1))
-            return;
+        if (gt < 0) return;
+        if (!visit(text.sliced(at, gt + 1 - at), gt + 1)) return;
     }
 }
 
@@ -68,19 +64,17 @@ EpubPackage EpubPackage::parse(QStringView opf)
     QString firstCreator;
     forEachTag(opf, "creator"_L1, [&](QStringView tag, qsizetype content) {
         const QString name = elementText(opf, content, "creator"_L1);
-        if (firstCreator.isEmpty())
-            firstCreator = name;
+        if (firstCreator.isEmpty()) firstCreator = name;
         if (MarkupTags::attribute(tag, "role"_L1) == "aut"_L1) {
             package.author = name;
             return false;
         }
         return true;
     });
-    if (package.author.isEmpty())
-        package.author = firstCreator;
+    if (package.author.isEmpty()) package.author = firstCreator;
     forEachTag(opf, "item"_L1, [&](QStringView tag, qsizetype) {
-        package.manifest.append({decoded(MarkupTags::attribute(tag, "id"_L1)),
-                                 decoded(MarkupTags::attribute(tag, "href"_L1))});
+        package.manifest.append(
+            {decoded(MarkupTags::attribute(tag, "id"_L1)), decoded(MarkupTags::attribute(tag, "href"_L1))});
         return true;
     });
     forEachTag(opf, "itemref"_L1, [&](QStringView tag, qsizetype) {

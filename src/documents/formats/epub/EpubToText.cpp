@@ -18,8 +18,7 @@ namespace TextCodec = vocitor::common::TextCodec;
 
 QString decodeUtf8(const QByteArray& bytes)
 {
-    if (const auto marked = TextCodec::detectMark(bytes))
-        return TextCodec::decode(bytes, *marked);
+    if (const auto marked = TextCodec::detectMark(bytes)) return TextCodec::decode(bytes, *marked);
     return TextCodec::decode(bytes, Encoding::Utf8);
 }
 
@@ -60,21 +59,17 @@ struct Chapter
 ImportResult EpubToText::convert(const QByteArray& book, bool importPictures)
 {
     InMemoryZip zip(book);
-    if (!zip.isOpen())
-        return failed(ImportError::Damaged, u"not a readable ZIP archive"_s);
+    if (!zip.isOpen()) return failed(ImportError::Damaged, u"not a readable ZIP archive"_s);
     const auto container = zip.read(u"META-INF/container.xml"_s);
-    if (!container)
-        return failed(ImportError::MissingPart, u"META-INF/container.xml"_s);
+    if (!container) return failed(ImportError::MissingPart, u"META-INF/container.xml"_s);
     const QString opfPath = InMemoryZip::resolve(QString(), EpubPackage::rootFile(decodeUtf8(*container)));
     const auto opf = opfPath.isEmpty() ? std::nullopt : zip.read(opfPath);
-    if (!opf)
-        return failed(ImportError::MissingPart, u"package file "_s + opfPath);
+    if (!opf) return failed(ImportError::MissingPart, u"package file "_s + opfPath);
     const EpubPackage package = EpubPackage::parse(decodeUtf8(*opf));
 
     QHash<QString, QString> hrefById;
     for (const EpubPackage::Item& item : package.manifest)
-        if (!hrefById.contains(item.id))
-            hrefById.insert(item.id, item.href);
+        if (!hrefById.contains(item.id)) hrefById.insert(item.id, item.href);
 
     // Hrefs are relative to the package file's folder. A chapter named twice (some books list every
     // section of a file as "file#section") is read once.
@@ -83,15 +78,12 @@ ImportResult EpubToText::convert(const QByteArray& book, bool importPictures)
     QSet<QString> taken;
     for (const QString& id : package.spine) {
         const auto href = hrefById.constFind(id);
-        if (href == hrefById.cend())
-            continue;
+        if (href == hrefById.cend()) continue;
         const QString entry = InMemoryZip::resolve(opfPath, *href);
-        if (!isContent(entry) || taken.contains(entry.toLower()))
-            continue;
+        if (!isContent(entry) || taken.contains(entry.toLower())) continue;
         taken.insert(entry.toLower());
         const auto bytes = zip.read(entry);
-        if (!bytes)
-            continue;
+        if (!bytes) continue;
         chapters.append({joined.size(), entry});
         joined += decodeUtf8(*bytes);
         joined += "\r\n"_L1;
@@ -103,21 +95,17 @@ ImportResult EpubToText::convert(const QByteArray& book, bool importPictures)
     ImportResult result;
     result.title = package.title;
     QString heading;
-    if (!package.author.isEmpty())
-        heading += "    "_L1 + package.author + "\r\n"_L1;
-    if (!package.title.isEmpty())
-        heading += "    "_L1 + package.title + "\r\n\r\n"_L1;
+    if (!package.author.isEmpty()) heading += "    "_L1 + package.author + "\r\n"_L1;
+    if (!package.title.isEmpty()) heading += "    "_L1 + package.title + "\r\n\r\n"_L1;
     result.text = heading + laidOut.text;
-    if (!importPictures)
-        return result;
+    if (!importPictures) return result;
 
     // Positions were counted in the body; the heading's line breaks count one each.
     const qsizetype shift = heading.size() - heading.count("\r\n"_L1);
     QHash<QString, QString> pictureByName;
     for (const EpubPackage::Item& item : package.manifest) {
         const QString entry = InMemoryZip::resolve(opfPath, item.href);
-        if (isPicture(entry))
-            pictureByName.insert(entry.sliced(entry.lastIndexOf(u'/') + 1), entry);
+        if (isPicture(entry)) pictureByName.insert(entry.sliced(entry.lastIndexOf(u'/') + 1), entry);
     }
     const QList<MarkupScanner::Anchor>& anchors = scanner.anchors();
     for (qsizetype k = 0; k < anchors.size() && k < laidOut.picturePositions.size(); ++k) {
@@ -127,12 +115,11 @@ ImportResult EpubToText::convert(const QByteArray& book, bool importPictures)
         QString entry;
         if (chapter != chapters.cbegin())
             entry = InMemoryZip::resolve(std::prev(chapter)->entry, anchor.reference);
-        if (!isPicture(entry) || !zip.contains(entry))
-            entry = pictureByName.value(anchor.name);
+        if (!isPicture(entry) || !zip.contains(entry)) entry = pictureByName.value(anchor.name);
         const auto bytes = entry.isEmpty() ? std::nullopt : zip.read(entry);
         if (bytes && !bytes->isEmpty())
-            result.pictures.append({laidOut.picturePositions[k] + shift, entry.sliced(entry.lastIndexOf(u'/') + 1),
-                                    *bytes});
+            result.pictures.append(
+                {laidOut.picturePositions[k] + shift, entry.sliced(entry.lastIndexOf(u'/') + 1), *bytes});
     }
     return result;
 }

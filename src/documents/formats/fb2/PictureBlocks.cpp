@@ -4,14 +4,10 @@ namespace vocitor::documents::PictureBlocks {
 
 QString extensionFor(const QByteArray& data)
 {
-    if (data.startsWith("BM") || data.startsWith("MB"))
-        return QStringLiteral("bmp");
-    if (data.startsWith("\xFF\xD8"))
-        return QStringLiteral("jpg");
-    if (data.startsWith("GIF89a"))
-        return QStringLiteral("gif");
-    if (data.startsWith("\x89PNG\r\n\x1A\n"))
-        return QStringLiteral("png");
+    if (data.startsWith("BM") || data.startsWith("MB")) return QStringLiteral("bmp");
+    if (data.startsWith("\xFF\xD8")) return QStringLiteral("jpg");
+    if (data.startsWith("GIF89a")) return QStringLiteral("gif");
+    if (data.startsWith("\x89PNG\r\n\x1A\n")) return QStringLiteral("png");
     return {};
 }
 
@@ -21,8 +17,7 @@ QByteArray decode(QStringView base64, QString& name)
     const QByteArray data = QByteArray::fromBase64(base64.toLatin1());
     if (!name.contains(u'.')) {
         const QString extension = extensionFor(data);
-        if (!extension.isEmpty())
-            name += u'.' + extension;
+        if (!extension.isEmpty()) name += u'.' + extension;
     }
     return data;
 }

@@ -49,8 +49,7 @@ bool isAsciiAlnum(QChar c)
 // Parses digits of the given base; anything else, or a value past U+10FFFF, gives 0 (no character).
 quint32 parseNumber(QStringView digits, int base)
 {
-    if (digits.isEmpty())
-        return 0;
+    if (digits.isEmpty()) return 0;
     quint32 value = 0;
     for (QChar c : digits) {
         const char16_t u = c.unicode();
@@ -61,11 +60,9 @@ quint32 parseNumber(QStringView digits, int base)
             d = u - 'a' + 10;
         else if (base == 16 && u >= 'A' && u <= 'F')
             d = u - 'A' + 10;
-        if (d < 0)
-            return 0;
+        if (d < 0) return 0;
         value = value * base + d;
-        if (value > 0x10FFFF)
-            return 0;
+        if (value > 0x10FFFF) return 0;
     }
     return value;
 }
@@ -73,8 +70,7 @@ quint32 parseNumber(QStringView digits, int base)
 // Returns the length of "&#...;" at `ampersand`, or 0 when none is there; `body` gets what lies between.
 qsizetype numericSpan(QStringView text, qsizetype ampersand, QStringView& body)
 {
-    if (ampersand + 2 >= text.size() || text[ampersand + 1] != u'#')
-        return 0;
+    if (ampersand + 2 >= text.size() || text[ampersand + 1] != u'#') return 0;
     const qsizetype start = ampersand + 2;
     const qsizetype limit = std::min(text.size(), start + kMaxNumericBody + 1);
     for (qsizetype i = start; i < limit; ++i) {
@@ -82,8 +78,7 @@ qsizetype numericSpan(QStringView text, qsizetype ampersand, QStringView& body)
             body = text.sliced(start, i - start);
             return i + 1 - ampersand;
         }
-        if (!isAsciiAlnum(text[i]))
-            return 0;
+        if (!isAsciiAlnum(text[i])) return 0;
     }
     return 0;
 }
@@ -106,8 +101,7 @@ qsizetype decodeNamed(const std::array<NamedEntity, N>& table, QStringView text,
 
 void appendCodePoint(QString& out, quint32 codePoint)
 {
-    if (codePoint == 0 || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-        return;
+    if (codePoint == 0 || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return;
     if (codePoint > 0xFFFF) {
         out += QChar(QChar::highSurrogate(codePoint));
         out += QChar(QChar::lowSurrogate(codePoint));
@@ -118,19 +112,16 @@ void appendCodePoint(QString& out, quint32 codePoint)
 
 qsizetype decodeMarkup(QStringView text, qsizetype ampersand, QString& out)
 {
-    if (const qsizetype n = decodeNamed(kMarkupEntities, text, ampersand, Qt::CaseInsensitive, out))
-        return n;
+    if (const qsizetype n = decodeNamed(kMarkupEntities, text, ampersand, Qt::CaseInsensitive, out)) return n;
     QStringView body;
     const qsizetype n = numericSpan(text, ampersand, body);
-    if (n > 0)
-        appendCodePoint(out, parseNumber(body, 10)); // hexadecimal forms name nothing here
+    if (n > 0) appendCodePoint(out, parseNumber(body, 10)); // hexadecimal forms name nothing here
     return n;
 }
 
 qsizetype decodeXml(QStringView text, qsizetype ampersand, QString& out)
 {
-    if (const qsizetype n = decodeNamed(kXmlEntities, text, ampersand, Qt::CaseSensitive, out))
-        return n;
+    if (const qsizetype n = decodeNamed(kXmlEntities, text, ampersand, Qt::CaseSensitive, out)) return n;
     QStringView body;
     const qsizetype n = numericSpan(text, ampersand, body);
     if (n > 0) {

@@ -18,15 +18,16 @@ struct ImportedPicture
 
 enum class ImportError {
     None,
-    Damaged,      ///< the container cannot be read (truncated or not a ZIP)
-    MissingPart,  ///< the container lacks the part that holds the text
-    NoConverter,  ///< no program that can read the file is installed
+    Damaged,     ///< the container cannot be read (truncated or not a ZIP)
+    MissingPart, ///< the container lacks the part that holds the text
+    NoConverter, ///< no program that can read the file is installed
     ConverterFailed,
 };
 
 struct ImportResult
 {
-    /// Paragraphs joined by CR LF, each non-empty one indented by four spaces, never two blank lines in a row.
+    /// Paragraphs joined by CR LF, each non-empty one indented by four spaces, never two blank lines in a
+    /// row.
     QString text;
     QString title;
     /// DOCX only: "start:length" items joined by "|", the start counted from 1 (the tab's bookmark form).

@@ -13,9 +13,9 @@ using namespace Qt::Literals::StringLiterals;
 
 // Elements whose whole content is not text to read (scripts, FB2 metadata).
 constexpr std::array kSkipped{
-    "script"_L1,       "genre"_L1,      "stylesheet"_L1, "id"_L1,         "lang"_L1,
-    "src-lang"_L1,     "document-info"_L1, "history"_L1, "date"_L1,       "program-used"_L1,
-    "custom-info"_L1,  "translator"_L1, "keywords"_L1,
+    "script"_L1,      "genre"_L1,         "stylesheet"_L1, "id"_L1,   "lang"_L1,
+    "src-lang"_L1,    "document-info"_L1, "history"_L1,    "date"_L1, "program-used"_L1,
+    "custom-info"_L1, "translator"_L1,    "keywords"_L1,
 };
 
 bool isNoteNumberChar(QChar c)
@@ -27,23 +27,35 @@ bool isNoteNumberChar(QChar c)
 QString withoutNoteNumber(const QString& note)
 {
     const qsizetype space = note.indexOf(u' ');
-    if (space <= 0)
-        return note;
+    if (space <= 0) return note;
     for (qsizetype i = 0; i < space; ++i)
-        if (!isNoteNumberChar(note[i]))
-            return note;
+        if (!isNoteNumberChar(note[i])) return note;
     return note.sliced(space + 1);
 }
 
 } // namespace
+
+qsizetype MarkupScanner::plainRunEnd(qsizetype from) const
+{
+    // Characters that go over as they are; the others are looked at one by one.
+    const qsizetype n = m_text.size();
+    qsizetype i = from;
+    while (i < n) {
+        const char16_t u = m_text[i].unicode();
+        if (u == u'<' || u == u'&' || u <= u'\r' || u == 0xA0 || u == 0xAD || u == 0xFEFF ||
+            (u >= 0xFDD0 && u <= 0xFDEF))
+            break;
+        ++i;
+    }
+    return i;
+}
 
 MarkupScanner::MarkupScanner(QString source, bool fb2, bool dropStyleSheets, QString noteTemplate)
     : m_source(std::move(source)), m_fb2(fb2), m_dropStyleSheets(dropStyleSheets),
       m_noteTemplate(std::move(noteTemplate))
 {
     // Notes are blanked in place, so the source gets its own buffer once, before any view of it is taken.
-    if (m_fb2 && !m_noteTemplate.isEmpty())
-        m_source.detach();
+    if (m_fb2 && !m_noteTemplate.isEmpty()) m_source.detach();
     m_text = QStringView(m_source);
 }
 
@@ -65,6 +77,9 @@ QString MarkupScanner::scan()
             i += taken > 0 ? taken : 1;
         } else if (c == u'<') {
             i = atTag(i);
+        } else if (const qsizetype end = plainRunEnd(i); end > i) {
+            m_out += m_text.sliced(i, end - i);
+            i = end;
         } else {
             appendText(c);
             ++i;
@@ -82,15 +97,15 @@ void MarkupScanner::appendText(QChar c)
         m_out += u' ';
         break;
     case u'\n':
-        if (m_inPre)
-            m_out += "\r\n"_L1;
+        if (m_inPre) m_out += "\r\n"_L1;
         break;
     case 0xAD:
         m_out += u'-';
         break;
+    case 0xFEFF: // a byte-order mark left at the start, or a zero-width no-break space: nothing to read
+        break;
     default:
-        if (!TextLayout::isMark(c))
-            m_out += c;
+        if (!TextLayout::isMark(c)) m_out += c;
     }
 }
 
@@ -102,13 +117,10 @@ qsizetype MarkupScanner::tagEnd(qsizetype lt) const
 bool MarkupScanner::isSkipped(QStringView name) const
 {
     for (QLatin1StringView s : kSkipped)
-        if (MarkupTags::nameIs(name, s))
-            return true;
+        if (MarkupTags::nameIs(name, s)) return true;
     if (!m_fb2) {
-        if (MarkupTags::nameIs(name, "title"_L1))
-            return true;
-        if (m_dropStyleSheets && MarkupTags::nameIs(name, "style"_L1))
-            return true;
+        if (MarkupTags::nameIs(name, "title"_L1)) return true;
+        if (m_dropStyleSheets && MarkupTags::nameIs(name, "style"_L1)) return true;
     }
     return false;
 }
@@ -121,18 +133,14 @@ qsizetype MarkupScanner::atTag(qsizetype lt)
         return close < 0 ? m_text.size() : close + 3;
     }
     const QStringView name = MarkupTags::nameAt(m_text, lt);
-    if (isSkipped(name))
-        return skipElement(lt, name);
-    if (MarkupTags::nameIs(name, "binary"_L1))
-        return readBlock(lt);
-    if (MarkupTags::nameIs(name, "image"_L1))
-        return fb2Picture(lt);
+    if (isSkipped(name)) return skipElement(lt, name);
+    if (MarkupTags::nameIs(name, "binary"_L1)) return readBlock(lt);
+    if (MarkupTags::nameIs(name, "image"_L1)) return fb2Picture(lt);
     if (MarkupTags::nameIs(name, "img"_L1) || MarkupTags::nameIs(name, "v:imagedata"_L1))
         return webPicture(lt);
     if (m_fb2) {
         if (!m_noteTemplate.isEmpty() && MarkupTags::nameIs(name, "a"_L1)) {
-            if (const qsizetype next = inlineNote(lt); next > 0)
-                return next;
+            if (const qsizetype next = inlineNote(lt); next > 0) return next;
         }
         if (MarkupTags::nameIs(name, "sequence"_L1))
             sequence(lt);
@@ -187,8 +195,7 @@ qsizetype MarkupScanner::fb2Picture(qsizetype lt)
     const QStringView reference = MarkupTags::attribute(m_text.sliced(lt, end - lt), "href"_L1);
     QString name = reference.sliced(reference.lastIndexOf(u'/') + 1).toString();
     name.remove(u'"');
-    if (const qsizetype hash = name.indexOf(u'#'); hash >= 0)
-        name.remove(hash, 1);
+    if (const qsizetype hash = name.indexOf(u'#'); hash >= 0) name.remove(hash, 1);
     name = name.trimmed();
     if (!name.isEmpty()) {
         m_out += "\r\n\r\n"_L1;
@@ -206,7 +213,8 @@ qsizetype MarkupScanner::webPicture(qsizetype lt)
     // Embedded data and pictures without a source have no file to show.
     if (!reference.isEmpty() && !reference.startsWith("data:"_L1, Qt::CaseInsensitive)) {
         m_out += TextLayout::kPictureMark;
-        m_anchors.append({reference.sliced(reference.indexOf(u'/') + 1).toString(), reference.toString(), lt});
+        m_anchors.append(
+            {reference.sliced(reference.indexOf(u'/') + 1).toString(), reference.toString(), lt});
     }
     return end;
 }
@@ -230,15 +238,13 @@ qsizetype MarkupScanner::findSection(QStringView id)
         m_sectionsIndexed = true;
         for (qsizetype at = m_text.indexOf("<section"_L1, 0, Qt::CaseInsensitive); at >= 0;
              at = m_text.indexOf("<section"_L1, at + 8, Qt::CaseInsensitive)) {
-            const QStringView sectionId =
-                MarkupTags::attribute(m_text.sliced(at, tagEnd(at) - at), "id"_L1);
+            const QStringView sectionId = MarkupTags::attribute(m_text.sliced(at, tagEnd(at) - at), "id"_L1);
             if (!sectionId.isEmpty() && !m_sections.contains(sectionId.toString()))
                 m_sections.insert(sectionId.toString(), at);
         }
         for (QLatin1StringView body : {"<body name=\"notes\""_L1, "<body name=\"comments\""_L1}) {
             const qsizetype at = m_text.indexOf(body, 0, Qt::CaseInsensitive);
-            if (at >= 0 && (m_notesBody < 0 || at < m_notesBody))
-                m_notesBody = at;
+            if (at >= 0 && (m_notesBody < 0 || at < m_notesBody)) m_notesBody = at;
         }
     }
     const qsizetype at = m_sections.value(id.toString(), -1);
@@ -250,29 +256,24 @@ qsizetype MarkupScanner::inlineNote(qsizetype lt)
 {
     const qsizetype openEnd = tagEnd(lt);
     const qsizetype close = m_text.indexOf("</a>"_L1, openEnd, Qt::CaseInsensitive);
-    if (close < 0)
-        return 0;
+    if (close < 0) return 0;
     const QStringView openTag = m_text.sliced(lt, openEnd - lt);
     const QStringView target = MarkupTags::attribute(openTag, "href"_L1);
-    if (!target.startsWith(u'#') || target.size() < 2)
-        return 0;
+    if (!target.startsWith(u'#') || target.size() < 2) return 0;
     const qsizetype section = findSection(target.sliced(1));
-    if (section < 0)
-        return 0;
+    if (section < 0) return 0;
     // A link into the book's own chapters (a contents list) is not a note.
-    const bool typedNote = MarkupTags::attribute(openTag, "type"_L1).compare("note"_L1, Qt::CaseInsensitive) == 0;
-    if (!typedNote && (m_notesBody < 0 || section < m_notesBody))
-        return 0;
+    const bool typedNote =
+        MarkupTags::attribute(openTag, "type"_L1).compare("note"_L1, Qt::CaseInsensitive) == 0;
+    if (!typedNote && (m_notesBody < 0 || section < m_notesBody)) return 0;
     const qsizetype sectionClose = m_text.indexOf("</section>"_L1, section, Qt::CaseInsensitive);
-    if (sectionClose < 0)
-        return 0;
+    if (sectionClose < 0) return 0;
     const qsizetype sectionEnd = sectionClose + 10;
 
     QString note = MarkupTags::plainText(m_text.sliced(section, sectionEnd - section), false);
     QChar* writable = m_source.data(); // detached in the constructor, so m_text still views this buffer
     std::fill(writable + section, writable + sectionEnd, QChar(u' '));
-    if (m_noteTemplate != "%1"_L1)
-        note = withoutNoteNumber(note);
+    if (m_noteTemplate != "%1"_L1) note = withoutNoteNumber(note);
 
     const QString linkText = MarkupTags::plainText(m_text.sliced(openEnd, close - openEnd), false);
     const bool braces = linkText.startsWith(u'{');

@@ -16,8 +16,8 @@ class MarkupScanner
 public:
     struct Anchor
     {
-        QString name;          ///< what the gallery calls the picture
-        QString reference;     ///< the reference as written (src or href value)
+        QString name;           ///< what the gallery calls the picture
+        QString reference;      ///< the reference as written (src or href value)
         qsizetype sourceOffset; ///< where its tag stands in the source
     };
     struct Block
@@ -45,6 +45,7 @@ private:
     qsizetype inlineNote(qsizetype lt);
     void sequence(qsizetype lt);
     void appendText(QChar c);
+    qsizetype plainRunEnd(qsizetype from) const;
     qsizetype tagEnd(qsizetype lt) const;
     qsizetype findSection(QStringView id);
     bool isSkipped(QStringView name) const;

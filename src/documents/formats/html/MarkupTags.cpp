@@ -10,25 +10,23 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 constexpr std::array kLineTags{
-    "p"_L1,       "div"_L1,     "dd"_L1,     "dt"_L1,     "br"_L1,      "li"_L1,         "h1"_L1,
-    "h2"_L1,      "h3"_L1,      "h4"_L1,     "h5"_L1,     "h6"_L1,      "cite"_L1,       "/cite"_L1,
-    "tr"_L1,      "hr"_L1,      "pre"_L1,    "/pre"_L1,   "blockquote"_L1, "section"_L1, "article"_L1, "header"_L1, "footer"_L1,    "nav"_L1,
-    "aside"_L1,   "figure"_L1,  "figcaption"_L1, "address"_L1, "main"_L1, "caption"_L1,
+    "p"_L1,     "div"_L1,    "dd"_L1,         "dt"_L1,      "br"_L1,      "li"_L1,      "h1"_L1,     "h2"_L1,
+    "h3"_L1,    "h4"_L1,     "h5"_L1,         "h6"_L1,      "cite"_L1,    "/cite"_L1,   "tr"_L1,     "hr"_L1,
+    "pre"_L1,   "/pre"_L1,   "blockquote"_L1, "section"_L1, "article"_L1, "header"_L1,  "footer"_L1, "nav"_L1,
+    "aside"_L1, "figure"_L1, "figcaption"_L1, "address"_L1, "main"_L1,    "caption"_L1,
 };
 
 constexpr std::array kFb2LineTags{
-    "stanza"_L1,   "v"_L1,         "subtitle"_L1,   "poem"_L1,       "/poem"_L1,      "title"_L1,
+    "stanza"_L1,   "v"_L1,         "subtitle"_L1,   "poem"_L1,       "/poem"_L1,       "title"_L1,
     "epigraph"_L1, "/epigraph"_L1, "empty-line"_L1, "book-title"_L1, "/book-title"_L1, "text-author"_L1,
 };
 
 constexpr std::array kSpaceTags{"a"_L1, "td"_L1, "th"_L1};
 
-template <std::size_t N>
-bool contains(const std::array<QLatin1StringView, N>& names, QStringView name)
+template <std::size_t N> bool contains(const std::array<QLatin1StringView, N>& names, QStringView name)
 {
     for (QLatin1StringView n : names)
-        if (nameIs(name, n))
-            return true;
+        if (nameIs(name, n)) return true;
     return false;
 }
 
@@ -43,12 +41,10 @@ QStringView nameAt(QStringView text, qsizetype lt)
 {
     qsizetype start = lt + 1;
     qsizetype i = start;
-    if (i < text.size() && text[i] == u'/')
-        ++i;
+    if (i < text.size() && text[i] == u'/') ++i;
     while (i < text.size() && !endsName(text[i]))
         ++i;
-    if (i == start || (i == start + 1 && text[start] == u'/'))
-        return {};
+    if (i == start || (i == start + 1 && text[start] == u'/')) return {};
     return text.sliced(start, i - start);
 }
 
@@ -63,16 +59,14 @@ qsizetype tagEnd(QStringView text, qsizetype lt)
     qsizetype i = lt + 1;
     while (i < n) {
         const QChar c = text[i];
-        if (c == u'>')
-            return i + 1;
+        if (c == u'>') return i + 1;
         if (c == u'=') {
             qsizetype q = i + 1;
             while (q < n && (text[q] == u' ' || text[q] == u'\t' || text[q] == u'\n' || text[q] == u'\r'))
                 ++q;
             if (q < n && (text[q] == u'"' || text[q] == u'\'')) {
                 const qsizetype close = text.indexOf(text[q], q + 1);
-                if (close < 0)
-                    break;
+                if (close < 0) break;
                 i = close + 1;
                 continue;
             }
@@ -88,21 +82,17 @@ QStringView attribute(QStringView tag, QLatin1StringView name)
     qsizetype from = 0;
     while (true) {
         const qsizetype at = tag.indexOf(name, from, Qt::CaseInsensitive);
-        if (at < 0)
-            return {};
+        if (at < 0) return {};
         from = at + 1;
-        if (at == 0 || !(tag[at - 1].unicode() <= ' ' || tag[at - 1] == u':'))
-            continue;
+        if (at == 0 || !(tag[at - 1].unicode() <= ' ' || tag[at - 1] == u':')) continue;
         qsizetype i = at + name.size();
         while (i < tag.size() && tag[i].unicode() <= ' ')
             ++i;
-        if (i >= tag.size() || tag[i] != u'=')
-            continue;
+        if (i >= tag.size() || tag[i] != u'=') continue;
         ++i;
         while (i < tag.size() && tag[i].unicode() <= ' ')
             ++i;
-        if (i >= tag.size())
-            return {};
+        if (i >= tag.size()) return {};
         const QChar quote = tag[i];
         if (quote == u'"' || quote == u'\'') {
             const qsizetype close = tag.indexOf(quote, i + 1);
@@ -119,12 +109,9 @@ QStringView attribute(QStringView tag, QLatin1StringView name)
 
 Break breakFor(QStringView name, bool fb2)
 {
-    if (name.isEmpty())
-        return Break::None;
-    if (contains(kLineTags, name) || (fb2 && contains(kFb2LineTags, name)))
-        return Break::Line;
-    if (contains(kSpaceTags, name))
-        return Break::Space;
+    if (name.isEmpty()) return Break::None;
+    if (contains(kLineTags, name) || (fb2 && contains(kFb2LineTags, name))) return Break::Line;
+    if (contains(kSpaceTags, name)) return Break::Space;
     return Break::None;
 }
 
@@ -135,17 +122,14 @@ QString plainText(QStringView fragment, bool xml)
     for (qsizetype i = 0; i < fragment.size(); ++i) {
         const QChar c = fragment[i];
         if (c == u'<') {
-            if (breakFor(nameAt(fragment, i), true) != Break::None)
-                decoded += u' ';
+            if (breakFor(nameAt(fragment, i), true) != Break::None) decoded += u' ';
             const qsizetype end = fragment.indexOf(u'>', i);
-            if (end < 0)
-                break;
+            if (end < 0) break;
             i = end;
         } else if (c == u'&') {
             const qsizetype n = xml ? CharacterReference::decodeXml(fragment, i, decoded)
                                     : CharacterReference::decodeMarkup(fragment, i, decoded);
-            if (n > 0)
-                i += n - 1;
+            if (n > 0) i += n - 1;
         } else {
             decoded += c;
         }

@@ -29,8 +29,8 @@ bool nameIs(QStringView name, QLatin1StringView expected);
 /// "data-src"). Empty when the tag has no such attribute.
 QStringView attribute(QStringView tag, QLatin1StringView name);
 
-/// Text of a markup fragment: tags dropped (block tags leave a space), references decoded, runs of white space
-/// made one space, trimmed.
+/// Text of a markup fragment: tags dropped (block tags leave a space), references decoded, runs of white
+/// space made one space, trimmed.
 QString plainText(QStringView fragment, bool xml);
 
 } // namespace vocitor::documents::MarkupTags

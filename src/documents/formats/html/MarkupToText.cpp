@@ -17,8 +17,7 @@ constexpr qsizetype kHeadLength = 1024;
 
 QStringView head(QStringView source)
 {
-    if (source.startsWith(QChar(0xFEFF)))
-        source = source.sliced(1);
+    if (source.startsWith(QChar(0xFEFF))) source = source.sliced(1);
     return source.left(kHeadLength);
 }
 
@@ -28,18 +27,14 @@ QString elementText(QStringView source, QLatin1StringView name)
     const QString open = u'<' + name;
     qsizetype at = 0;
     while ((at = source.indexOf(open, at, Qt::CaseInsensitive)) >= 0) {
-        if (MarkupTags::nameIs(MarkupTags::nameAt(source, at), name))
-            break;
+        if (MarkupTags::nameIs(MarkupTags::nameAt(source, at), name)) break;
         at += open.size();
     }
-    if (at < 0)
-        return {};
+    if (at < 0) return {};
     const qsizetype start = source.indexOf(u'>', at);
-    if (start < 0)
-        return {};
+    if (start < 0) return {};
     const qsizetype close = source.indexOf("</"_L1 + name, start, Qt::CaseInsensitive);
-    if (close < 0)
-        return {};
+    if (close < 0) return {};
     return MarkupTags::plainText(source.sliced(start + 1, close - start - 1), false);
 }
 
@@ -54,8 +49,7 @@ ImportResult MarkupToText::convert(const QString& source, const MarkupOptions& o
 {
     ImportResult result;
     const QStringView start = head(source);
-    if (source.isEmpty())
-        return result;
+    if (source.isEmpty()) return result;
     const QStringView trimmedHead = start.trimmed();
     if (!trimmedHead.isEmpty() && !trimmedHead.startsWith(u'<')) {
         result.text = source;
@@ -68,8 +62,7 @@ ImportResult MarkupToText::convert(const QString& source, const MarkupOptions& o
     const QString scanned = scanner.scan();
     TextLayout::Result laidOut = TextLayout::layOut(scanned, fb2);
     result.text = std::move(laidOut.text);
-    if (!options.importPictures)
-        return result;
+    if (!options.importPictures) return result;
 
     QHash<QString, qsizetype> blockById;
     for (qsizetype b = 0; b < scanner.blocks().size(); ++b)
@@ -82,8 +75,8 @@ ImportResult MarkupToText::convert(const QString& source, const MarkupOptions& o
         else if (!fb2)
             picture.bytes = WebPagePictures::find(options.pagePath, anchors[k].reference);
         if (!picture.bytes.isEmpty()) {
-            picture.name = picture.name.sliced(std::max(picture.name.lastIndexOf(u'/'),
-                                                        picture.name.lastIndexOf(u'\\')) + 1);
+            picture.name = picture.name.sliced(
+                std::max(picture.name.lastIndexOf(u'/'), picture.name.lastIndexOf(u'\\')) + 1);
             result.pictures.append(std::move(picture));
         }
     }

@@ -18,8 +18,7 @@ QString withSingleSpaces(QStringView s)
     QString out;
     out.reserve(s.size());
     for (QChar c : s)
-        if (!(c == u' ' && out.endsWith(u' ')))
-            out += c;
+        if (!(c == u' ' && out.endsWith(u' '))) out += c;
     return out;
 }
 
@@ -39,8 +38,7 @@ TextLayout::Result TextLayout::layOut(QStringView scanned, bool authorLine)
     qsizetype lineStart = 0;
     while (lineStart <= scanned.size()) {
         qsizetype lineEnd = scanned.indexOf(u'\n', lineStart);
-        if (lineEnd < 0)
-            lineEnd = scanned.size();
+        if (lineEnd < 0) lineEnd = scanned.size();
         QStringView line = trimmed(scanned.sliced(lineStart, lineEnd - lineStart));
         lineStart = lineEnd + 1;
 
@@ -68,26 +66,29 @@ TextLayout::Result TextLayout::layOut(QStringView scanned, bool authorLine)
         anyLine = true;
         r.text += QLatin1StringView("    ");
         position += 4;
-        for (QChar c : line) {
+        // Marks are rare: the text between them goes over in one piece.
+        qsizetype runStart = 0;
+        for (qsizetype k = 0; k < line.size(); ++k) {
+            const QChar c = line[k];
+            if (c != kPictureMark && c != kBookmarkStart && c != kBookmarkEnd)
+                continue;
+            const qsizetype at = position + k;
             if (c == kPictureMark) {
-                r.picturePositions.append(position);
-                c = u' ';
+                r.picturePositions.append(at);
             } else if (c == kBookmarkStart) {
-                bookmarkStart = position;
-                c = u' ';
-            } else if (c == kBookmarkEnd) {
-                if (bookmarkStart >= 0) {
-                    if (!r.bookmarks.isEmpty())
-                        r.bookmarks += u'|';
-                    r.bookmarks += QString::number(bookmarkStart + 1) + u':' +
-                                   QString::number(position - bookmarkStart + 1);
-                    bookmarkStart = -1;
-                }
-                c = u' ';
+                bookmarkStart = at;
+            } else if (bookmarkStart >= 0) {
+                if (!r.bookmarks.isEmpty())
+                    r.bookmarks += u'|';
+                r.bookmarks += QString::number(bookmarkStart + 1) + u':' + QString::number(at - bookmarkStart + 1);
+                bookmarkStart = -1;
             }
-            r.text += c;
-            ++position;
+            r.text += line.sliced(runStart, k - runStart);
+            r.text += u' ';
+            runStart = k + 1;
         }
+        r.text += line.sliced(runStart);
+        position += line.size();
     }
     return r;
 }

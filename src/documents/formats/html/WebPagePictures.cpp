@@ -13,8 +13,7 @@ constexpr qint64 kMaxPictureBytes = 64 * 1024 * 1024;
 QByteArray readPicture(const QString& path)
 {
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() > kMaxPictureBytes)
-        return {};
+    if (!info.isFile() || info.size() > kMaxPictureBytes) return {};
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
@@ -24,8 +23,7 @@ QByteArray readPicture(const QString& path)
 QString companionFolder(const QString& pagePath)
 {
     const QString dotFiles = pagePath + QStringLiteral(".files");
-    if (QFileInfo(dotFiles).isDir())
-        return dotFiles;
+    if (QFileInfo(dotFiles).isDir()) return dotFiles;
     const QFileInfo page(pagePath);
     const QString underscore = page.dir().filePath(page.completeBaseName() + QStringLiteral("_files"));
     return QFileInfo(underscore).isDir() ? underscore : dotFiles;
@@ -33,23 +31,20 @@ QString companionFolder(const QString& pagePath)
 
 QByteArray find(const QString& pagePath, const QString& reference)
 {
-    if (pagePath.isEmpty() || reference.isEmpty())
-        return {};
+    if (pagePath.isEmpty() || reference.isEmpty()) return {};
     QString bare = reference;
     bare = bare.sliced(std::max(bare.lastIndexOf(u'/'), bare.lastIndexOf(u'\\')) + 1);
     QByteArray data = readPicture(QDir(companionFolder(pagePath)).filePath(bare));
-    if (!data.isEmpty())
-        return data;
+    if (!data.isEmpty()) return data;
     // Pages that keep their pictures in a folder of their own name them by a relative address.
     const QUrl url(reference);
-    if (!url.isRelative() && !url.isLocalFile())
-        return {};
-    const QString relative = url.isLocalFile() ? url.toLocalFile() : QUrl::fromPercentEncoding(reference.toUtf8());
+    if (!url.isRelative() && !url.isLocalFile()) return {};
+    const QString relative =
+        url.isLocalFile() ? url.toLocalFile() : QUrl::fromPercentEncoding(reference.toUtf8());
     QString path = relative;
     path.replace(u'\\', u'/');
     const qsizetype fragment = path.indexOf(u'#');
-    if (fragment >= 0)
-        path.truncate(fragment);
+    if (fragment >= 0) path.truncate(fragment);
     return readPicture(QFileInfo(pagePath).dir().filePath(path));
 }
 

@@ -8,24 +8,21 @@ namespace vocitor::documents {
 InMemoryZip::InMemoryZip(QByteArray bytes, qint64 entryLimit, qint64 totalLimit)
     : m_bytes(std::move(bytes)), m_entryLimit(entryLimit), m_totalLeft(totalLimit)
 {
-    if (m_bytes.isEmpty())
-        return; // libzip would take it for a new, empty archive
+    if (m_bytes.isEmpty()) return; // libzip would take it for a new, empty archive
     zip_error_t error;
     zip_error_init(&error);
-    zip_source_t* source = zip_source_buffer_create(m_bytes.constData(), zip_uint64_t(m_bytes.size()), 0, &error);
+    zip_source_t* source =
+        zip_source_buffer_create(m_bytes.constData(), zip_uint64_t(m_bytes.size()), 0, &error);
     if (source) {
         m_archive = zip_open_from_source(source, ZIP_RDONLY, &error);
-        if (!m_archive)
-            zip_source_free(source);
+        if (!m_archive) zip_source_free(source);
     }
     zip_error_fini(&error);
-    if (!m_archive)
-        return;
+    if (!m_archive) return;
     const zip_int64_t count = zip_get_num_entries(m_archive, 0);
     for (zip_int64_t i = 0; i < count; ++i) {
         const char* name = zip_get_name(m_archive, zip_uint64_t(i), ZIP_FL_ENC_GUESS);
-        if (!name)
-            continue;
+        if (!name) continue;
         const QString entry = QString::fromUtf8(name);
         m_names.append(entry);
         m_index.insert(key(entry), i); // the first of two entries with one name wins
@@ -34,8 +31,7 @@ InMemoryZip::InMemoryZip(QByteArray bytes, qint64 entryLimit, qint64 totalLimit)
 
 InMemoryZip::~InMemoryZip()
 {
-    if (m_archive)
-        zip_discard(m_archive);
+    if (m_archive) zip_discard(m_archive);
 }
 
 QString InMemoryZip::key(const QString& name)
@@ -44,8 +40,7 @@ QString InMemoryZip::key(const QString& name)
     k.replace(u'\\', u'/');
     while (k.startsWith(u'/'))
         k.remove(0, 1);
-    if (k.startsWith(QLatin1StringView("./")))
-        k.remove(0, 2);
+    if (k.startsWith(QLatin1StringView("./"))) k.remove(0, 2);
     return k.toLower();
 }
 
@@ -62,8 +57,7 @@ bool InMemoryZip::contains(const QString& name) const
 std::optional<QByteArray> InMemoryZip::read(const QString& name)
 {
     const auto found = m_index.constFind(key(name));
-    if (!m_archive || found == m_index.cend())
-        return std::nullopt;
+    if (!m_archive || found == m_index.cend()) return std::nullopt;
     const zip_uint64_t index = zip_uint64_t(*found);
     zip_stat_t stat;
     zip_stat_init(&stat);
@@ -71,13 +65,11 @@ std::optional<QByteArray> InMemoryZip::read(const QString& name)
     if (zip_stat_index(m_archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
         expected = qint64(stat.size);
     const qint64 limit = std::min(m_entryLimit, m_totalLeft);
-    if (expected > limit)
-        return std::nullopt;
+    if (expected > limit) return std::nullopt;
     zip_file_t* file = zip_fopen_index(m_archive, index, 0);
-    if (!file)
-        return std::nullopt;
+    if (!file) return std::nullopt;
     QByteArray data;
-    data.reserve(expected);
+    data.reserve(std::min<qint64>(expected, 64 * 1024 * 1024)); // the stored size is only a hint
     char chunk[64 * 1024];
     bool failed = false;
     while (true) {
@@ -86,8 +78,7 @@ std::optional<QByteArray> InMemoryZip::read(const QString& name)
             failed = true; // damaged data or a checksum that does not match
             break;
         }
-        if (got == 0)
-            break;
+        if (got == 0) break;
         // The stored size may lie; what counts is what inflates.
         if (data.size() + got > limit) {
             failed = true;
@@ -96,8 +87,7 @@ std::optional<QByteArray> InMemoryZip::read(const QString& name)
         data.append(chunk, qsizetype(got));
     }
     zip_fclose(file);
-    if (failed)
-        return std::nullopt;
+    if (failed) return std::nullopt;
     m_totalLeft -= data.size();
     return data;
 }
@@ -105,8 +95,7 @@ std::optional<QByteArray> InMemoryZip::read(const QString& name)
 QString InMemoryZip::resolve(const QString& fromEntry, const QString& reference)
 {
     QString ref = reference;
-    if (const qsizetype hash = ref.indexOf(u'#'); hash >= 0)
-        ref.truncate(hash);
+    if (const qsizetype hash = ref.indexOf(u'#'); hash >= 0) ref.truncate(hash);
     ref = QUrl::fromPercentEncoding(ref.toUtf8());
     ref.replace(u'\\', u'/');
     QStringList parts;
@@ -114,13 +103,11 @@ QString InMemoryZip::resolve(const QString& fromEntry, const QString& reference)
         QString from = fromEntry;
         from.replace(u'\\', u'/');
         parts = from.split(u'/', Qt::SkipEmptyParts);
-        if (!parts.isEmpty())
-            parts.removeLast(); // the entry's own name; its folder remains
+        if (!parts.isEmpty()) parts.removeLast(); // the entry's own name; its folder remains
     }
     for (const QString& part : ref.split(u'/', Qt::SkipEmptyParts)) {
         if (part == QLatin1StringView("..")) {
-            if (!parts.isEmpty())
-                parts.removeLast();
+            if (!parts.isEmpty()) parts.removeLast();
         } else if (part != QLatin1StringView("."))
             parts.append(part);
     }
