@@ -132,6 +132,35 @@ private slots:
         QVERIFY2(info, qPrintable(error));
         QVERIFY2(info->seconds < 1800, qPrintable(QString::number(info->seconds)));
     }
+    void speechIntoAClosedFileIsAnError()
+    {
+        qputenv("VOCITOR_NULL_SINK_SPEED", "50");
+        EspeakEngine engine;
+        QSignalSpy errors(&engine, &SpeechEngine::speechError);
+        QSignalSpy ends(&engine, &SpeechEngine::endStream);
+        // Paused, the voice holds the synthesis of a long text (a minute and a half) for the sound device, so
+        // the file below is closed before the text meant for it is synthesised.
+        engine.pause();
+        QString text;
+        for (int i = 0; i < 40; ++i)
+            text += QStringLiteral("Длинный текст для звукового устройства. ");
+        const int first = engine.speak(text, SpeechEngine::Async);
+        auto file = std::make_shared<WaveFileStream>();
+        QVERIFY(file->open(m_dir.filePath(QStringLiteral("closed.wav"))));
+        engine.setAudioOutputStream(file);
+        const int second = engine.speak(Sentence, SpeechEngine::Async);
+        QVERIFY(second > first);
+        QVERIFY(file->close());
+        engine.resume();
+        QTRY_COMPARE_WITH_TIMEOUT(ends.size(), 2, SpeechTimeout);
+        QCOMPARE(ends.at(1).at(0).toInt(), second);
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(errors.at(0).at(0).toInt(), second);
+        const auto error = errors.at(0).at(1).value<SpeechError>();
+        QCOMPARE(error.source, QStringLiteral("espeak-ng"));
+        QVERIFY(!error.message.isEmpty());
+        QCOMPARE(engine.lastError().message, error.message);
+    }
 };
 
 QTEST_GUILESS_MAIN(SpeechRecordingTest)
