@@ -41,8 +41,12 @@ std::optional<TextMatch> DocumentSearch::findNext(const QTextDocument& document,
     if (!hit) return std::nullopt;
     if (request.mode == SearchMode::Rex) {
         const TextMatch m = hit->match;
-        m_pendingRex =
-            PendingRex{&document, {m.pos, m.length}, engine.text().sliced(m.pos, m.length), hit->replacement};
+        m_pendingRex = PendingRex{&document,
+                                  request.pattern,
+                                  request.replacement,
+                                  {m.pos, m.length},
+                                  engine.text().sliced(m.pos, m.length),
+                                  hit->replacement};
     }
     return hit->match;
 }
@@ -56,8 +60,10 @@ std::optional<Selection> DocumentSearch::replaceSelection(QTextDocument& documen
     const QString selected = engine.text().sliced(selection.start, selection.length);
     QString replacement;
     const bool pendingFits = request.mode == SearchMode::Rex && m_pendingRex &&
-                             m_pendingRex->document == &document && m_pendingRex->selection == selection &&
-                             m_pendingRex->matched == selected;
+                             m_pendingRex->document == &document &&
+                             m_pendingRex->pattern == request.pattern &&
+                             m_pendingRex->replacementTemplate == request.replacement &&
+                             m_pendingRex->selection == selection && m_pendingRex->matched == selected;
     if (pendingFits) {
         replacement = m_pendingRex->replacement;
     } else {

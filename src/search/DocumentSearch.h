@@ -53,6 +53,8 @@ private:
     struct PendingRex
     {
         QPointer<const QTextDocument> document;
+        QString pattern;
+        QString replacementTemplate;
         Selection selection;
         QString matched;
         QString replacement;

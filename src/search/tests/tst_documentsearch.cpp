@@ -221,6 +221,18 @@ private slots:
         QCOMPARE(search.replaceSelection(document, r, {5, 5}), Selection({5, 8}));
         QCOMPARE(rawEditorText(document), QStringLiteral("цена 5 рублей"));
     }
+
+    void rexReplaceIgnoresAReplacementFoundForAnotherPattern()
+    {
+        QTextDocument document;
+        typeInto(document, "1 000");
+        DocumentSearch search;
+        QVERIFY(search.findNext(document, request(SearchMode::Rex, "(?<=\\d) (?=\\d)", "_"), {0, 0}));
+        // Another pattern that also matches the selected blank: its own replacement applies.
+        QCOMPARE(search.replaceSelection(document, request(SearchMode::Rex, " ", "+"), {1, 1}),
+                 Selection({1, 1}));
+        QCOMPARE(rawEditorText(document), QStringLiteral("1+000"));
+    }
 };
 
 QTEST_MAIN(DocumentSearchTest)

@@ -171,6 +171,19 @@ private slots:
         QCOMPARE(library.load(), QStringList({"NCW Дом=_SEARCH_ONLY_", "N кот=_SEARCH_ONLY_"}));
     }
 
+    void shippedListReadsBackAsWritten()
+    {
+        const TemplateLibrary shipped(
+            QStringLiteral(VOCITOR_SOURCE_DIR "/data/defaults/profiles/search.lst"));
+        const QStringList lines = shipped.load();
+        QVERIFY(lines.size() > 4);
+        for (const QString& line : lines) {
+            if (TemplateLine::isComment(line)) continue;
+            const std::optional<TemplateLine> t = TemplateLine::parse(line);
+            QVERIFY2(t && t->compose() == line, qPrintable(line));
+        }
+    }
+
     void ansiFileKeepsWhatTheCodePageLacks()
     {
         QTemporaryDir home;
