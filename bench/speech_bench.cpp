@@ -93,8 +93,7 @@ int main(int argc, char** argv)
     const QString textPath = dir.filePath(QStringLiteral("text.txt"));
     {
         QFile file(textPath);
-        if (!file.open(QIODevice::WriteOnly))
-            return 1;
+        if (!file.open(QIODevice::WriteOnly)) return 1;
         file.write(text.toUtf8());
     }
 
@@ -106,8 +105,9 @@ int main(int argc, char** argv)
         const double cpu = childrenCpuMs();
         QElapsedTimer timer;
         timer.start();
-        process.start(QStringLiteral("espeak-ng"), {QStringLiteral("-v"), QStringLiteral("ru"), QStringLiteral("-w"),
-                                                    referencePath, QStringLiteral("-f"), textPath});
+        process.start(QStringLiteral("espeak-ng"),
+                      {QStringLiteral("-v"), QStringLiteral("ru"), QStringLiteral("-w"), referencePath,
+                       QStringLiteral("-f"), textPath});
         if (!process.waitForFinished(600000) || process.exitCode() != 0) {
             std::fprintf(stderr, "espeak-ng failed: %s\n", qPrintable(process.errorString()));
             return 1;
@@ -128,8 +128,7 @@ int main(int argc, char** argv)
             const double cpu = processCpuMs();
             QElapsedTimer timer;
             timer.start();
-            if (!file->open(path))
-                break;
+            if (!file->open(path)) break;
             engine.setAudioOutputStream(file);
             engine.speak(text, SpeechEngine::IsNotXml);
             file->close();
@@ -142,13 +141,14 @@ int main(int argc, char** argv)
     const Timing same = ours(WaveFormat::DefaultIndex, oursPath);
     const Timing resampled = ours(34, dir.filePath(QStringLiteral("ours48.wav")));
 
-    std::printf("10000 characters of Russian into a wave file, best of %d runs      wall ms    cpu ms\n", runs);
+    std::printf("10000 characters of Russian into a wave file, best of %d runs      wall ms    cpu ms\n",
+                runs);
     std::printf("  espeak-ng -v ru -w (22 kHz 16-bit mono), own process   %9.1f %9.1f  (%.1f s of speech)\n",
                 reference.wallMs, reference.cpuMs, wavSeconds(referencePath));
     std::printf("  program's voice, 22 kHz 16-bit mono                    %9.1f %9.1f  (%.1f s of speech)\n",
                 same.wallMs, same.cpuMs, wavSeconds(oursPath));
-    std::printf("  ratio                                                  %9.3f %9.3f\n", same.wallMs / reference.wallMs,
-                same.cpuMs / reference.cpuMs);
+    std::printf("  ratio                                                  %9.3f %9.3f\n",
+                same.wallMs / reference.wallMs, same.cpuMs / reference.cpuMs);
     std::printf("  program's voice, 48 kHz 16-bit mono (resampled)        %9.1f %9.1f\n", resampled.wallMs,
                 resampled.cpuMs);
     std::printf("  ratio                                                  %9.3f %9.3f\n",

@@ -52,17 +52,14 @@ AudioPlayer::~AudioPlayer()
 void AudioPlayer::beginStream(quint64 stream)
 {
     std::lock_guard lock(m_mutex);
-    if (stream > m_purgedUpTo)
-        m_streamStart = m_queuedFrames;
+    if (stream > m_purgedUpTo) m_streamStart = m_queuedFrames;
 }
 
 void AudioPlayer::addAudio(quint64 stream, const std::int16_t* samples, std::size_t count)
 {
-    if (count == 0)
-        return;
+    if (count == 0) return;
     std::lock_guard lock(m_mutex);
-    if (stream <= m_purgedUpTo)
-        return;
+    if (stream <= m_purgedUpTo) return;
     m_audio.emplace_back(samples, samples + count);
     m_queuedFrames += qint64(count);
     wake();
@@ -71,12 +68,10 @@ void AudioPlayer::addAudio(quint64 stream, const std::int16_t* samples, std::siz
 void AudioPlayer::addWord(quint64 stream, SourceSpan span, qint64 frameInStream)
 {
     std::lock_guard lock(m_mutex);
-    if (stream <= m_purgedUpTo)
-        return;
+    if (stream <= m_purgedUpTo) return;
     qint64 frame = frameInStream < 0 ? m_queuedFrames : m_streamStart + frameInStream;
     // Events leave in the order they came.
-    if (!m_events.empty())
-        frame = std::max(frame, m_events.back().frame);
+    if (!m_events.empty()) frame = std::max(frame, m_events.back().frame);
     m_events.push_back({Event::Kind::Word, stream, span, frame});
     wake();
 }
@@ -84,8 +79,7 @@ void AudioPlayer::addWord(quint64 stream, SourceSpan span, qint64 frameInStream)
 void AudioPlayer::endStream(quint64 stream)
 {
     std::lock_guard lock(m_mutex);
-    if (stream <= m_purgedUpTo)
-        return;
+    if (stream <= m_purgedUpTo) return;
     m_events.push_back({Event::Kind::End, stream, {}, m_queuedFrames});
     wake();
 }
@@ -127,18 +121,16 @@ QString AudioPlayer::deviceName() const
 
 void AudioPlayer::wake()
 {
-    if (m_wakePending)
-        return;
+    if (m_wakePending) return;
     m_wakePending = true;
-    QMetaObject::invokeMethod(m_context, [this] { tick(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        m_context, [this] { tick(); }, Qt::QueuedConnection);
 }
 
 void AudioPlayer::openDevice()
 {
-    if (!m_requestedDevice.isNull())
-        m_device = QtAudioDevice::open(m_requestedDevice, m_sampleRate);
-    if (!m_device)
-        m_device = std::make_unique<NullAudioDevice>(m_sampleRate);
+    if (!m_requestedDevice.isNull()) m_device = QtAudioDevice::open(m_requestedDevice, m_sampleRate);
+    if (!m_device) m_device = std::make_unique<NullAudioDevice>(m_sampleRate);
     m_deviceName = m_device->name();
     m_devicePaused = false;
     m_deviceBase = 0;
@@ -151,14 +143,12 @@ void AudioPlayer::tick()
         std::lock_guard lock(m_mutex);
         m_wakePending = false;
         if (m_discard) {
-            if (m_device)
-                m_device->discard();
+            if (m_device) m_device->discard();
             m_deviceBase = 0;
             m_fedFrames = 0;
             m_discard = false;
         }
-        if (!m_device && !m_audio.empty())
-            openDevice();
+        if (!m_device && !m_audio.empty()) openDevice();
         if (m_device && m_device->hasFailed()) {
             qCWarning(lcSpeech) << "sound device" << m_deviceName << "failed; playing on without sound";
             // What the failed device still held counts as played.
@@ -182,8 +172,7 @@ void AudioPlayer::tick()
                 m_audio.pop_front();
                 m_audioOffset = 0;
             }
-            if (taken < bytes)
-                break;
+            if (taken < bytes) break;
         }
         const qint64 played = std::min(m_fedFrames, m_deviceBase + (m_device ? m_device->playedFrames() : 0));
         m_playedFrames = played;

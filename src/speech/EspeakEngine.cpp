@@ -26,8 +26,7 @@ int defaultVoiceIndex(const QList<VoiceInfo>& voices)
     // The program reads Russian first of all, then English.
     for (const QString& language : {QStringLiteral("ru"), QStringLiteral("en-gb"), QStringLiteral("en")}) {
         for (int i = 0; i < voices.size(); ++i) {
-            if (voices[i].language == language)
-                return i;
+            if (voices[i].language == language) return i;
         }
     }
     return voices.isEmpty() ? -1 : 0;
@@ -36,8 +35,7 @@ int defaultVoiceIndex(const QList<VoiceInfo>& voices)
 /// The system's sound device; none when VOCITOR_AUDIO_OUTPUT=null asks for the silent device.
 QAudioDevice soundDevice()
 {
-    if (qEnvironmentVariable("VOCITOR_AUDIO_OUTPUT").compare(u"null", Qt::CaseInsensitive) == 0)
-        return {};
+    if (qEnvironmentVariable("VOCITOR_AUDIO_OUTPUT").compare(u"null", Qt::CaseInsensitive) == 0) return {};
     return QMediaDevices::defaultAudioOutput();
 }
 
@@ -47,8 +45,7 @@ EspeakEngine::EspeakEngine(QObject* parent) : SpeechEngine(parent)
 {
     m_voices = synthesizer().voices();
     m_voiceIndex = defaultVoiceIndex(m_voices);
-    if (!synthesizer().isAvailable())
-        m_lastError = {engineName(), synthesizer().errorString()};
+    if (!synthesizer().isAvailable()) m_lastError = {engineName(), synthesizer().errorString()};
     m_player = std::make_unique<AudioPlayer>(std::max(synthesizer().sampleRate(), 8000), soundDevice(),
                                              [this](const AudioPlayer::Event& event) { released(event); });
 }
@@ -77,8 +74,7 @@ bool EspeakEngine::isAvailable() const
 
 bool EspeakEngine::setVoice(int index)
 {
-    if (index < 0 || index >= m_voices.size())
-        return false;
+    if (index < 0 || index >= m_voices.size()) return false;
     m_voiceIndex = index;
     return true;
 }
@@ -86,8 +82,7 @@ bool EspeakEngine::setVoice(int index)
 bool EspeakEngine::setVoice(const QString& name)
 {
     for (int i = 0; i < m_voices.size(); ++i) {
-        if (m_voices[i].name == name)
-            return setVoice(i);
+        if (m_voices[i].name == name) return setVoice(i);
     }
     return false;
 }
@@ -113,10 +108,8 @@ int EspeakEngine::speak(const QString& text, SpeakFlags flags)
         fail(synthesizer().errorString());
         return -1;
     }
-    if (flags & PurgeBeforeSpeak)
-        purgeAll();
-    if (text.isEmpty() && (flags & PurgeBeforeSpeak))
-        return 0;
+    if (flags & PurgeBeforeSpeak) purgeAll();
+    if (text.isEmpty() && (flags & PurgeBeforeSpeak)) return 0;
     if (m_output && !m_output->isOpen()) {
         fail(QStringLiteral("the audio file is not open"));
         return -1;
@@ -142,8 +135,7 @@ int EspeakEngine::speak(const QString& text, SpeakFlags flags)
     }
     const auto stream = int(request.stream);
     synthesizer().submit(std::move(request));
-    if (!(flags & Async))
-        waitUntilDone(-1);
+    if (!(flags & Async)) waitUntilDone(-1);
     return stream;
 }
 
@@ -211,10 +203,9 @@ void EspeakEngine::streamStarted(const SynthesisRequest& request)
 }
 
 bool EspeakEngine::audioReady(const SynthesisRequest& request, const std::int16_t* samples, std::size_t count,
-                         int sampleRate)
+                              int sampleRate)
 {
-    if (request.file)
-        return request.file->write(samples, count, sampleRate);
+    if (request.file) return request.file->write(samples, count, sampleRate);
     m_player->addAudio(request.stream, samples, count);
     m_player->waitForRoom(qint64(MaxSecondsAhead) * sampleRate,
                           [this, stream = request.stream] { return isCancelled(stream); });
@@ -233,8 +224,7 @@ void EspeakEngine::streamFinished(const SynthesisRequest& request, const QString
         QMetaObject::invokeMethod(
             this,
             [this, stream = request.stream, error] {
-                if (stream <= m_purgedUpTo.load())
-                    return;
+                if (stream <= m_purgedUpTo.load()) return;
                 fail(error);
                 emit speechError(int(stream), m_lastError);
             },
@@ -252,14 +242,14 @@ void EspeakEngine::released(const AudioPlayer::Event& event)
         }
         m_doneChanged.notify_all();
     }
-    QMetaObject::invokeMethod(this, [this, event] { deliver(event); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this, event] { deliver(event); }, Qt::QueuedConnection);
 }
 
 void EspeakEngine::deliver(const AudioPlayer::Event& event)
 {
     // Events already on their way when the stream was purged are dropped here.
-    if (event.stream <= m_purgedUpTo.load())
-        return;
+    if (event.stream <= m_purgedUpTo.load()) return;
     if (event.kind == AudioPlayer::Event::Kind::Word)
         emit word(int(event.stream), event.span.begin, event.span.length());
     else

@@ -56,7 +56,7 @@ private:
     bool isCancelled(quint64 stream) const override;
     void streamStarted(const SynthesisRequest& request) override;
     bool audioReady(const SynthesisRequest& request, const std::int16_t* samples, std::size_t count,
-               int sampleRate) override;
+                    int sampleRate) override;
     void wordReached(const SynthesisRequest& request, SourceSpan span, qint64 frame) override;
     void streamFinished(const SynthesisRequest& request, const QString& error) override;
 

@@ -48,26 +48,23 @@ int synthCallback(short* samples, int count, espeak_EVENT* eventList)
     Synthesis& synthesis = *t_synthesis;
     SynthesisRequest& request = *synthesis.request;
     SynthesisTarget* target = request.target;
-    if (synthesis.failed || target->isCancelled(request.stream))
-        return 1;
-    for (espeak_EVENT* event = eventList; event && event->type != espeakEVENT_LIST_TERMINATED;
-         ++event) {
+    if (synthesis.failed || target->isCancelled(request.stream)) return 1;
+    for (espeak_EVENT* event = eventList; event && event->type != espeakEVENT_LIST_TERMINATED; ++event) {
         // Markup and message ends give words of length 0; a number is reported again from each of its
         // digits, overlapping the first report, which alone is kept.
-        if (event->type != espeakEVENT_WORD || event->length <= 0 || event->text_position - 1 < synthesis.spokenUpTo)
+        if (event->type != espeakEVENT_WORD || event->length <= 0 ||
+            event->text_position - 1 < synthesis.spokenUpTo)
             continue;
         synthesis.spokenUpTo = event->text_position - 1 + event->length;
         const auto span = request.text.sourceOf(event->text_position, event->length);
-        if (!span || span->length() <= 0 || span->end > request.sourceText.size())
-            continue;
+        if (!span || span->length() <= 0 || span->end > request.sourceText.size()) continue;
         // After a symbol such as an emoji espeak-ng reports a word at the blank that follows it.
-        if (isBlank(QStringView(request.sourceText).sliced(span->begin, span->length())))
-            continue;
+        if (isBlank(QStringView(request.sourceText).sliced(span->begin, span->length()))) continue;
         target->wordReached(request, *span, qint64(event->audio_position) * synthesis.sampleRate / 1000);
     }
     if (samples && count > 0 &&
         !target->audioReady(request, reinterpret_cast<const std::int16_t*>(samples), std::size_t(count),
-                       synthesis.sampleRate)) {
+                            synthesis.sampleRate)) {
         synthesis.failed = true;
         return 1;
     }
@@ -117,7 +114,8 @@ void EspeakSynthesizer::cancel(const SynthesisTarget* target)
 
 void EspeakSynthesizer::initialize()
 {
-    const int rate = espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, BufferMsecs, nullptr, espeakINITIALIZE_DONT_EXIT);
+    const int rate =
+        espeak_Initialize(AUDIO_OUTPUT_SYNCHRONOUS, BufferMsecs, nullptr, espeakINITIALIZE_DONT_EXIT);
     if (rate <= 0) {
         m_error = QStringLiteral("espeak-ng could not be started (its data files are missing?)");
         return;
@@ -126,8 +124,7 @@ void EspeakSynthesizer::initialize()
     for (const espeak_VOICE** v = espeak_ListVoices(nullptr); v && *v; ++v) {
         const QString identifier = QString::fromUtf8((*v)->identifier);
         // MBROLA voices speak at another rate and need extra packages; the voice list offers espeak-ng's own.
-        if (identifier.startsWith(u"mb/") || !(*v)->name)
-            continue;
+        if (identifier.startsWith(u"mb/") || !(*v)->name) continue;
         const char* languages = (*v)->languages;
         const QString language = languages && *languages ? QString::fromUtf8(languages + 1) : QString();
         m_voices.append({QString::fromUtf8((*v)->name), language, identifier});
@@ -152,8 +149,7 @@ void EspeakSynthesizer::run()
         {
             std::unique_lock lock(m_mutex);
             m_changed.wait(lock, [this] { return m_stop || !m_queue.empty(); });
-            if (m_stop)
-                break;
+            if (m_stop) break;
             request = std::move(m_queue.front());
             m_queue.pop_front();
             m_running = request.target;
@@ -165,8 +161,7 @@ void EspeakSynthesizer::run()
         }
         m_changed.notify_all();
     }
-    if (isAvailable())
-        espeak_Terminate();
+    if (isAvailable()) espeak_Terminate();
 }
 
 void EspeakSynthesizer::synthesize(SynthesisRequest& request)
@@ -208,8 +203,7 @@ void EspeakSynthesizer::synthesize(SynthesisRequest& request)
                 error = espeakErrorText(result);
         }
     }
-    if (!error.isEmpty())
-        qCWarning(lcSpeech).noquote() << "espeak-ng:" << error;
+    if (!error.isEmpty()) qCWarning(lcSpeech).noquote() << "espeak-ng:" << error;
     target->streamFinished(request, error);
 }
 

@@ -32,8 +32,7 @@ struct Tag
     std::optional<QString> attribute(QStringView attributeName) const
     {
         for (const Attribute& a : attributes) {
-            if (a.name == attributeName)
-                return a.value;
+            if (a.name == attributeName) return a.value;
         }
         return std::nullopt;
     }
@@ -53,24 +52,18 @@ bool isNameChar(QChar c)
 std::optional<std::pair<char32_t, qsizetype>> parseEntity(QStringView s, qsizetype at)
 {
     const qsizetype semicolon = s.indexOf(u';', at + 1);
-    if (semicolon < 0 || semicolon - at > 12)
-        return std::nullopt;
+    if (semicolon < 0 || semicolon - at > 12) return std::nullopt;
     const QStringView name = s.sliced(at + 1, semicolon - at - 1);
     const qsizetype length = semicolon - at + 1;
-    if (name == u"amp")
-        return std::pair{U'&', length};
-    if (name == u"lt")
-        return std::pair{U'<', length};
-    if (name == u"gt")
-        return std::pair{U'>', length};
-    if (name == u"quot")
-        return std::pair{U'"', length};
-    if (name == u"apos")
-        return std::pair{U'\'', length};
+    if (name == u"amp") return std::pair{U'&', length};
+    if (name == u"lt") return std::pair{U'<', length};
+    if (name == u"gt") return std::pair{U'>', length};
+    if (name == u"quot") return std::pair{U'"', length};
+    if (name == u"apos") return std::pair{U'\'', length};
     if (name.startsWith(u'#') && name.size() > 1) {
         bool ok = false;
         const uint code = (name[1] == u'x' || name[1] == u'X') ? name.sliced(2).toUInt(&ok, 16)
-                                                                : name.sliced(1).toUInt(&ok, 10);
+                                                               : name.sliced(1).toUInt(&ok, 10);
         if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF))
             return std::pair{char32_t(code), length};
     }
@@ -104,8 +97,7 @@ std::optional<Tag> parseTag(QStringView s, qsizetype at)
         tag.closing = true;
         ++i;
     }
-    if (i >= n || !isNameStart(s[i]))
-        return std::nullopt;
+    if (i >= n || !isNameStart(s[i])) return std::nullopt;
     const qsizetype nameStart = i;
     while (i < n && isNameChar(s[i]))
         ++i;
@@ -113,8 +105,7 @@ std::optional<Tag> parseTag(QStringView s, qsizetype at)
     for (;;) {
         while (i < n && s[i].isSpace())
             ++i;
-        if (i >= n)
-            return std::nullopt;
+        if (i >= n) return std::nullopt;
         if (s[i] == u'>') {
             tag.end = i + 1;
             return tag;
@@ -124,8 +115,7 @@ std::optional<Tag> parseTag(QStringView s, qsizetype at)
             tag.end = i + 2;
             return tag;
         }
-        if (tag.closing || !isNameStart(s[i]))
-            return std::nullopt;
+        if (tag.closing || !isNameStart(s[i])) return std::nullopt;
         const qsizetype attrStart = i;
         while (i < n && isNameChar(s[i]))
             ++i;
@@ -136,12 +126,10 @@ std::optional<Tag> parseTag(QStringView s, qsizetype at)
             ++i;
             while (i < n && s[i].isSpace())
                 ++i;
-            if (i >= n)
-                return std::nullopt;
+            if (i >= n) return std::nullopt;
             if (s[i] == u'"' || s[i] == u'\'') {
                 const qsizetype close = s.indexOf(s[i], i + 1);
-                if (close < 0)
-                    return std::nullopt;
+                if (close < 0) return std::nullopt;
                 attribute.value = decodeEntities(s.sliced(i + 1, close - i - 1));
                 i = close + 1;
             } else {
@@ -161,20 +149,17 @@ std::optional<std::pair<qsizetype, qsizetype>> findClosingTag(QStringView s, qsi
 {
     for (qsizetype at = s.indexOf(u"</", from); at >= 0; at = s.indexOf(u"</", at + 2)) {
         const auto tag = parseTag(s, at);
-        if (tag && tag->closing && tag->name == name)
-            return std::pair{at, tag->end};
+        if (tag && tag->closing && tag->name == name) return std::pair{at, tag->end};
     }
     return std::nullopt;
 }
 
 std::optional<int> wholeNumber(const std::optional<QString>& value)
 {
-    if (!value)
-        return std::nullopt;
+    if (!value) return std::nullopt;
     bool ok = false;
     const double number = value->trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(number))
-        return std::nullopt;
+    if (!ok || !std::isfinite(number)) return std::nullopt;
     return int(std::lround(std::clamp(number, -1e9, 1e9)));
 }
 
@@ -183,8 +168,7 @@ void logUnspokenTagOnce(const QString& key, QStringView tagText)
     static std::mutex mutex;
     static QSet<QString> logged;
     std::lock_guard lock(mutex);
-    if (logged.contains(key))
-        return;
+    if (logged.contains(key)) return;
     logged.insert(key);
     qCWarning(lcSpeech).noquote() << "phoneme tag spoken as its text (no phoneme table for it):"
                                   << tagText.left(200);
@@ -265,8 +249,7 @@ private:
             return;
         case U'[':
             // "[[" would start espeak-ng phoneme input; a blank reads the same.
-            if (m_out.last() == U'[')
-                m_out.replaceLast(U' ');
+            if (m_out.last() == U'[') m_out.replaceLast(U' ');
             break;
         default:
             break;
@@ -274,7 +257,10 @@ private:
         m_out.append(c, begin, end);
     }
 
-    void putMarkup(QStringView markup, qsizetype begin, qsizetype end) { m_out.append(markup, int(begin), int(end)); }
+    void putMarkup(QStringView markup, qsizetype begin, qsizetype end)
+    {
+        m_out.append(markup, int(begin), int(end));
+    }
 
     /// Comments, processing instructions, declarations and CDATA sections; returns where the text goes on.
     std::optional<qsizetype> skipSpecial(qsizetype i)
@@ -282,24 +268,19 @@ private:
         const QStringView rest = m_src.sliced(i);
         const auto skipTo = [&](QStringView terminator) -> std::optional<qsizetype> {
             const qsizetype at = m_src.indexOf(terminator, i + 2);
-            if (at < 0)
-                return std::nullopt;
+            if (at < 0) return std::nullopt;
             return at + terminator.size();
         };
-        if (rest.startsWith(u"<!--"))
-            return skipTo(u"-->");
-        if (rest.startsWith(u"<?"))
-            return skipTo(u"?>");
+        if (rest.startsWith(u"<!--")) return skipTo(u"-->");
+        if (rest.startsWith(u"<?")) return skipTo(u"?>");
         if (rest.startsWith(u"<![CDATA[")) {
             const qsizetype close = m_src.indexOf(u"]]>", i + 9);
-            if (close < 0)
-                return std::nullopt;
+            if (close < 0) return std::nullopt;
             for (qsizetype k = i + 9; k < close;)
                 k += putTextAt(k);
             return close + 3;
         }
-        if (rest.startsWith(u"<!"))
-            return skipTo(u">");
+        if (rest.startsWith(u"<!")) return skipTo(u">");
         return std::nullopt;
     }
 
@@ -323,12 +304,13 @@ private:
     void openPitch(const Tag& tag)
     {
         auto value = wholeNumber(tag.attribute(u"absmiddle"));
-        if (!value)
-            value = wholeNumber(tag.attribute(u"middle"));
+        if (!value) value = wholeNumber(tag.attribute(u"middle"));
         QString close;
         if (value) {
             const int percent = 10 * std::clamp(*value, -10, 10);
-            putMarkup(QStringLiteral("<prosody pitch=\"%1%2%\">").arg(QChar(percent < 0 ? u'-' : u'+')).arg(std::abs(percent)),
+            putMarkup(QStringLiteral("<prosody pitch=\"%1%2%\">")
+                          .arg(QChar(percent < 0 ? u'-' : u'+'))
+                          .arg(std::abs(percent)),
                       tag.begin, tag.end);
             close = QStringLiteral("</prosody>");
         }
@@ -338,8 +320,7 @@ private:
     void putSilence(const Tag& tag)
     {
         const auto msec = wholeNumber(tag.attribute(u"msec"));
-        if (!msec || *msec <= 0)
-            return;
+        if (!msec || *msec <= 0) return;
         putMarkup(QStringLiteral("<break time=\"%1ms\"/>").arg(std::min(*msec, 600000)), tag.begin, tag.end);
     }
 
@@ -350,20 +331,17 @@ private:
         if (value) {
             if (isPhonemeTag) {
                 alphabet = tag.attribute(u"alphabet").value_or(QStringLiteral("ipa")).trimmed().toLower();
-                if (alphabet == u"ipa")
-                    phonemes = PhonemeConverter::fromIpa(*value, m_language);
+                if (alphabet == u"ipa") phonemes = PhonemeConverter::fromIpa(*value, m_language);
             } else {
                 phonemes = PhonemeConverter::fromPronSymbols(*value, m_language);
             }
         }
         std::optional<std::pair<qsizetype, qsizetype>> closing;
-        if (!tag.empty)
-            closing = findClosingTag(m_src, tag.end, tag.name);
+        if (!tag.empty) closing = findClosingTag(m_src, tag.end, tag.name);
         if (!phonemes) {
             logUnspokenTagOnce(tag.name + u'|' + alphabet + u'|' + m_language.toString(),
                                m_src.sliced(tag.begin, tag.end - tag.begin));
-            if (closing)
-                m_open.push_back({tag.name, QString()});
+            if (closing) m_open.push_back({tag.name, QString()});
             return tag.end;
         }
         // The phonemes stand for the text they replace; an empty tag stands for itself.
@@ -403,8 +381,7 @@ private:
 
     void closeTop(int begin, int end)
     {
-        if (!m_open.back().closeMarkup.isEmpty())
-            m_out.append(m_open.back().closeMarkup, begin, end);
+        if (!m_open.back().closeMarkup.isEmpty()) m_out.append(m_open.back().closeMarkup, begin, end);
         m_open.pop_back();
     }
 

@@ -7,11 +7,9 @@ namespace vocitor::speech {
 
 std::unique_ptr<QtAudioDevice> QtAudioDevice::open(const QAudioDevice& device, int sampleRate)
 {
-    if (device.isNull())
-        return nullptr;
+    if (device.isNull()) return nullptr;
     std::unique_ptr<QtAudioDevice> result(new QtAudioDevice(device, sampleRate));
-    if (!result->start())
-        return nullptr;
+    if (!result->start()) return nullptr;
     return result;
 }
 
@@ -22,8 +20,7 @@ QtAudioDevice::QtAudioDevice(const QAudioDevice& device, int sampleRate)
 
 QtAudioDevice::~QtAudioDevice()
 {
-    if (m_sink)
-        m_sink->stop();
+    if (m_sink) m_sink->stop();
 }
 
 bool QtAudioDevice::start()
@@ -46,8 +43,7 @@ QString QtAudioDevice::name() const
 
 qint64 QtAudioDevice::write(const char* data, qint64 bytes)
 {
-    if (!m_io || m_failed)
-        return 0;
+    if (!m_io || m_failed) return 0;
     const qint64 room = m_sink->bytesFree() & ~qint64(1);
     const qint64 written = m_io->write(data, std::min(bytes & ~qint64(1), room));
     if (written < 0) {
@@ -60,31 +56,26 @@ qint64 QtAudioDevice::write(const char* data, qint64 bytes)
 
 qint64 QtAudioDevice::playedFrames()
 {
-    if (!m_sink)
-        return 0;
+    if (!m_sink) return 0;
     // Once the sink has run dry it stops counting, a little short of the end; everything was played then.
-    if (m_sink->state() == QAudio::IdleState)
-        return m_writtenFrames;
+    if (m_sink->state() == QAudio::IdleState) return m_writtenFrames;
     return std::min(m_writtenFrames, m_sink->processedUSecs() * m_sampleRate / 1000000);
 }
 
 void QtAudioDevice::suspend()
 {
-    if (m_sink)
-        m_sink->suspend();
+    if (m_sink) m_sink->suspend();
 }
 
 void QtAudioDevice::resume()
 {
-    if (m_sink)
-        m_sink->resume();
+    if (m_sink) m_sink->resume();
 }
 
 void QtAudioDevice::discard()
 {
     const bool suspended = m_sink && m_sink->state() == QAudio::SuspendedState;
-    if (m_sink)
-        m_sink->reset();
+    if (m_sink) m_sink->reset();
     m_writtenFrames = 0;
     if (!start())
         m_failed = true;

@@ -12,8 +12,7 @@ VoiceInfo SpeechEngine::voice() const
 bool SpeechEngine::looksLikeXml(const QString& text)
 {
     for (QChar c : text) {
-        if (!c.isSpace())
-            return c == u'<';
+        if (!c.isSpace()) return c == u'<';
     }
     return false;
 }

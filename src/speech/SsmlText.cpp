@@ -32,15 +32,13 @@ QString SsmlText::toString() const
 
 void SsmlText::replaceLast(char32_t codePoint)
 {
-    if (!m_text.empty())
-        m_text.back() = wchar_t(codePoint);
+    if (!m_text.empty()) m_text.back() = wchar_t(codePoint);
 }
 
 std::optional<SourceSpan> SsmlText::sourceOf(int position, int length) const
 {
     const int first = position - 1;
-    if (first < 0 || first >= size())
-        return std::nullopt;
+    if (first < 0 || first >= size()) return std::nullopt;
     const int last = std::clamp(first + std::max(length, 1) - 1, first, size() - 1);
     const SourceSpan& a = m_spans[std::size_t(first)];
     const SourceSpan& b = m_spans[std::size_t(last)];

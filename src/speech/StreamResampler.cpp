@@ -11,26 +11,22 @@ StreamResampler::StreamResampler(int inputRate, int outputRate)
         m_error = QStringLiteral("invalid sample rate %1 -> %2").arg(inputRate).arg(outputRate);
         return;
     }
-    if (inputRate == outputRate)
-        return;
+    if (inputRate == outputRate) return;
     const soxr_io_spec_t io = soxr_io_spec(SOXR_FLOAT32_I, SOXR_FLOAT32_I);
     const soxr_quality_spec_t quality = soxr_quality_spec(SOXR_HQ, 0);
     soxr_error_t error = nullptr;
     m_soxr = soxr_create(inputRate, outputRate, 1, &error, &io, &quality, nullptr);
-    if (error || !m_soxr)
-        m_error = QString::fromUtf8(soxr_strerror(error));
+    if (error || !m_soxr) m_error = QString::fromUtf8(soxr_strerror(error));
 }
 
 StreamResampler::~StreamResampler()
 {
-    if (m_soxr)
-        soxr_delete(m_soxr);
+    if (m_soxr) soxr_delete(m_soxr);
 }
 
 void StreamResampler::process(const std::int16_t* samples, std::size_t count, std::vector<float>& out)
 {
-    if (!isValid() || count == 0)
-        return;
+    if (!isValid() || count == 0) return;
     m_input.resize(count);
     for (std::size_t i = 0; i < count; ++i)
         m_input[i] = samples[i] / 32768.0f;
@@ -43,8 +39,7 @@ void StreamResampler::process(const std::int16_t* samples, std::size_t count, st
 
 void StreamResampler::flush(std::vector<float>& out)
 {
-    if (!m_soxr || !isValid())
-        return;
+    if (!m_soxr || !isValid()) return;
     run(nullptr, 0, out);
     soxr_clear(m_soxr);
 }
@@ -59,19 +54,18 @@ void StreamResampler::run(const float* input, std::size_t count, std::vector<flo
         out.resize(start + room);
         std::size_t used = 0;
         std::size_t produced = 0;
-        const soxr_error_t error = soxr_process(m_soxr, input, count, &used, out.data() + start, room, &produced);
+        const soxr_error_t error =
+            soxr_process(m_soxr, input, count, &used, out.data() + start, room, &produced);
         out.resize(start + produced);
         if (error) {
             m_error = QString::fromUtf8(soxr_strerror(error));
             return;
         }
         if (input) {
-            if (used == 0 && produced == 0)
-                return;
+            if (used == 0 && produced == 0) return;
             input += used;
             count -= used;
-            if (count == 0)
-                return;
+            if (count == 0) return;
         } else if (produced == 0) {
             return;
         }

@@ -18,10 +18,10 @@ struct SynthesisRequest
     quint64 stream = 0;
     SsmlText text;
     QString sourceText; ///< the caller's text, which word events point into
-    QString voiceName; ///< espeak-ng voice name, e.g. "Russian"
+    QString voiceName;  ///< espeak-ng voice name, e.g. "Russian"
     int wordsPerMinute = 175;
-    int volume = 100;        ///< 0..100
-    int pitch = 50;          ///< espeak-ng base pitch 0..100
+    int volume = 100;                     ///< 0..100
+    int pitch = 50;                       ///< espeak-ng base pitch 0..100
     std::shared_ptr<WaveFileStream> file; ///< null: the audio device
     SynthesisTarget* target = nullptr;
 };

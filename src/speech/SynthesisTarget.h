@@ -23,7 +23,7 @@ public:
     virtual void streamStarted(const SynthesisRequest& request) = 0;
     /// A piece of audio at `sampleRate`; false stops the synthesis (the file could not be written).
     virtual bool audioReady(const SynthesisRequest& request, const std::int16_t* samples, std::size_t count,
-                       int sampleRate) = 0;
+                            int sampleRate) = 0;
     /// A word of the caller's text, starting `frame` samples after the start of the stream's audio.
     virtual void wordReached(const SynthesisRequest& request, SourceSpan span, qint64 frame) = 0;
     /// The stream is finished (also after a purge or an error, which `error` then describes).

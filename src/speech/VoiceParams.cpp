@@ -9,8 +9,7 @@ VoiceParams GetvoiceParamsFromStr(const QString& s)
     VoiceParams p;
     const QStringList items = s.split(u',');
     auto number = [&](int index, int fallback) {
-        if (index >= items.size())
-            return fallback;
+        if (index >= items.size()) return fallback;
         bool ok = false;
         const int value = items[index].trimmed().toInt(&ok);
         return ok ? value : fallback;
@@ -24,25 +23,21 @@ VoiceParams GetvoiceParamsFromStr(const QString& s)
 
 QString SetPitchSAPI5(const QString& text, int pitch, bool isXml)
 {
-    if (!isXml || pitch == 0)
-        return text;
+    if (!isXml || pitch == 0) return text;
     return QStringLiteral("<pitch absmiddle=\"%1\"> ").arg(pitch) + text + QStringLiteral(" </pitch>");
 }
 
 int findVoiceIndex(const QStringList& voices, const QString& name)
 {
-    if (name.isEmpty())
-        return -1;
+    if (name.isEmpty()) return -1;
     for (qsizetype i = 0; i < voices.size(); ++i)
-        if (voices[i].contains(name))
-            return int(i);
+        if (voices[i].contains(name)) return int(i);
     return -1;
 }
 
 QString FindVoice(const QStringList& voices, const QString& shortName, const QString& current)
 {
-    if (shortName.isEmpty())
-        return current;
+    if (shortName.isEmpty()) return current;
     QString s = shortName;
     while (s.startsWith(u','))
         s.remove(0, 1);
@@ -54,8 +49,7 @@ QString ShortVoiceName(const QString& name, const QStringList& voicesReRules)
 {
     QStringList rules;
     for (const QString& line : voicesReRules)
-        if (!line.trimmed().isEmpty() && !line.startsWith(u'#'))
-            rules << line;
+        if (!line.trimmed().isEmpty() && !line.startsWith(u'#')) rules << line;
     return dictionaries::RexFilter(name, rules);
 }
 

@@ -59,8 +59,7 @@ void WaveFileStream::setFormatIndex(int index)
 {
     std::lock_guard lock(m_mutex);
     m_formatIndex = WaveFormat::isValidIndex(index) ? index : WaveFormat::DefaultIndex;
-    if (!m_file)
-        m_format = WaveFormat::fromIndex(m_formatIndex);
+    if (!m_file) m_format = WaveFormat::fromIndex(m_formatIndex);
 }
 
 int WaveFileStream::formatIndex() const
@@ -112,8 +111,7 @@ QString WaveFileStream::fileName() const
 qint64 WaveFileStream::seek(qint64 offset, SeekOrigin origin)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_file)
-        return -1;
+    if (!m_file) return -1;
     qint64 target = offset;
     if (origin == SeekOrigin::Current)
         target += m_position;
@@ -145,18 +143,15 @@ qint64 WaveFileStream::dataSize() const
 bool WaveFileStream::write(const std::int16_t* samples, std::size_t count, int sampleRate)
 {
     std::lock_guard lock(m_mutex);
-    if (!m_file || m_failed)
-        return false;
+    if (!m_file || m_failed) return false;
     if (m_resampler && m_resampler->inputRate() != sampleRate) {
         // A voice of another native rate: the old signal ends here.
         m_converted.clear();
         m_resampler->flush(m_converted);
-        if (!writeFrames(m_converted.data(), m_converted.size()))
-            return false;
+        if (!writeFrames(m_converted.data(), m_converted.size())) return false;
         m_resampler.reset();
     }
-    if (sampleRate == m_format.sampleRate)
-        return writeFrames(samples, count);
+    if (sampleRate == m_format.sampleRate) return writeFrames(samples, count);
     if (!m_resampler) {
         m_resampler = std::make_unique<StreamResampler>(sampleRate, m_format.sampleRate);
         if (!m_resampler->isValid()) {
@@ -175,8 +170,7 @@ bool WaveFileStream::write(const std::int16_t* samples, std::size_t count, int s
 
 template <typename Sample> bool WaveFileStream::writeFrames(const Sample* samples, std::size_t count)
 {
-    if (count == 0)
-        return true;
+    if (count == 0) return true;
     const int channels = m_format.channels;
     const qint64 bytes = qint64(count) * m_format.blockAlign();
     if (m_position + bytes > MaxDataSize) {
@@ -230,8 +224,7 @@ bool WaveFileStream::writeHeader()
 bool WaveFileStream::close()
 {
     std::lock_guard lock(m_mutex);
-    if (!m_file)
-        return false;
+    if (!m_file) return false;
     if (!m_failed && m_resampler) {
         // The tail goes after the last sample written, wherever the position was moved to.
         m_converted.clear();
@@ -240,19 +233,16 @@ bool WaveFileStream::close()
             fail(m_file->errorString());
         else
             m_position = m_dataSize;
-        if (!m_failed)
-            writeFrames(m_converted.data(), m_converted.size());
+        if (!m_failed) writeFrames(m_converted.data(), m_converted.size());
     }
-    if (!m_failed && !writeHeader())
-        fail(m_file->errorString());
+    if (!m_failed && !writeHeader()) fail(m_file->errorString());
     bool committed = false;
     if (m_failed) {
         m_file->cancelWriting();
         m_file->commit();
     } else {
         committed = m_file->commit();
-        if (!committed)
-            m_error = m_file->errorString();
+        if (!committed) m_error = m_file->errorString();
     }
     m_file.reset();
     m_resampler.reset();
@@ -268,8 +258,7 @@ QString WaveFileStream::errorString() const
 void WaveFileStream::fail(const QString& message)
 {
     m_failed = true;
-    if (m_error.isEmpty())
-        m_error = message;
+    if (m_error.isEmpty()) m_error = message;
 }
 
 } // namespace vocitor::speech

@@ -10,8 +10,7 @@ constexpr int Rates[] = {8000, 11025, 12000, 16000, 22050, 24000, 32000, 44100, 
 
 WaveFormat WaveFormat::fromIndex(int index)
 {
-    if (!isValidIndex(index))
-        index = DefaultIndex;
+    if (!isValidIndex(index)) index = DefaultIndex;
     WaveFormat format;
     format.sampleRate = Rates[index / 4];
     format.bitsPerSample = (index % 4) < 2 ? 8 : 16;

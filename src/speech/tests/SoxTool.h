@@ -37,11 +37,13 @@ inline std::optional<QString> runSox(const QString& program, const QStringList& 
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
     if (!process.waitForStarted(10000)) {
-        error = program + QStringLiteral(" cannot be started (install the sox package): ") + process.errorString();
+        error = program + QStringLiteral(" cannot be started (install the sox package): ") +
+                process.errorString();
         return std::nullopt;
     }
     process.waitForFinished(60000);
-    const QString out = QString::fromUtf8(standardError ? process.readAllStandardError() : process.readAllStandardOutput());
+    const QString out =
+        QString::fromUtf8(standardError ? process.readAllStandardError() : process.readAllStandardOutput());
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         error = program + u' ' + arguments.join(u' ') + QStringLiteral(" failed: ") +
                 QString::fromUtf8(process.readAllStandardError()) + out;
@@ -53,15 +55,16 @@ inline std::optional<QString> runSox(const QString& program, const QStringList& 
 inline std::optional<SoxInfo> soxInfo(const QString& path, QString& error)
 {
     SoxInfo info;
-    const auto ask = [&](const char* option) { return runSox(QStringLiteral("soxi"), {QString::fromLatin1(option), path}, error); };
+    const auto ask = [&](const char* option) {
+        return runSox(QStringLiteral("soxi"), {QString::fromLatin1(option), path}, error);
+    };
     const auto rate = ask("-r");
     const auto bits = ask("-b");
     const auto channels = ask("-c");
     const auto samples = ask("-s");
     const auto seconds = ask("-D");
     const auto encoding = ask("-e");
-    if (!rate || !bits || !channels || !samples || !seconds || !encoding)
-        return std::nullopt;
+    if (!rate || !bits || !channels || !samples || !seconds || !encoding) return std::nullopt;
     info.sampleRate = rate->toInt();
     info.bits = bits->toInt();
     info.channels = channels->toInt();
@@ -74,16 +77,15 @@ inline std::optional<SoxInfo> soxInfo(const QString& path, QString& error)
 /// sox's statistics of the first channel.
 inline std::optional<SoxStat> soxStat(const QString& path, QString& error)
 {
-    const auto out = runSox(QStringLiteral("sox"), {path, QStringLiteral("-n"), QStringLiteral("remix"),
-                                                    QStringLiteral("1"), QStringLiteral("stat")},
-                            error, true);
-    if (!out)
-        return std::nullopt;
+    const auto out = runSox(
+        QStringLiteral("sox"),
+        {path, QStringLiteral("-n"), QStringLiteral("remix"), QStringLiteral("1"), QStringLiteral("stat")},
+        error, true);
+    if (!out) return std::nullopt;
     const QStringList lines = out->split(u'\n');
     const auto value = [&](const QString& label) {
         for (const QString& line : lines) {
-            if (line.startsWith(label + u':'))
-                return line.mid(label.size() + 1).trimmed().toDouble();
+            if (line.startsWith(label + u':')) return line.mid(label.size() + 1).trimmed().toDouble();
         }
         return qQNaN();
     };

@@ -42,8 +42,9 @@ struct ReleaseLog
     {
         QStringList list;
         for (const Entry& e : snapshot())
-            list << (e.event.kind == AudioPlayer::Event::Kind::Word ? QStringLiteral("w%1").arg(e.event.span.begin)
-                                                                    : QStringLiteral("e%1").arg(e.event.stream));
+            list << (e.event.kind == AudioPlayer::Event::Kind::Word
+                         ? QStringLiteral("w%1").arg(e.event.span.begin)
+                         : QStringLiteral("e%1").arg(e.event.stream));
         return list;
     }
 
@@ -54,7 +55,8 @@ struct ReleaseLog
 
 const std::vector<std::int16_t> Silence(Rate * 2); // two seconds
 
-void addSpeech(AudioPlayer& player, quint64 stream, double seconds, std::initializer_list<std::pair<int, qint64>> words)
+void addSpeech(AudioPlayer& player, quint64 stream, double seconds,
+               std::initializer_list<std::pair<int, qint64>> words)
 {
     player.beginStream(stream);
     for (const auto& [begin, frame] : words)
@@ -69,10 +71,7 @@ class AudioPlayerTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void init()
-    {
-        qputenv("VOCITOR_NULL_SINK_SPEED", "1");
-    }
+    void init() { qputenv("VOCITOR_NULL_SINK_SPEED", "1"); }
 
     void nullDeviceSpeed_data()
     {
@@ -117,8 +116,9 @@ private slots:
     {
         NullAudioDevice device(Rate, 100.0);
         const std::vector<std::int16_t> tenSeconds(Rate * 10);
-        QCOMPARE(device.write(reinterpret_cast<const char*>(tenSeconds.data()), qint64(tenSeconds.size()) * 2),
-                 qint64(tenSeconds.size()) * 2);
+        QCOMPARE(
+            device.write(reinterpret_cast<const char*>(tenSeconds.data()), qint64(tenSeconds.size()) * 2),
+            qint64(tenSeconds.size()) * 2);
         // Ten seconds of sound play in a tenth of a second.
         QTRY_COMPARE_WITH_TIMEOUT(device.playedFrames(), qint64(tenSeconds.size()), 3000);
     }

@@ -25,10 +25,12 @@ struct EventLog
 {
     explicit EventLog(SpeechEngine& engine)
     {
-        QObject::connect(&engine, &SpeechEngine::word, &context, [this](int stream, int position, int length) {
-            words.append({stream, position, length});
-        });
-        QObject::connect(&engine, &SpeechEngine::endStream, &context, [this](int stream) { ends.append(stream); });
+        QObject::connect(&engine, &SpeechEngine::word, &context,
+                         [this](int stream, int position, int length) {
+                             words.append({stream, position, length});
+                         });
+        QObject::connect(&engine, &SpeechEngine::endStream, &context,
+                         [this](int stream) { ends.append(stream); });
     }
 
     struct Word
@@ -56,8 +58,7 @@ private:
         EventLog log(engine);
         auto file = std::make_shared<WaveFileStream>();
         const QString path = dir.filePath(QStringLiteral("rate%1.wav").arg(rate));
-        if (!file->open(path))
-            return {};
+        if (!file->open(path)) return {};
         engine.setAudioOutputStream(file);
         engine.speak(QStringLiteral("Проверка медленной речи."), SpeechEngine::IsNotXml);
         file->close();
@@ -102,7 +103,8 @@ private slots:
         QVERIFY(has(QStringLiteral("Russian"), QStringLiteral("ru")));
         QVERIFY(has(QStringLiteral("English (Great Britain)"), QStringLiteral("en-gb")));
         for (int i = 1; i < voices.size(); ++i)
-            QVERIFY2(voices[i - 1].name.compare(voices[i].name, Qt::CaseInsensitive) <= 0, qPrintable(voices[i].name));
+            QVERIFY2(voices[i - 1].name.compare(voices[i].name, Qt::CaseInsensitive) <= 0,
+                     qPrintable(voices[i].name));
 
         QCOMPARE(engine.voice().language, QStringLiteral("ru")); // the program's own language first
         QVERIFY(engine.setVoice(QStringLiteral("English (Great Britain)")));
@@ -158,20 +160,25 @@ private slots:
         QTest::addColumn<QStringList>("words");
 
         QTest::newRow("Cyrillic with pitch markup")
-            << "Russian" << "<pitch absmiddle=\"5\"> Привет, мир. Как дела? </pitch>" << true
+            << "Russian"
+            << "<pitch absmiddle=\"5\"> Привет, мир. Как дела? </pitch>" << true
             << QStringList{"Привет", "мир", "Как", "дела"};
         QTest::newRow("negative pitch and silence")
-            << "Russian" << "Раз <pitch absmiddle=\"-4\"> два </pitch> три<silence msec=\"100\"/> четыре" << true
+            << "Russian"
+            << "Раз <pitch absmiddle=\"-4\"> два </pitch> три<silence msec=\"100\"/> четыре" << true
             << QStringList{"Раз", "два", "три", "четыре"};
         QTest::newRow("plain text with markup characters, a number and an emoji")
-            << "Russian" << "Кот & пёс <b> 1984 😀 конец" << false
+            << "Russian"
+            << "Кот & пёс <b> 1984 😀 конец" << false
             << QStringList{"Кот", "&", "пёс", "b", "1984", "😀", "конец"};
-        QTest::newRow("phonemes") << "Russian" << "Это <PRON SYM=\"p' o s\">кот</PRON> тут" << true
+        QTest::newRow("phonemes") << "Russian"
+                                  << "Это <PRON SYM=\"p' o s\">кот</PRON> тут" << true
                                   << QStringList{"Это", "кот", "тут"};
         QTest::newRow("English IPA") << "English (Great Britain)"
-                                     << "Say <phoneme alphabet=\"ipa\" ph=\"həˈləʊ\">hi</phoneme> twice" << true
-                                     << QStringList{"Say", "hi", "twice"};
-        QTest::newRow("CR LF") << "Russian" << "Первая строка.\r\nВторая строка." << false
+                                     << "Say <phoneme alphabet=\"ipa\" ph=\"həˈləʊ\">hi</phoneme> twice"
+                                     << true << QStringList{"Say", "hi", "twice"};
+        QTest::newRow("CR LF") << "Russian"
+                               << "Первая строка.\r\nВторая строка." << false
                                << QStringList{"Первая", "строка", "Вторая", "строка"};
     }
 
@@ -184,7 +191,8 @@ private slots:
         EspeakEngine engine;
         QVERIFY(engine.setVoice(voice));
         EventLog log(engine);
-        const int stream = engine.speak(text, SpeechEngine::Async | (isXml ? SpeechEngine::IsXml : SpeechEngine::IsNotXml));
+        const int stream =
+            engine.speak(text, SpeechEngine::Async | (isXml ? SpeechEngine::IsXml : SpeechEngine::IsNotXml));
         QVERIFY(stream > 0);
         QTRY_COMPARE_WITH_TIMEOUT(log.ends, QList<int>{stream}, SpeechTimeout);
         QStringList spoken;
@@ -206,7 +214,8 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(log.ends.size(), 3, SpeechTimeout);
         QTest::qWait(200);
         QCOMPARE(log.ends, (QList<int>{a, b, c}));
-        QVERIFY(std::all_of(log.words.begin(), log.words.end(), [&](const auto& w) { return w.stream != b; }));
+        QVERIFY(
+            std::all_of(log.words.begin(), log.words.end(), [&](const auto& w) { return w.stream != b; }));
     }
 
     void emptyTextEndsItsStream()
@@ -247,8 +256,8 @@ private slots:
         engine.speak(longRussianText(), SpeechEngine::Async);
         QTRY_VERIFY_WITH_TIMEOUT(!log.words.isEmpty(), SpeechTimeout);
         const auto before = log.words.size();
-        const int replacing =
-            engine.speak(QStringLiteral("Новый текст."), SpeechEngine::Async | SpeechEngine::PurgeBeforeSpeak);
+        const int replacing = engine.speak(QStringLiteral("Новый текст."),
+                                           SpeechEngine::Async | SpeechEngine::PurgeBeforeSpeak);
         QTRY_COMPARE_WITH_TIMEOUT(log.ends, QList<int>{replacing}, SpeechTimeout);
         QTest::qWait(200);
         QCOMPARE(log.ends, QList<int>{replacing});
@@ -298,7 +307,8 @@ private slots:
         QVERIFY(normal.size() > 10000);
         QVERIFY2(slowest.size() > normal.size() * 1.4, qPrintable(QString::number(slowest.size())));
         // espeak-ng varies a few samples from one call to the next; the two rates speak alike.
-        QVERIFY2(std::abs(slowest.size() - clamped.size()) < slowest.size() / 200, qPrintable(QString::number(clamped.size())));
+        QVERIFY2(std::abs(slowest.size() - clamped.size()) < slowest.size() / 200,
+                 qPrintable(QString::number(clamped.size())));
     }
 
     void speakingIntoAClosedFileFails()
@@ -309,7 +319,8 @@ private slots:
         const SpeechError error = engine.lastError();
         QVERIFY(error.isError());
         QCOMPARE(error.source, QStringLiteral("espeak-ng"));
-        QVERIFY(error.text().startsWith(vocitor::i18n::msg(u"Msg_VoiceEngineError") + QStringLiteral(" espeak-ng: ")));
+        QVERIFY(error.text().startsWith(vocitor::i18n::msg(u"Msg_VoiceEngineError") +
+                                        QStringLiteral(" espeak-ng: ")));
         engine.setAudioOutputStream(nullptr);
         QVERIFY(engine.speak(QStringLiteral("Да."), SpeechEngine::Async) > 0);
     }

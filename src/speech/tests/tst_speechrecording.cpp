@@ -29,14 +29,12 @@ private:
     {
         auto file = std::make_shared<WaveFileStream>();
         file->setFormatIndex(formatIndex);
-        if (!file->open(path))
-            return false;
+        if (!file->open(path)) return false;
         engine.setAudioOutputStream(file);
         qint64 position = file->seek(0, WaveFileStream::SeekOrigin::End);
         for (const QString& fragment : fragments) {
             file->seek(position, WaveFileStream::SeekOrigin::Begin);
-            if (engine.speak(fragment, SpeechEngine::Async | SpeechEngine::IsNotXml) <= 0)
-                return false;
+            if (engine.speak(fragment, SpeechEngine::Async | SpeechEngine::IsNotXml) <= 0) return false;
             while (!engine.waitUntilDone(100))
                 QCoreApplication::processEvents();
             position = file->seek(0, WaveFileStream::SeekOrigin::Current);

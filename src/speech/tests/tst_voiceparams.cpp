@@ -15,12 +15,18 @@ private slots:
         QTest::addColumn<int>("rate");
         QTest::addColumn<int>("pitch");
         QTest::addColumn<int>("volume");
-        QTest::newRow("empty") << "" << "" << 0 << 0 << 100;
-        QTest::newRow("name only") << "  English (America) " << "English (America)" << 0 << 0 << 100;
-        QTest::newRow("all four") << "Russian, -3, 5, 70" << "Russian" << -3 << 5 << 70;
-        QTest::newRow("bad rate keeps the pitch") << "Russian,fast,4" << "Russian" << 0 << 4 << 100;
-        QTest::newRow("blanks belong to the name") << "Great Voice 2,1" << "Great Voice 2" << 1 << 0 << 100;
-        QTest::newRow("extra items ignored") << "V,1,2,3,4" << "V" << 1 << 2 << 3;
+        QTest::newRow("empty") << ""
+                               << "" << 0 << 0 << 100;
+        QTest::newRow("name only") << "  English (America) "
+                                   << "English (America)" << 0 << 0 << 100;
+        QTest::newRow("all four") << "Russian, -3, 5, 70"
+                                  << "Russian" << -3 << 5 << 70;
+        QTest::newRow("bad rate keeps the pitch") << "Russian,fast,4"
+                                                  << "Russian" << 0 << 4 << 100;
+        QTest::newRow("blanks belong to the name") << "Great Voice 2,1"
+                                                   << "Great Voice 2" << 1 << 0 << 100;
+        QTest::newRow("extra items ignored") << "V,1,2,3,4"
+                                             << "V" << 1 << 2 << 3;
     }
     void parse()
     {
@@ -35,7 +41,8 @@ private slots:
     void pitchMarkup()
     {
         QCOMPARE(SetPitchSAPI5("текст", 3, true), QStringLiteral("<pitch absmiddle=\"3\"> текст </pitch>"));
-        QCOMPARE(SetPitchSAPI5("текст", -10, true), QStringLiteral("<pitch absmiddle=\"-10\"> текст </pitch>"));
+        QCOMPARE(SetPitchSAPI5("текст", -10, true),
+                 QStringLiteral("<pitch absmiddle=\"-10\"> текст </pitch>"));
         QCOMPARE(SetPitchSAPI5("текст", 0, true), QStringLiteral("текст"));
         QCOMPARE(SetPitchSAPI5("текст", 4, false), QStringLiteral("текст"));
     }
@@ -53,7 +60,8 @@ private slots:
 
     void shortNames()
     {
-        const QStringList rules{"# short names", "", "\\s*\\(Great Britain\\)= GB", "@^English \\(America\\)=English US"};
+        const QStringList rules{"# short names", "", "\\s*\\(Great Britain\\)= GB",
+                                "@^English \\(America\\)=English US"};
         QCOMPARE(ShortVoiceName("English (Great Britain)", rules), QStringLiteral("English GB"));
         QCOMPARE(ShortVoiceName("English (America)", rules), QStringLiteral("English US"));
         QCOMPARE(ShortVoiceName("english (america)", rules), QStringLiteral("english (america)"));

@@ -20,7 +20,8 @@ std::vector<std::int16_t> sine(qint64 from, std::size_t count)
 {
     std::vector<std::int16_t> samples(count);
     for (std::size_t i = 0; i < count; ++i)
-        samples[i] = std::int16_t(std::lround(16384 * std::sin(2 * M_PI * 440 * double(from + qint64(i)) / SourceRate)));
+        samples[i] = std::int16_t(
+            std::lround(16384 * std::sin(2 * M_PI * 440 * double(from + qint64(i)) / SourceRate)));
     return samples;
 }
 
@@ -35,8 +36,7 @@ bool writeSine(WaveFileStream& stream, double seconds, int fragments = 1)
         while (done < end) {
             const std::size_t n = std::size_t(std::min<qint64>(2206, end - done));
             const auto piece = sine(done, n);
-            if (!stream.write(piece.data(), n, SourceRate))
-                return false;
+            if (!stream.write(piece.data(), n, SourceRate)) return false;
             done += qint64(n);
         }
     }
@@ -78,8 +78,7 @@ private slots:
         QCOMPARE(format.sampleRate, rate);
         QCOMPARE(format.bitsPerSample, bits);
         QCOMPARE(format.channels, channels);
-        if (WaveFormat::isValidIndex(index))
-            QCOMPARE(WaveFormat::names().at(index), name);
+        if (WaveFormat::isValidIndex(index)) QCOMPARE(WaveFormat::names().at(index), name);
     }
 
     void formatNamesAreDistinct()
@@ -117,7 +116,8 @@ private slots:
         QCOMPARE(info->channels, format.channels);
         QCOMPARE(info->encoding, format.bitsPerSample == 8 ? QStringLiteral("Unsigned Integer PCM")
                                                            : QStringLiteral("Signed Integer PCM"));
-        QVERIFY2(std::abs(info->samples - format.sampleRate) <= 1, qPrintable(QString::number(info->samples)));
+        QVERIFY2(std::abs(info->samples - format.sampleRate) <= 1,
+                 qPrintable(QString::number(info->samples)));
         QCOMPARE(QFileInfo(path).size(), 44 + info->samples * format.blockAlign());
 
         // The same sine: level, no offset (8-bit samples are unsigned), pitch kept through resampling (sox
@@ -126,7 +126,8 @@ private slots:
         QVERIFY2(stat, qPrintable(error));
         QVERIFY2(std::abs(stat->rms - 0.3536) < 0.01, qPrintable(QString::number(stat->rms)));
         QVERIFY2(std::abs(stat->mean) < 0.01, qPrintable(QString::number(stat->mean)));
-        QVERIFY2(std::abs(stat->roughFrequency - 440) <= 9, qPrintable(QString::number(stat->roughFrequency)));
+        QVERIFY2(std::abs(stat->roughFrequency - 440) <= 9,
+                 qPrintable(QString::number(stat->roughFrequency)));
     }
 
     void fragmentsJoinWithoutAClick()
