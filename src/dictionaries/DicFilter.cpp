@@ -4,6 +4,7 @@
 #include "dictionaries/DicPattern.h"
 #include "dictionaries/DicRuleLine.h"
 #include "dictionaries/DicTextSteps.h"
+#include "dictionaries/DicWordEngine.h"
 #include "dictionaries/DicWordSteps.h"
 #include "dictionaries/RuleObserver.h"
 
@@ -111,12 +112,11 @@ QString Filter(const QString& text, const DicRuleTable& table, const DicOptions&
     bool changed = false;
     QList<int> applied;
     QList<int>* appliedPlaces = observer ? &applied : nullptr;
+    DicWordEngine engine(table, options.sortRules);
     for (qsizetype q = 0; q < total; ++q) {
         const QString& word = words[q];
         const bool lineBreak = word.size() == 1 && word.front() == kLineBreakMark;
-        if (!lineBreak && word.size() < kLongWord &&
-            ApplyRulesToWord(words, q, table, options.sortRules, appliedPlaces))
-            changed = true;
+        if (!lineBreak && word.size() < kLongWord && engine.applyRules(words, q, appliedPlaces)) changed = true;
         if (options.progress && (q + 1) % 1024 == 0) options.progress(q + 1, total);
         if (stopped(stop)) break;
     }

@@ -1,6 +1,7 @@
 #include "dictionaries/DicPattern.h"
 
 #include "common/CharClasses.h"
+#include "common/LowerCase.h"
 
 #include <algorithm>
 
@@ -81,6 +82,26 @@ QStringList alignedReplacementWords(const QList<QStringView>& patternWords, QStr
     }
     words.resize(n);
     return words;
+}
+
+void lowerCasedInto(QStringView text, QString& out)
+{
+    out.resize(text.size());
+    char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        char16_t c = text[i].unicode();
+        if (c < 0x80) {
+            if (c >= u'A' && c <= u'Z') c += 0x20;
+        } else if (c >= 0x410 && c <= 0x42F) {
+            c += 0x20; // А..Я
+        } else if (c >= 0x400 && c <= 0x40F) {
+            c += 0x50; // Ѐ..Џ
+        } else if (!(c >= 0x430 && c <= 0x45F) && !(c < 0xC0)) {
+            out = common::lowerCased(text);
+            return;
+        }
+        to[i] = c;
+    }
 }
 
 char32_t codePointBefore(QStringView text, qsizetype pos)

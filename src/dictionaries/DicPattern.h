@@ -39,6 +39,10 @@ QList<QStringView> blankSeparatedWords(QStringView text);
 /// The result has exactly as many words as the pattern.
 QStringList alignedReplacementWords(const QList<QStringView>& patternWords, QStringView replacement);
 
+/// `out` becomes the text lower-cased as common::lowerCased() does it, in out's own storage: rule engines
+/// lower-case every word they look at, and mostly Russian or Latin letters, which need no table lookup.
+void lowerCasedInto(QStringView text, QString& out);
+
 bool isPunctuationOnly(QStringView text);
 /// The text without the punctuation at its start and at its end.
 QStringView withoutOuterPunctuation(QStringView text);

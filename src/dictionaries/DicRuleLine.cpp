@@ -1,6 +1,5 @@
 #include "dictionaries/DicRuleLine.h"
 
-#include "common/LowerCase.h"
 #include "dictionaries/DicPattern.h"
 
 namespace vocitor::dictionaries {
@@ -15,14 +14,28 @@ QStringView DicRuleLine::withoutSortPrefix(QStringView listLine)
 
 qsizetype DicRuleLine::findSeparator(QStringView line, Separators separators, qsizetype* separatorLength)
 {
-    static constexpr char16_t kControl[] = u"\u0006";
-    const QStringView words[] = {kControl, u"::", u"="};
-    const QStringView text[] = {u"::", kControl, u"="};
-    for (QStringView separator : separators == Separators::Words ? words : text) {
-        const qsizetype at = line.indexOf(separator);
-        if (at >= 0) {
-            *separatorLength = separator.size();
-            return at;
+    // One pass for the three separators: every rule of a large list goes through here on every call.
+    qsizetype control = -1;
+    qsizetype colons = -1;
+    qsizetype equals = -1;
+    const bool words = separators == Separators::Words;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const char16_t c = line[i].unicode();
+        if (c == u'\u0006' && control < 0) {
+            control = i;
+            if (words) break;
+        } else if (c == u':' && colons < 0 && i + 1 < line.size() && line[i + 1] == u':') {
+            colons = i;
+            if (!words) break;
+        } else if (c == u'=' && equals < 0) {
+            equals = i;
+        }
+    }
+    const qsizetype order[] = {words ? control : colons, words ? colons : control, equals};
+    for (int i = 0; i < 3; ++i) {
+        if (order[i] >= 0) {
+            *separatorLength = order[i] == colons ? 2 : 1;
+            return order[i];
         }
     }
     return -1;
@@ -48,7 +61,8 @@ DicRuleLine::DicRuleLine(const QString& listLine, Separators separators)
     m_patternLength = pattern.size();
     m_replacementStart = separator + separatorLength;
     if (!m_caseSensitive) {
-        QString lowered = common::lowerCased(left);
+        QString lowered;
+        lowerCasedInto(left, lowered);
         if (lowered != left) {
             m_line = lowered.append(view.sliced(separator));
             return;

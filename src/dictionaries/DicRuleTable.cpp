@@ -1,7 +1,6 @@
 #include "dictionaries/DicRuleTable.h"
 
 #include "common/CharClasses.h"
-#include "common/LowerCase.h"
 #include "dictionaries/DicPattern.h"
 #include "dictionaries/DicRuleLine.h"
 #include "dictionaries/DictionarySet.h"
@@ -47,10 +46,13 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList)
             ++wordEnd;
         QStringView key = pattern.first(wordEnd);
         if (!caseSensitive) {
-            loweredKey = common::lowerCased(key);
+            lowerCasedInto(key, loweredKey);
             key = loweredKey;
         }
-        const int slot = m_table.slotFor(key);
+        // The table ends a key at U+0003: such a key could never be found.
+        if (key.contains(common::RuleHashTable::kSeparator)) continue;
+        const int slot = slotFor(key);
+        if (slot < 0) continue; // cannot happen: the table has three slots for every line
         if (m_table.isEmpty(slot)) {
             m_table.set(slot, key, {});
             if (qsizetype(m_keyLengths.size()) <= key.size()) m_keyLengths.resize(key.size() + 1, false);
@@ -62,8 +64,9 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList)
         slotOfPlace[place] = slot;
         ++rulesInSlot[slot + 1];
         m_lineStart[place] = quint8(line.data() - listLine.data());
-        const QString weighed = fileLine.size() == listLine.size() ? listLine : fileLine.toString();
-        m_sortKeys[place] = quint16(999 - DicRuleWeight(weighed));
+        // Weighed as written in the file, with the "#" of an escape.
+        const qsizetype escape = line.data() - fileLine.data();
+        m_sortKeys[place] = quint16(999 - DicPatternWeight(trimmedRulePart(fileLine.first(separator + escape))));
     }
 
     for (size_t s = 1; s < rulesInSlot.size(); ++s)
@@ -77,7 +80,26 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList)
 
 int DicRuleTable::find(QStringView key) const
 {
-    return hasKeyOfLength(key.size()) ? m_table.find(key) : -1;
+    if (!hasKeyOfLength(key.size())) return -1;
+    const int slot = slotFor(key);
+    return slot >= 0 && !m_table.isEmpty(slot) ? slot : -1;
+}
+
+int DicRuleTable::slotFor(QStringView key) const
+{
+    // RuleHashTable::slotFor() probes the same way; comparing the stored key in place saves looking for
+    // its end in every slot passed, which counts when every word of a book asks a dozen times.
+    const int start = m_table.homeSlot(key);
+    int slot = start;
+    do {
+        const QString& line = m_table.line(slot);
+        if (line.isEmpty()) return slot;
+        if (line.size() > key.size() && line[key.size()] == common::RuleHashTable::kSeparator &&
+            QStringView(line).first(key.size()) == key)
+            return slot;
+        slot = (slot == 0 ? m_table.size() : slot) - 1;
+    } while (slot != start);
+    return -1;
 }
 
 qsizetype DicRuleTable::itemLength(int place) const

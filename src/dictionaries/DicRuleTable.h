@@ -57,6 +57,8 @@ public:
     int starSlot() const { return m_starSlot; }
 
 private:
+    int slotFor(QStringView key) const;
+
     QStringList m_ruleList;
     common::RuleHashTable m_table;
     // The rules of slot s are m_places[m_slotStart[s] .. m_slotStart[s + 1]).

@@ -55,6 +55,7 @@ void DicStarKeyIndex::file(QStringView core, Form form, int slot)
 
 int DicStarKeyIndex::child(int node, char16_t c) const
 {
+    if (node == 0) return m_rootChildren.empty() ? -1 : m_rootChildren[c];
     if (m_childCount == 0) return -1;
     const quint64 key = childKey(node, c);
     const qsizetype mask = qsizetype(m_childKeys.size()) - 1;
@@ -66,9 +67,14 @@ int DicStarKeyIndex::child(int node, char16_t c) const
 
 int DicStarKeyIndex::addChild(int node, char16_t c)
 {
-    if ((m_childCount + 1) * 2 > qsizetype(m_childKeys.size())) grow();
     const int created = int(m_nodes.size());
     m_nodes.emplace_back();
+    if (node == 0) {
+        if (m_rootChildren.empty()) m_rootChildren.assign(0x10000, -1);
+        m_rootChildren[c] = created;
+        return created;
+    }
+    if ((m_childCount + 1) * 2 > qsizetype(m_childKeys.size())) grow();
     const quint64 key = childKey(node, c);
     const qsizetype mask = qsizetype(m_childKeys.size()) - 1;
     qsizetype cell = cellOf(key, m_bits);

@@ -49,6 +49,7 @@ private:
     void grow();
 
     std::vector<Node> m_nodes{Node()};
+    std::vector<int> m_rootChildren; ///< by character: most walks end after a step or two
     // Children as an open-addressing map from (parent, character) to child; 0 marks an empty cell.
     std::vector<quint64> m_childKeys;
     std::vector<int> m_childNodes;

@@ -1,6 +1,5 @@
 #include "dictionaries/DictionarySet.h"
 
-#include "common/KeyValue.h"
 #include "common/TextCodec.h"
 
 #include <QDir>
@@ -32,15 +31,25 @@ QString DictionaryPath(const QString& name, const QString& dicFolder)
     return path;
 }
 
-int DicRuleWeight(const QString& line)
+int DicRuleWeight(QStringView line)
 {
-    const QString key = common::splitKeyValue(line).key;
-    QStringView pattern = key;
+    // The key as splitKeyValue() finds it, without copying: the hashed DIC engine weighs every rule per call.
+    QStringView pattern = line;
+    for (QStringView separator : {QStringView(u"\u0006"), QStringView(u"::"), QStringView(u"=")}) {
+        if (const qsizetype at = line.indexOf(separator); at >= 0) {
+            pattern = line.left(at);
+            break;
+        }
+    }
     while (!pattern.isEmpty() && pattern.front().unicode() <= 0x20)
         pattern = pattern.sliced(1);
     while (!pattern.isEmpty() && pattern.back().unicode() <= 0x20)
         pattern.chop(1);
+    return DicPatternWeight(pattern);
+}
 
+int DicPatternWeight(QStringView pattern)
+{
     const qsizetype stars = pattern.count(u'*');
     const bool onlyBlanksAndStars = std::all_of(pattern.begin(), pattern.end(), [](QChar c) {
         return c == u'*' || c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
@@ -48,7 +57,7 @@ int DicRuleWeight(const QString& line)
     qsizetype weight = pattern.size();
     if (!onlyBlanksAndStars) {
         weight -= stars;
-        if (pattern.startsWith(u'$') || pattern.startsWith(QStringLiteral("##"))) weight -= 1;
+        if (pattern.startsWith(u'$') || pattern.startsWith(u"##")) weight -= 1;
     }
     // Longer patterns would overflow the three-digit sort key and land after the short ones.
     return int(std::clamp<qsizetype>(weight, 0, 999));

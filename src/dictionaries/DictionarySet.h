@@ -20,7 +20,9 @@ QString DictionaryPath(const QString& name, const QString& dicFolder);
 /// The sort weight of a plain rule line: the length of its trimmed pattern (the part before U+0006, else
 /// "::", else "=") less its "*" characters, less one more for a leading "$" or "##"; a pattern of blanks
 /// and "*" only weighs its full length. At most 999.
-int DicRuleWeight(const QString& line);
+int DicRuleWeight(QStringView line);
+/// The same for a pattern already cut from its line and trimmed.
+int DicPatternWeight(QStringView pattern);
 
 /// The lines of every file of the set whose extension is `kind` (lower case, with its dot), in set order
 /// and file order; files are read as the program's own files (mark, else UTF-8, else ANSI). For ".dic"

@@ -1,6 +1,8 @@
 #include <QTest>
 
+#include "common/LowerCase.h"
 #include "dictionaries/DicFilter.h"
+#include "dictionaries/DicPattern.h"
 #include "dictionaries/DicRuleTable.h"
 #include "dictionaries/DicWordSteps.h"
 #include "dictionaries/RuleObserver.h"
@@ -75,6 +77,9 @@ private slots:
                                                             << " бегемот идёт" << true;
         QTest::newRow("phrase") << QStringList{"нью йорк=Нью-Йорк"} << "в Нью Йорке, в нью йорк."
                                 << " в Нью Йорке, в Нью-Йорк." << true;
+        QTest::newRow("a word met again where its phrase fits")
+            << QStringList{"кот=кошка", "кот пёс=друзья"} << "кот спит, кот пёс, кот"
+            << " кошка спит, друзья, кошка" << true;
         QTest::newRow("phrase stops at a line break") << QStringList{"кот пёс=друзья"}
                                                       << "кот пёс\r\nкот\r\nпёс"
                                                       << " друзья\r\n кот\r\n пёс" << true;
@@ -264,6 +269,21 @@ private slots:
         QFETCH(QString, replacement);
         QFETCH(QString, expected);
         QCOMPARE(ReplaceInWord(word, pattern, replacement), expected);
+    }
+
+    void lowerCasingAgreesWithTheCommonOne()
+    {
+        // Character by character, so that the shortcut for Russian and Latin letters is checked too.
+        QString lowered;
+        for (char32_t c = 0; c <= 0xFFFF; ++c) {
+            const QString one{QChar(char16_t(c))};
+            lowerCasedInto(one, lowered);
+            if (lowered != vocitor::common::lowerCased(one)) QFAIL(qPrintable(QString::number(c, 16)));
+        }
+        for (const QString& text : {QStringLiteral("ЁЖ Ѐ Џ A Z [ @"), QStringLiteral("µ ª À"), QString()}) {
+            lowerCasedInto(text, lowered);
+            QCOMPARE(lowered, vocitor::common::lowerCased(text));
+        }
     }
 
     void longWordsPassUntouched()
