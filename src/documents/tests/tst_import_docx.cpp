@@ -3,11 +3,15 @@
 
 #include "PandocFixture.h"
 #include "ZipFixture.h"
+#include "documents/formats/docx/DocxScanner.h"
 #include "documents/formats/docx/DocxToText.h"
+#include "documents/formats/html/TextLayout.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <QTest>
+
+#include <random>
 
 using namespace vocitor::documents;
 using namespace vocitor::documents::tests;
@@ -68,6 +72,7 @@ private slots:
     void documents();
     void pictures();
     void footnotes();
+    void randomXmlEnds();
     void damaged_data();
     void damaged();
     void pandocDocument();
@@ -190,6 +195,48 @@ void TestImportDocx::footnotes()
         docx(body, {{u"word/footnotes.xml"_s, footnotes}, {u"word/endnotes.xml"_s, endnotes}}), false);
     QCOMPARE(r.text, u"    Text[1] more[1][2]\r\n\r\n    1 First note,\r\n    two paragraphs.\r\n\r\n"
                      "    2 Second note.\r\n\r\n    1 End."_s);
+}
+
+void TestImportDocx::randomXmlEnds()
+{
+    // Pieces of WordprocessingML in random order, cut anywhere: the pass ends, marks stay paired with
+    // positions, and none leaks into the text.
+    const QStringList pieces{u"<w:p>"_s,
+                             u"<w:p w:x=\"1\">"_s,
+                             u"<w:t>"_s,
+                             u"</w:t>"_s,
+                             u"<w:t/>"_s,
+                             u"text"_s,
+                             u"&amp;"_s,
+                             u"&#"_s,
+                             u"&"_s,
+                             u"<"_s,
+                             u">"_s,
+                             u"\""_s,
+                             u"<w:hyperlink>"_s,
+                             u"</w:hyperlink"_s,
+                             u"<w:bookmarkStart/>"_s,
+                             u"<w:bookmarkEnd/>"_s,
+                             u"<w:drawing>"_s,
+                             u"r:embed=\"rId1\""_s,
+                             u"</w:drawing>"_s,
+                             u"<w:tab/>"_s,
+                             u"<w:footnoteReference w:id=\"1\"/>"_s,
+                             u"<mc:Fallback>"_s,
+                             u"<w:br/>"_s};
+    std::mt19937 rng(11);
+    for (int round = 0; round < 3000; ++round) {
+        QString xml;
+        const int count = 1 + int(rng() % 40);
+        for (int k = 0; k < count; ++k)
+            xml += pieces[int(rng() % pieces.size())];
+        DocxScanner scanner(xml, DocxScanner::Marks::Keep);
+        const QString scanned = scanner.scan();
+        const TextLayout::Result laidOut = TextLayout::layOut(scanned, false);
+        QCOMPARE(laidOut.picturePositions.size(), scanner.pictureRelations().size());
+        for (QChar c : laidOut.text)
+            QVERIFY2(!TextLayout::isMark(c), qPrintable(xml));
+    }
 }
 
 void TestImportDocx::damaged_data()

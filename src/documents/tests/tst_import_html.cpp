@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <random>
+
 using namespace vocitor::documents;
 using namespace Qt::Literals::StringLiterals;
 
@@ -68,6 +70,7 @@ private slots:
     void hostileInputEnds_data();
     void hostileInputEnds();
     void bigPageIsOnePass();
+    void randomMarkupEnds();
     void picturesBesideThePage();
     void debianManualPage();
     void pandocPage();
@@ -174,6 +177,57 @@ void TestImportHtml::bigPageIsOnePass()
     const QString text = convertPage(source);
     QCOMPARE(text.count(u"w {x}"_s), 100000);
     QVERIFY(!text.contains(u'<'));
+}
+
+void TestImportHtml::randomMarkupEnds()
+{
+    // Pieces of markup in random order, cut anywhere: every text ends, and no mark leaks into it.
+    const QStringList pieces{u"<"_s,
+                             u">"_s,
+                             u"&"_s,
+                             u"&#"_s,
+                             u"&#1234"_s,
+                             u";"_s,
+                             u"{"_s,
+                             u"}"_s,
+                             u" {"_s,
+                             u"<!--"_s,
+                             u"-->"_s,
+                             u"<script>"_s,
+                             u"</script"_s,
+                             u"<style>"_s,
+                             u"<p>"_s,
+                             u"<img src=\""_s,
+                             u"\""_s,
+                             u"'"_s,
+                             u"="_s,
+                             u"<title"_s,
+                             u"<br/>"_s,
+                             u"<pre>"_s,
+                             u"\n"_s,
+                             u"word"_s,
+                             u"&amp;"_s,
+                             u"<image l:href=\"#"_s,
+                             u"<binary id=\"a\">"_s,
+                             u"</binary>"_s,
+                             u"<a "_s,
+                             u"</a>"_s};
+    std::mt19937 rng(7);
+    for (int round = 0; round < 3000; ++round) {
+        QString source = (round % 3 == 0) ? u"<FictionBook>"_s : QString();
+        const int count = 1 + int(rng() % 40);
+        for (int k = 0; k < count; ++k)
+            source += pieces[int(rng() % pieces.size())];
+        MarkupOptions options;
+        options.webPage = round % 2 == 0;
+        options.noteTemplate = round % 5 == 0 ? u"%1"_s : QString();
+        options.importPictures = true;
+        const ImportResult r = MarkupToText::convert(source, options);
+        for (QChar c : r.text)
+            QVERIFY2(c.unicode() < 0xFDD0 || c.unicode() > 0xFDEF, qPrintable(source));
+        for (const ImportedPicture& p : r.pictures)
+            QVERIFY(p.position >= 0 && p.position < r.text.size());
+    }
 }
 
 void TestImportHtml::picturesBesideThePage()
