@@ -1,7 +1,7 @@
 #include "app/Application.h"
 
 #include "app/DictionaryPanel.h"
-#include "app/DocumentBasics.h"
+#include "app/DocumentCommands.h"
 #include "app/GlobalHotKeys.h"
 #include "app/SecondaryWindows.h"
 #include "app/SettingsController.h"
@@ -124,10 +124,12 @@ int runApplication(int argc, char** argv)
 
     TForm1 form(startDir);
     new TabCommands(form);
-    new DocumentBasics(form);
     auto* settings = new SettingsController(form, cfgPath);
+    auto* documents = new DocumentCommands(form, settings->prefs());
     settings->GetOtherPrefs();
     settings->GetGeneralPrefs();
+    documents->DefaultEnc();
+    documents->ODFilter();
     auto* dictionaryPanel = new DictionaryPanel(form);
     dictionaryPanel->LastOpenedDic = settings->prefs().LastOpenedDic;
     dictionaryPanel->restore(settings->prefs().sMetaDict, form.currentVoiceName());

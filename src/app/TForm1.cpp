@@ -452,9 +452,25 @@ void TForm1::PageControl1Change()
     for (const char* item : {"NZakladGo", "NZakGo"})
         if (QAction* go = findChild<QAction*>(QString::fromLatin1(item)))
             go->setEnabled(!BookMarks[n].isEmpty());
+    SetRTFFeatures();
     RichEdit->ensureCursorVisible();
     updateCommandStates();
     StatusExecute();
+}
+
+void TForm1::SetRTFFeatures()
+{
+    const QString extension = QFileInfo(sFileName).suffix().toLower();
+    const bool rich = extension == QLatin1String("vok") || extension == QLatin1String("rtf");
+    for (const char* item : {"NEditPasteAsText", "NPopPasteAsText"})
+        if (QAction* a = findChild<QAction*>(QString::fromLatin1(item)))
+            a->setVisible(rich);
+    if (QAction* picture = findChild<QAction*>(QStringLiteral("NEditInsertPic"))) {
+        if (!rich)
+            picture->setVisible(false);
+        else if (extension == QLatin1String("vok"))
+            picture->setVisible(PicImport);
+    }
 }
 
 void TForm1::updateCommandStates()

@@ -3,6 +3,8 @@
 // It holds the per-tab state and puts the window together; the logic of commands lives in
 // controllers (TabCommands, ...) and in the cores.
 
+#include "documents/PictureGallery.h"
+
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
@@ -50,6 +52,7 @@ public:
     QStringList StartupTabs;        ///< tab indexes to load at start; the last one is activated
     std::atomic_bool Basta{false};  ///< stop requested for a long operation
     QTextEdit* BufferEdit = nullptr;///< hidden editor for conversions and scripts
+    documents::PictureGallery GalleryList; ///< pictures attached to the tabs' documents
 
     // Reading state shown by the status bar (driven by the speech controller).
     bool Speak = false;
@@ -67,6 +70,8 @@ public:
     bool hasHandler(const QString& id) const { return m_handlers.contains(id); }
 
     void PageControl1Change();
+    /// Shows the paste-as-text and insert-picture menu items only where rich text can be saved (.vok, .rtf).
+    void SetRTFFeatures();
     void StatusExecute();
     void SetNumberOfTabs();
     void ReportReady(bool pageupd);

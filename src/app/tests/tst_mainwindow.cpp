@@ -7,11 +7,12 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "app/DocumentBasics.h"
+#include "app/DocumentCommands.h"
 #include "app/SettingsController.h"
 #include "app/SingleInstance.h"
 #include "app/TForm1.h"
 #include "app/TabCommands.h"
+#include "common/Prefs.h"
 #include "common/ScriptedInteraction.h"
 
 using namespace vocitor;
@@ -139,14 +140,16 @@ private slots:
         QFETCH(QByteArray, savedFile);
         Answers scripted(answers);
         TForm1 form(m_home->path() + "/");
-        DocumentBasics documents(form);
+        common::Prefs prefs;
+        prefs.DefaultEncodingNumber = 1; // text is saved in the default encoding
+        DocumentCommands documents(form, prefs);
         const QString file = m_home->filePath("two.txt");
         writeFile(file, "old");
         // Tab 1: blank untitled and modified: never asked. Tab 2: a named modified document.
         // Tab 12: hidden and modified: not asked. Tab 16: statistics, always asked when modified.
         form.editor(1)->setPlainText("  \n ");
         form.Modi[1] = true;
-        QVERIFY(documents.openInto(1, file));
+        QVERIFY(documents.YOpen(1, file, false));
         form.FNames[2] = file;
         form.editor(2)->setPlainText("new");
         form.editor(12)->setPlainText("hidden text");
@@ -206,10 +209,11 @@ private slots:
         QVERIFY2(QFile::exists(app), "VOCITOR_APP must name the built program");
         const QString startDir = m_home->path() + "/";
         const QString book = m_home->filePath("book one.txt");
-        writeFile(book, "Текст книги");
+        writeFile(book, "\xEF\xBB\xBFТекст книги");
 
         TForm1 form(startDir);
-        DocumentBasics documents(form);
+        common::Prefs prefs;
+        DocumentCommands documents(form, prefs);
         SingleInstance instance;
         QVERIFY(instance.listen(startDir));
         QVERIFY2(!SingleInstance().listen(startDir), "a copy started with work switches must not take the name");
@@ -233,17 +237,17 @@ private slots:
     {
         const QString cfg = m_home->filePath("$.cfg");
         const QString book = m_home->filePath("book.txt");
-        writeFile(book, "Первая строка\nвторая");
+        writeFile(book, "\xEF\xBB\xBFПервая строка\nвторая");
         {
             // First start: no settings file.
             TForm1 form(m_home->path() + "/");
-            DocumentBasics documents(form);
             SettingsController settings(form, cfg);
+            DocumentCommands documents(form, settings.prefs());
             settings.GetOtherPrefs();
             QVERIFY(settings.GetGeneralPrefs());
             QCOMPARE(form.NTS, 10);
             QCOMPARE(form.size(), QSize(745, 560));
-            QVERIFY(documents.openInto(2, book));
+            QVERIFY(documents.YOpen(2, book, false));
             form.FNames[3] = book;
             form.activateTab(2);
             QTextCursor c = form.editor(3)->textCursor();
@@ -260,8 +264,8 @@ private slots:
         {
             // Second start: the document comes back into its tab with its caret.
             TForm1 form(m_home->path() + "/");
-            DocumentBasics documents(form);
             SettingsController settings(form, cfg);
+            DocumentCommands documents(form, settings.prefs());
             settings.GetOtherPrefs();
             QVERIFY(!settings.GetGeneralPrefs());
             form.restoreStartupTabs();

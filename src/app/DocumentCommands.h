@@ -1,0 +1,99 @@
+#pragma once
+// Opening, saving and printing the documents of the tabs: the commands of the "Файл" menu that deal with
+// files, the open routine every other part uses (YOpen), the default text encoding, and the file choices
+// offered to scripts. The reading and writing itself lives in the documents core.
+
+#include "common/TextCodec.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class QPrinter;
+class QTextEdit;
+
+namespace vocitor::common {
+struct Prefs;
+}
+
+namespace vocitor::documents {
+struct OpenResult;
+}
+
+namespace vocitor::app {
+
+class PrintSetup;
+class TForm1;
+
+class DocumentCommands : public QObject
+{
+    Q_OBJECT
+public:
+    /// Attaches the commands to the window and becomes its YOpen and ASaveExecute. `prefs` are the running
+    /// window's settings (encoding, heuristic, open filter index, print margins); they must outlive this.
+    DocumentCommands(TForm1& form, common::Prefs& prefs);
+    ~DocumentCommands() override;
+
+    // Opening
+    /// Loads a file into the tab at `index` (0..15) or, for a negative index, into the hidden editor. Leaves
+    /// the tab's name, caption and modified mark to the caller; stores a .vok or .docx document's bookmarks
+    /// (tabs only) and, with `importPictures`, replaces the tab's pictures by the document's.
+    bool YOpen(int index, const QString& name, bool importPictures);
+    void AOpenExecute();
+    /// Adds the converters of profiles/aliens.lst to the open dialog's filter.
+    void ODFilter();
+    QString openFilter() const { return m_openFilter; }
+    /// A file choice for scripts: several names joined by "|" with `multiSelect`; empty when cancelled.
+    /// An empty title, folder or filter, or a filter index below 1, means the open dialog's own.
+    QString _OpenAs(bool multiSelect, const QString& title, const QString& folder, const QString& filter,
+                    int filterIndex);
+
+    /// The radio items of "Кодировка:": 1 ANSI, 2 Unicode, 3 Unicode Big Endian, 4 UTF-8.
+    void setDefaultEncoding(int number);
+    /// Checks the item and names the encoding in the menu's caption for the stored number.
+    void DefaultEnc();
+    /// The encoding text files are written in; a stored number outside 1..4 means ANSI.
+    common::Encoding GetDefaultEnc() const;
+
+    // Saving
+    bool ASaveExecute();
+    bool ASaveAsExecute();
+    void ASaveAllExecute();
+    /// Writes `editor` as a .vok document with the bookmarks and, with `pictures`, the pictures of tab
+    /// `number` (1..16); 0 for the hidden editor, which has neither. Shows a message when writing fails.
+    bool SaveVOK(QTextEdit* editor, int number, const QString& path, bool pictures);
+    /// A file name for scripts from the save dialog with the scripts' filter; empty when cancelled.
+    QString _SaveAs();
+
+    // Printing
+    void APrintExecute();
+    /// Prints the active editor's document into the printer's page, inside its margins.
+    bool PrintRichEdit(QPrinter& printer);
+    void setPrintSetup(std::unique_ptr<PrintSetup> setup);
+
+    /// The tab indexes that receive `count` opened files: from `active` onwards, index 1 following index 15,
+    /// skipping tabs that cannot be used, each tab at most once.
+    static QList<int> openTargets(int active, int count, const std::function<bool(int)>& usable);
+
+private:
+    documents::OpenResult openInto(int index, const QString& name, bool importPictures);
+    /// Asks whether to save the unsaved changes of tab `number` before it receives another document; false
+    /// when the user cancelled or saving failed.
+    bool mayReplace(int number);
+    bool saveTab(int number);
+    bool saveTabAs(int number);
+    /// Writes the tab's document in the form its extension asks for; shows a message when that fails.
+    bool writeTab(int number, const QString& path, common::Encoding encoding);
+    void markSaved(int number, const QString& path);
+    void reportWriteFailure(const QString& path, const QString& error);
+
+    TForm1& m_form;
+    common::Prefs& m_prefs;
+    QString m_openFilter;
+    QString m_openFolder; ///< where the open dialog was last left
+    std::unique_ptr<PrintSetup> m_printSetup;
+    bool m_busy = false; ///< a file command runs (converters keep the window alive while they work)
+};
+
+} // namespace vocitor::app

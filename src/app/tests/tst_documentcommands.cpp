@@ -1,0 +1,442 @@
+// The file commands of the main window: opening several files into the tabs, the question before a tab with
+// unsaved changes receives another document, saving in the default encoding, Save As with its suggested name,
+// enforced extension and overwrite question, failed saves, Save All, .vok documents with the saved tab's own
+// bookmarks and pictures, printing into a PDF file, and the file choices offered to scripts.
+
+#include "app/DocumentCommands.h"
+#include "app/PrintSetup.h"
+#include "app/TForm1.h"
+#include "common/Prefs.h"
+#include "common/ScriptedInteraction.h"
+
+#include <QAction>
+#include <QDir>
+#include <QMenu>
+#include <QPrinter>
+#include <QRegularExpression>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+using namespace vocitor;
+using namespace vocitor::app;
+
+namespace {
+
+struct Answers
+{
+    explicit Answers(const QString& text = QString())
+    {
+        auto scripted = std::make_unique<common::ScriptedInteraction>();
+        scripted->setEchoToStandardError(false);
+        scripted->setAnswers(text);
+        interaction = scripted.get();
+        previous = common::Interaction::setInstance(std::move(scripted));
+    }
+    ~Answers() { common::Interaction::setInstance(std::move(previous)); }
+    QStringList asked(const QString& kind) const
+    {
+        QStringList texts;
+        for (const auto& entry : interaction->log())
+            if (entry.kind == kind)
+                texts << entry.text;
+        return texts;
+    }
+    common::ScriptedInteraction* interaction = nullptr;
+    std::unique_ptr<common::Interaction> previous;
+};
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+/// Prints into a PDF file instead of asking.
+class PdfSetup : public PrintSetup
+{
+public:
+    explicit PdfSetup(QString path) : m_path(std::move(path)) {}
+    bool choose(QPrinter& printer, QWidget*) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(m_path);
+        return true;
+    }
+
+private:
+    QString m_path;
+};
+
+int pdfPages(const QByteArray& pdf)
+{
+    return int(QString::fromLatin1(pdf).count(QRegularExpression(QStringLiteral("/Type\\s*/Page[^s]"))));
+}
+
+} // namespace
+
+class TestDocumentCommands : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_home.reset(new QTemporaryDir);
+        m_prefs = common::Prefs();
+        m_form.reset(new TForm1(m_home->path() + u'/'));
+        m_form->NTS = 16;
+        m_form->SetNumberOfTabs();
+        m_documents = new DocumentCommands(*m_form, m_prefs);
+    }
+    void cleanup() { m_form.reset(); }
+
+    void openTargets_data()
+    {
+        QTest::addColumn<int>("active");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<QList<int>>("targets");
+        QTest::newRow("three from 14") << 14 << 3 << 16 << QList<int>{14, 15, 1};
+        QTest::newRow("twenty from 0: all sixteen") << 0 << 20 << 16
+                                                    << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+        // From 10, index 1 follows 15 and the files stop before the first one's tab comes round again.
+        QTest::newRow("sixteen from 10") << 10 << 16 << 16
+                                         << QList<int>{10, 11, 12, 13, 14, 15, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        QTest::newRow("hidden tabs skipped") << 7 << 5 << 10 << QList<int>{7, 8, 15, 1, 2};
+    }
+    void openTargets()
+    {
+        QFETCH(int, active);
+        QFETCH(int, count);
+        QFETCH(int, tabs);
+        QFETCH(QList<int>, targets);
+        const auto usable = [tabs](int index) { return index == 15 || index < tabs - 1; };
+        QCOMPARE(DocumentCommands::openTargets(active, count, usable), targets);
+    }
+
+    void openSeveralFiles()
+    {
+        QStringList files;
+        for (const char* name : {"a.txt", "b.txt", "c.txt"}) {
+            writeFile(m_home->filePath(name), QByteArray("text of ") + name);
+            files << m_home->filePath(name);
+        }
+        Answers answers("open = " + files.join(u'|'));
+        m_form->activateTab(14);
+        m_form->BookMarks[15] = "3:1";
+        m_form->action("AOpen")->trigger();
+        QCOMPARE(m_form->editor(15)->toPlainText(), QStringLiteral("text of a.txt"));
+        QCOMPARE(m_form->editor(16)->toPlainText(), QStringLiteral("text of b.txt"));
+        QCOMPARE(m_form->editor(2)->toPlainText(), QStringLiteral("text of c.txt"));
+        QCOMPARE(m_form->FNames[2], files[2]);
+        QCOMPARE(m_form->BookMarks[15], QString()); // the old document's bookmarks went with it
+        QCOMPARE(m_form->pageControl()->tabText(1), QStringLiteral("2 - c"));
+        QCOMPARE(m_form->activeNumber(), 15);
+        QCOMPARE(m_form->RichEdit, m_form->editor(15));
+        QCOMPARE(m_form->sFileName, files[0]);
+        QCOMPARE(m_prefs.LastOpenedType, 1); // the entry the dialog closed with ("*.*" for the scripted one)
+        QVERIFY(!m_form->Modi[15] && !m_form->Modi[2]);
+    }
+
+    void openAsksBeforeReplacingChanges_data()
+    {
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<bool>("noModiSave");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("cancel keeps the tab") << "Msg_SaveQuery = Cancel" << false << true << "typed";
+        QTest::newRow("no replaces it") << "Msg_SaveQuery = No" << false << true << "from file";
+        QTest::newRow("never asked with NoModiSave") << "" << true << false << "from file";
+    }
+    void openAsksBeforeReplacingChanges()
+    {
+        QFETCH(QString, answers);
+        QFETCH(bool, noModiSave);
+        QFETCH(bool, asked);
+        QFETCH(QString, text);
+        const QString file = m_home->filePath("f.txt");
+        writeFile(file, "from file");
+        Answers scripted(answers + "\nopen = " + file);
+        m_form->NoModiSave = noModiSave;
+        m_form->activateTab(0);
+        m_form->editor(1)->setPlainText("typed");
+        m_form->action("AOpen")->trigger();
+        QCOMPARE(scripted.asked("question"), asked ? QStringList{"Сохранить изменения в окне 1 ?"} : QStringList());
+        QCOMPARE(m_form->editor(1)->toPlainText(), text);
+    }
+
+    void unknownEncodingKeepsTheTab()
+    {
+        const QString file = m_home->filePath("bad.txt");
+        writeFile(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\xC0\x41");
+        Answers answers("open = " + file);
+        m_form->activateTab(0);
+        m_form->editor(1)->setPlainText("old text");
+        m_form->FNames[1] = m_home->filePath("old.txt");
+        m_form->Modi[1] = false;
+        m_form->editor(1)->document()->setModified(false);
+        m_form->action("AOpen")->trigger();
+        QCOMPARE(answers.asked("message"),
+                 QStringList{u'"' + file + "\"\nНераспознанная кодировка или файл поврежден"});
+        QCOMPARE(m_form->editor(1)->toPlainText(), QStringLiteral("old text"));
+        QCOMPARE(m_form->FNames[1], m_home->filePath("old.txt"));
+    }
+
+    void saveInTheDefaultEncoding_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("ANSI") << "EncANSI" << "Кодировка: ANSI" << QByteArray("\xC6\xE8");
+        QTest::newRow("Unicode") << "EncUnicode" << "Кодировка: Unicode" << QByteArray("\xFF\xFE\x16\x04\x38\x04", 6);
+        QTest::newRow("Big Endian") << "EncUnicodeBE" << "Кодировка: Unicode Big Endian"
+                                    << QByteArray("\xFE\xFF\x04\x16\x04\x38", 6);
+        QTest::newRow("UTF-8") << "EncUTF8" << "Кодировка: UTF-8" << QByteArray("\xEF\xBB\xBF\xD0\x96\xD0\xB8");
+    }
+    void saveInTheDefaultEncoding()
+    {
+        QFETCH(QString, item);
+        QFETCH(QString, caption);
+        QFETCH(QByteArray, bytes);
+        Answers answers;
+        m_form->action(item)->trigger();
+        QCOMPARE(m_form->menu("NFileEncoding")->title(), caption);
+        QVERIFY(m_form->action(item)->isChecked());
+        int checked = 0;
+        for (const char* id : {"EncANSI", "EncUnicode", "EncUnicodeBE", "EncUTF8"})
+            checked += m_form->action(id)->isChecked();
+        QCOMPARE(checked, 1);
+
+        const QString file = m_home->filePath("o.txt");
+        m_form->activateTab(0);
+        m_form->FNames[1] = file;
+        m_form->sFileName = file;
+        m_form->editor(1)->setPlainText("Жи");
+        m_form->action("ASave")->trigger();
+        QCOMPARE(readFile(file), bytes);
+        QVERIFY(!m_form->Modi[1]);
+        QVERIFY(!m_form->windowTitle().startsWith("* "));
+    }
+
+    void saveAsSuggestsEnforcesAndAsks()
+    {
+        writeFile(m_home->filePath("Глава первая.txt"), "old");
+        // The first dialog is answered with the suggested name: the file exists and the default is No.
+        // The second answer goes to another name without an extension, under filter 1.
+        Answers answers(QStringLiteral("save = Глава первая.txt\nsave = новая|4\n"));
+        m_form->activateTab(0);
+        m_form->editor(1)->setPlainText("\n  Глава первая. В которой всё начинается\nтекст");
+        m_form->action("ASaveAs")->trigger();
+        QCOMPARE(answers.asked("save").value(0), m_home->path() + "/Глава первая");
+        QCOMPARE(answers.asked("question"), QStringList{"\"Глава первая.txt\" уже существует. Перезаписать?"});
+        QCOMPARE(readFile(m_home->filePath("Глава первая.txt")), QByteArray("old"));
+        QVERIFY(m_form->FNames[1].isEmpty());
+        QVERIFY(m_form->activeModified());
+        QVERIFY(m_form->windowTitle().startsWith("* "));
+
+        // A name matching no single-type entry is written as typed, in the encoding chosen in the dialog.
+        m_form->action("ASaveAs")->trigger();
+        const QString written = m_home->filePath("новая");
+        QVERIFY(readFile(written).startsWith("\xEF\xBB\xBF\r\n  \xD0\x93"));
+        QCOMPARE(m_form->FNames[1], written);
+        QCOMPARE(m_form->sFileName, written);
+        QVERIFY(!m_form->activeModified());
+        QCOMPARE(m_form->pageControl()->tabText(0), QStringLiteral("1 - новая"));
+    }
+
+    void foreignDocumentsGoToSaveAs_data()
+    {
+        QTest::addColumn<QString>("name");
+        for (const char* name : {"page.htm", "book.fb2", "book.epub", "notes"})
+            QTest::newRow(name) << QString::fromLatin1(name);
+    }
+    void foreignDocumentsGoToSaveAs()
+    {
+        QFETCH(QString, name);
+        Answers answers("save = cancel");
+        const QString file = m_home->filePath(name);
+        writeFile(file, "<p>source</p>");
+        m_form->activateTab(0);
+        m_form->FNames[1] = file;
+        m_form->PageControl1Change();
+        m_form->editor(1)->setPlainText("changed");
+        m_form->action("ASave")->trigger();
+        QCOMPARE(answers.asked("save").size(), 1);
+        QCOMPARE(readFile(file), QByteArray("<p>source</p>"));
+        QVERIFY(m_form->activeModified());
+    }
+
+    // A write that fails shows why, keeps the document marked as modified and leaves what was there.
+    void failedSaveKeepsTheTabModified_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("target is a folder") << "folder.txt";
+        QTest::newRow("folder missing") << "missing/x.vok";
+        QTest::newRow("rtf into a folder") << "folder.rtf";
+    }
+    void failedSaveKeepsTheTabModified()
+    {
+        QFETCH(QString, target);
+        Answers answers;
+        const QString path = m_home->filePath(target);
+        if (target.startsWith("folder")) {
+            QVERIFY(QDir(m_home->path()).mkdir(target));
+            writeFile(path + "/inside", "inside");
+        }
+        m_form->activateTab(0);
+        m_form->FNames[1] = path;
+        m_form->PageControl1Change();
+        m_form->editor(1)->setPlainText("unsaved work");
+        m_form->action("ASave")->trigger();
+        const QStringList messages = answers.asked("message");
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages[0].startsWith("Не удалось создать \"" + path + "\"\n"));
+        QVERIFY(m_form->activeModified());
+        QCOMPARE(m_form->editor(1)->toPlainText(), QStringLiteral("unsaved work"));
+        if (target.startsWith("folder"))
+            QCOMPARE(readFile(path + "/inside"), QByteArray("inside"));
+        else
+            QVERIFY(!QFileInfo::exists(path));
+    }
+
+    void saveAll()
+    {
+        Answers answers("save = cancel");
+        m_prefs.DefaultEncodingNumber = 4;
+        const QString named = m_home->filePath("named.txt");
+        writeFile(named, "ansi");
+        m_form->FNames[1] = named;
+        m_form->editor(1)->setPlainText("ansi");
+        m_form->editor(2)->setPlainText("  \n\t");
+        m_form->Modi[2] = true;
+        m_form->editor(3)->setPlainText("untitled text");
+        m_form->editor(16)->setPlainText("statistics");
+        m_form->activateTab(2);
+        m_form->action("ASaveAll")->trigger();
+        QCOMPARE(readFile(named), QByteArray("\xEF\xBB\xBF" "ansi")); // written although unchanged
+        QVERIFY(m_form->editor(2)->document()->isEmpty());
+        QVERIFY(!m_form->Modi[2]);
+        QCOMPARE(answers.asked("save").size(), 1); // only the untitled tab with text asks for a name
+        QCOMPARE(m_form->editor(3)->toPlainText(), QStringLiteral("untitled text"));
+        QCOMPARE(m_form->editor(16)->toPlainText(), QStringLiteral("statistics"));
+        QCOMPARE(m_form->activeNumber(), 3);
+    }
+
+    // A .vok document holds the bookmarks and pictures of the tab it was saved from, whichever tab is active.
+    void vokKeepsTheSavedTabsOwnBookmarksAndPictures()
+    {
+        Answers answers;
+        m_form->PicImport = true;
+        m_form->editor(1)->setPlainText("first document with a picture");
+        m_form->BookMarks[1] = "5:2|9";
+        m_form->GalleryList.add(0, 6, "p.png", "PNGDATA");
+        m_form->BookMarks[2] = "1";
+        m_form->GalleryList.add(1, 0, "other.png", "OTHER");
+        m_form->activateTab(1);
+
+        const QString path = m_home->filePath("first.vok");
+        QVERIFY(m_documents->SaveVOK(m_form->editor(1), 1, path, true));
+        const QString buffer = m_home->filePath("buffer.vok");
+        m_form->BufferEdit->setPlainText("buffer");
+        QVERIFY(m_documents->SaveVOK(m_form->BufferEdit, 0, buffer, true));
+
+        QVERIFY(m_documents->YOpen(4, path, true));
+        QCOMPARE(m_form->editor(5)->toPlainText(), QStringLiteral("first document with a picture"));
+        QVERIFY(m_form->editor(5)->acceptRichText());
+        QCOMPARE(m_form->BookMarks[5], QStringLiteral("5:2|9"));
+        const QList<documents::GalleryPicture> pictures = m_form->GalleryList.picturesOf(4);
+        QCOMPARE(pictures.size(), 1);
+        QCOMPARE(pictures[0].pos, 6);
+        QCOMPARE(pictures[0].name, QStringLiteral("p.png"));
+        QCOMPARE(pictures[0].data, QByteArray("PNGDATA"));
+
+        // The hidden editor's document has no bookmarks and no pictures, and opening into it touches no tab.
+        QVERIFY(m_documents->YOpen(4, buffer, true));
+        QCOMPARE(m_form->BookMarks[5], QString());
+        QVERIFY(m_form->GalleryList.picturesOf(4).isEmpty());
+        QVERIFY(m_documents->YOpen(-1, path, true));
+        QCOMPARE(m_form->BufferEdit->toPlainText(), QStringLiteral("first document with a picture"));
+        QCOMPARE(m_form->BookMarks[2], QStringLiteral("1"));
+        QCOMPARE(m_form->GalleryList.entries().size(), 2);
+    }
+
+    void richCommandsFollowTheDocument_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("picImport");
+        QTest::addColumn<bool>("paste");
+        QTest::addColumn<bool>("picture");
+        QTest::newRow("txt") << "a.txt" << true << false << false;
+        QTest::newRow("vok with pictures") << "a.vok" << true << true << true;
+        QTest::newRow("vok without pictures") << "a.vok" << false << true << false;
+        QTest::newRow("untitled") << "" << true << false << false;
+    }
+    void richCommandsFollowTheDocument()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, picImport);
+        QFETCH(bool, paste);
+        QFETCH(bool, picture);
+        m_form->PicImport = picImport;
+        m_form->activateTab(0);
+        m_form->FNames[1] = name.isEmpty() ? QString() : m_home->filePath(name);
+        m_form->PageControl1Change();
+        const auto visible = [this](const char* item) {
+            return m_form->findChild<QAction*>(QString::fromLatin1(item))->isVisible();
+        };
+        QCOMPARE(visible("NEditPasteAsText"), paste);
+        QCOMPARE(visible("NPopPasteAsText"), paste);
+        QCOMPARE(visible("NEditInsertPic"), picture);
+    }
+
+    // Printing goes into the page inside the margins: wider margins need more pages.
+    void printIntoPdf()
+    {
+        QString text;
+        for (int i = 1; i <= 150; ++i)
+            text += QStringLiteral("Строка %1\n").arg(i);
+        m_form->activateTab(0);
+        m_form->editor(1)->setPlainText(text);
+        int pages[2] = {};
+        for (int margins : {0, 1}) {
+            m_prefs.PrnMargT = m_prefs.PrnMargB = margins ? 100 : 0;
+            const QString pdf = m_home->filePath(QStringLiteral("out%1.pdf").arg(margins));
+            m_documents->setPrintSetup(std::make_unique<PdfSetup>(pdf));
+            m_form->action("APrint")->trigger();
+            const QByteArray bytes = readFile(pdf);
+            QVERIFY(bytes.startsWith("%PDF"));
+            pages[margins] = pdfPages(bytes);
+        }
+        QVERIFY2(pages[0] >= 2, qPrintable(QString::number(pages[0])));
+        QVERIFY2(pages[1] > 2 * pages[0], qPrintable(QStringLiteral("%1 %2").arg(pages[0]).arg(pages[1])));
+    }
+
+    void scriptFileChoices()
+    {
+        Answers answers("open = x.txt|y.txt\nopen = cancel\nsave = run.lua\nsave = cancel\n");
+        QCOMPARE(m_documents->_OpenAs(true, QString(), m_home->path(), QString(), 0),
+                 m_home->filePath("x.txt") + u'|' + m_home->filePath("y.txt"));
+        QCOMPARE(m_documents->_OpenAs(false, "Pick", m_home->path(), "Text|*.txt", 1), QString());
+        QCOMPARE(answers.interaction->log()[0].title, QStringLiteral("Выбор файлов: Shift+ArrowDn/Up и/или Ctrl+LeftMouseClick"));
+        QCOMPARE(answers.interaction->log()[1].title, QStringLiteral("Pick"));
+        QCOMPARE(m_documents->_SaveAs(), m_home->filePath("run.lua"));
+        QCOMPARE(m_documents->_SaveAs(), QString());
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    common::Prefs m_prefs;
+    std::unique_ptr<TForm1> m_form;
+    DocumentCommands* m_documents = nullptr;
+};
+
+QTEST_MAIN(TestDocumentCommands)
+#include "tst_documentcommands.moc"
