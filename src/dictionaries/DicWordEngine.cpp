@@ -201,8 +201,6 @@ bool DicWordEngine::applyRulesAfresh(QStringList& words, qsizetype q, bool* phra
 QList<int> DicWordEngine::rulesFor(const QString& word)
 {
     // m_lower holds the word lower-cased.
-    constexpr qsizetype kMostWords = 1 << 20;
-    if (const auto known = m_rulesByWord.constFind(word); known != m_rulesByWord.constEnd()) return *known;
     m_slots.clear();
     candidateSlots(word, m_lower, &m_slots);
     QList<int> places;
@@ -218,7 +216,6 @@ QList<int> DicWordEngine::rulesFor(const QString& word)
             return keyA != keyB ? keyA < keyB : a < b;
         });
     }
-    if (m_rulesByWord.size() < kMostWords) m_rulesByWord.insert(word, places);
     return places;
 }
 

@@ -73,7 +73,6 @@ private:
     std::vector<int> m_ruleOfPlace; ///< index in m_rules of the rule at a place of the list, or -1
     std::vector<Rule> m_rules;
     QHash<QString, Outcome> m_outcomes; ///< by the word as it was before the rules
-    QHash<QString, QList<int>> m_rulesByWord;
     // Buffers reused from word to word.
     QString m_lower; ///< the current word lower-cased
     QString m_group;
