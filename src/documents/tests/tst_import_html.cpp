@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -73,6 +74,7 @@ private slots:
     void randomMarkupEnds();
     void picturesBesideThePage();
     void debianManualPage();
+    void everyDebianManualPage();
     void pandocPage();
 };
 
@@ -280,6 +282,32 @@ void TestImportHtml::debianManualPage()
     QVERIFY(!text.contains(u"about-project -"_s)); // the page title is not read
     QVERIFY(!text.contains(u"\r\n\r\n\r\n"_s));
     QVERIFY(!text.startsWith(u"\r\n"_s));
+}
+
+void TestImportHtml::everyDebianManualPage()
+{
+    // Each English page of the manual: text comes out, and no tag, style or script text with it.
+    const QDir folder(u"/usr/share/doc/live-manual/html/live-manual"_s);
+    const QStringList pages = folder.entryList({u"*.en.html"_s}, QDir::Files);
+    QVERIFY2(pages.size() > 20, "install live-manual-html");
+    // The elements these pages are made of; the text itself quotes addresses as "<http://...>".
+    const QRegularExpression tag(
+        u"</"
+        u"?(p|div|a|span|br|img|table|tr|td|li|ul|ol|h[1-6]|label|b|i|pre|meta|link|title|head|body|html)\\b|"
+        "<!|\\{[^}]*:[^}]*;"_s,
+        QRegularExpression::CaseInsensitiveOption);
+    for (const QString& page : pages) {
+        QFile file(folder.filePath(page));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        MarkupOptions options;
+        options.webPage = true;
+        const QString text = MarkupToText::convert(MarkupSource::decode(file.readAll()), options).text;
+        QVERIFY2(text.size() > 100, qPrintable(page));
+        const QRegularExpressionMatch leftover = tag.match(text);
+        QVERIFY2(!leftover.hasMatch(),
+                 qPrintable(page + u": "_s + text.mid(leftover.capturedStart() - 80, 160)));
+        QVERIFY2(!text.contains(u"\r\n\r\n\r\n"_s), qPrintable(page));
+    }
 }
 
 void TestImportHtml::pandocPage()
