@@ -3,6 +3,7 @@
 #include "app/DictionaryPanel.h"
 #include "app/DocumentCommands.h"
 #include "app/GlobalHotKeys.h"
+#include "app/SearchController.h"
 #include "app/SecondaryWindows.h"
 #include "app/SettingsController.h"
 #include "app/SingleInstance.h"
@@ -128,6 +129,7 @@ int runApplication(int argc, char** argv)
     auto* documents = new DocumentCommands(form, settings->prefs());
     settings->GetOtherPrefs();
     settings->GetGeneralPrefs();
+    new SearchController(form, *settings);
     documents->DefaultEnc();
     documents->ODFilter();
     auto* dictionaryPanel = new DictionaryPanel(form);

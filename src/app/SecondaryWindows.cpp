@@ -10,9 +10,10 @@ namespace vocitor::app {
 QList<QDialog*> createSecondaryWindows(QWidget* owner)
 {
     // Class names without the leading "T" are the windows' names.
-    static const char* const names[] = {"AboutBox", "PrefsBox",    "ZakBox",    "FR",      "RD",
+    // The find/replace dialog and its template library are the search controller's own windows.
+    static const char* const names[] = {"AboutBox", "PrefsBox",    "ZakBox",     "RD",
                                         "PH",       "Inta",        "SimpleMenu", "Grida",   "ToolList",
-                                        "FrlBox",   "Graf",        "Bil",        "SimpleForm", "PySet",
+                                        "Graf",     "Bil",         "SimpleForm", "PySet",
                                         "FNav",     "Report1",     "Report2"};
     QList<QDialog*> windows;
     for (const char* name : names) {

@@ -49,7 +49,7 @@ std::vector<CommandRow> buildCommands()
         {"AFixTyping", "Latin <--> Cyrillic", "Исправить текст, набранный в неверной раскладке", "Ctrl+Alt+X",
          false, false},
         {"AFind", "Найти / Заменить...", "Найти / Заменить...|Найти или заменить в тексте заданный фрагмент",
-         "Ctrl+F", false, false},
+         "Ctrl+F", false, true},
         {"AFindHomographs", "Найти омографы", "Поиск омографов в тексте", "Ctrl+H", false, false},
         {"APhonemeHelper", "Транскрипция", "Вставить в документ фрагмент, записанный фонетическим алфавитом",
          "Shift+F1", false, false},

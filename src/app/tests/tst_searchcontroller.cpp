@@ -1,0 +1,104 @@
+// The find/replace dialog on the main window: the find command, reports in the statistics tab, replace
+// all on the active tab.
+
+#include <QAction>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include "app/SearchController.h"
+#include "app/SettingsController.h"
+#include "app/TForm1.h"
+#include "common/RawEditorText.h"
+#include "search/ui/TFR.h"
+
+using namespace vocitor;
+using namespace vocitor::app;
+
+class SearchControllerTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_home = std::make_unique<QTemporaryDir>();
+        m_form = std::make_unique<TForm1>(m_home->path() + "/");
+        auto* settings = new SettingsController(*m_form, m_home->filePath("$.cfg"));
+        new SearchController(*m_form, *settings);
+        m_form->editor(1)->setPlainText("кот, кит; КОТ.");
+        m_form->FNames[1] = "/books/t.txt";
+        m_form->activateTab(0);
+        m_form->action("AFind")->trigger();
+        m_dialog = m_form->findChild<search::TFR*>("FR");
+        QVERIFY(m_dialog && m_dialog->isVisible());
+    }
+    void cleanup() { m_form.reset(); }
+
+    void reportsGoToTheStatisticsTab_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("report");
+        QTest::newRow("count") << "rbFindNormal"
+                               << "btFindCalc"
+                               << "# Подсчет совпадений в \"t.txt\"\r\rкот - 2";
+        QTest::newRow("all matching") << "rbFindFE"
+                                      << "btFindAllMatches"
+                                      << "# Все подходящие из \"t.txt\"\r\rкот\rкот\r";
+    }
+    void reportsGoToTheStatisticsTab()
+    {
+        QFETCH(QString, mode);
+        QFETCH(QString, button);
+        QFETCH(QString, report);
+        control<QRadioButton>(mode)->click();
+        control<QLineEdit>("eFR1")->setText("кот");
+        control<QPushButton>(button)->click();
+        QCOMPARE(m_form->pageControl()->currentIndex(), 15);
+        QCOMPARE(common::rawEditorText(*m_form->editor(16)->document()), report);
+        QCOMPARE(m_form->editor(1)->toPlainText(), QStringLiteral("кот, кит; КОТ."));
+    }
+
+    void replaceAllMarksTheTabAndUndoesInOneStep()
+    {
+        m_dialog->setCurrentPage(search::TFR::Page::Replace);
+        control<QLineEdit>("eFR2")->setText("кот");
+        control<QLineEdit>("eFR3")->setText("пёс");
+        control<QPushButton>("btReplReplAll")->click();
+        QCOMPARE(m_form->editor(1)->toPlainText(), QStringLiteral("пёс, кит; пёс."));
+        QVERIFY(m_form->Modi[1]);
+        m_form->editor(1)->undo();
+        QCOMPARE(m_form->editor(1)->toPlainText(), QStringLiteral("кот, кит; КОТ."));
+    }
+
+    void findCommandTakesTheSelection()
+    {
+        QTextCursor cursor = m_form->editor(1)->textCursor();
+        cursor.setPosition(10);
+        cursor.setPosition(13, QTextCursor::KeepAnchor);
+        m_form->editor(1)->setTextCursor(cursor);
+        m_form->action("AFind")->trigger();
+        QCOMPARE(control<QLineEdit>("eFR1")->text(), QStringLiteral("КОТ"));
+        control<QPushButton>("btFindFindNext")->click();
+        QCOMPARE(m_form->editor(1)->textCursor().selectionStart(), 0);
+    }
+
+private:
+    template <class T> T* control(const QString& name) const
+    {
+        T* w = m_dialog->findChild<T*>(name);
+        if (!w) qFatal("no control %s", qPrintable(name));
+        return w;
+    }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TForm1> m_form;
+    search::TFR* m_dialog = nullptr;
+};
+
+QTEST_MAIN(SearchControllerTest)
+#include "tst_searchcontroller.moc"
