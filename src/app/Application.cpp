@@ -8,8 +8,10 @@
 #include "app/SettingsController.h"
 #include "app/SingleInstance.h"
 #include "app/TForm1.h"
+#include "app/ScriptController.h"
 #include "app/TabCommands.h"
 #include "app/TaskbarProgress.h"
+#include "app/VoiceController.h"
 #include "app/core/CommandLine.h"
 #include "app/core/HotKeys.h"
 #include "app/core/ProgramFolder.h"
@@ -17,6 +19,7 @@
 #include "common/Interaction.h"
 #include "common/TempFiles.h"
 #include "common/ui/MakeInteraction.h"
+#include "speech/EspeakEngine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -132,7 +135,29 @@ int runApplication(int argc, char** argv)
     new SearchController(form, *settings);
     documents->DefaultEnc();
     documents->ODFilter();
+    auto* engine = new speech::EspeakEngine(&form);
+    auto* voices = new VoiceController(form, *engine);
+    {
+        const common::Prefs& p = settings->prefs();
+        voices->SelVoice = p.SelVoice;
+        voices->PrevVoice = p.PrevVoice;
+        voices->SelSpeedVoice = p.SelSpeedVoice;
+        voices->SelPitchVoice = p.SelPitchVoice;
+        voices->SpeedAudio = p.SpeedAudio;
+        voices->IsXML = p.IsXML;
+    }
+    voices->VoicesListCreate();
+    settings->addContributor([voices, &form](common::Prefs& p) {
+        p.SelVoice = voices->SelVoice;
+        p.PrevVoice = voices->PrevVoice;
+        p.SelSpeedVoice = voices->SelSpeedVoice;
+        p.SelPitchVoice = voices->SelPitchVoice;
+        p.SpeedAudio = voices->SpeedAudio;
+        if (auto* bar = form.findChild<QWidget*>(QStringLiteral("ToolBar2")))
+            p.ShowVoiceParams = !bar->isHidden();
+    });
     auto* dictionaryPanel = new DictionaryPanel(form);
+    QObject::connect(voices, &VoiceController::voiceChanged, dictionaryPanel, &DictionaryPanel::voiceChanged);
     dictionaryPanel->LastOpenedDic = settings->prefs().LastOpenedDic;
     dictionaryPanel->restore(settings->prefs().sMetaDict, form.currentVoiceName());
     settings->addContributor([dictionaryPanel, &form](common::Prefs& prefs) {
@@ -145,6 +170,8 @@ int runApplication(int argc, char** argv)
         }
     });
     form.QuitAuto = cl.quitAuto;
+    auto* scripts = new ScriptController(form, *settings);
+    scripts->metaDictionary = [dictionaryPanel] { return dictionaryPanel->sMetaDict(); };
     createSecondaryWindows(&form);
     splash.reset();
 
@@ -169,6 +196,7 @@ int runApplication(int argc, char** argv)
     else
         form.show();
 
+    scripts->startAutoScript(cl.autoScriptFile);
     const int rc = app.exec();
     // Exit work: the hot keys go back to the system, the settings are saved while that is
     // allowed, and this run's own temporary files are deleted.

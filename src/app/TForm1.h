@@ -47,12 +47,15 @@ public:
     bool PicImport = false;
     bool NoModiSave = false;
     bool QuitAuto = false;
+    bool QuitUnattended = false;    ///< closing after an unattended script run asks nothing
     int WindowShowState = 1;        ///< 1 normal, 3 maximized, 6 minimized
     QString StartDir;               ///< program folder, ends with "/"
     QStringList StartupTabs;        ///< tab indexes to load at start; the last one is activated
     std::atomic_bool Basta{false};  ///< stop requested for a long operation
     QTextEdit* BufferEdit = nullptr;///< hidden editor for conversions and scripts
     documents::PictureGallery GalleryList; ///< pictures attached to the tabs' documents
+
+    bool VoiceAvailable = false;    ///< a speech engine answered when the voice list was built
 
     // Reading state shown by the status bar (driven by the speech controller).
     bool Speak = false;
@@ -87,6 +90,8 @@ public:
     void clearTab(int number);
     /// The active tab has unsaved changes (its editor's own flag or its mark).
     bool activeModified() const;
+    /// Asks about saving every modified tab, as closing does; false when the user cancelled.
+    bool askSaveAll() { return FormCloseQuery(); }
 
     /// Opens a document into a tab (0-based index); set by the documents controller.
     std::function<bool(int index, const QString& path)> YOpen;

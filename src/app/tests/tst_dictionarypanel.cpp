@@ -6,9 +6,11 @@
 #include <QTextEdit>
 
 #include "app/DictionaryPanel.h"
-#include "app/DocumentBasics.h"
+#include "app/DocumentCommands.h"
+#include "common/Prefs.h"
 #include "app/TForm1.h"
 
+using namespace vocitor;
 using namespace vocitor::app;
 
 namespace {
@@ -40,7 +42,7 @@ private slots:
         m_home.reset(new QTemporaryDir);
         QVERIFY(QDir(m_home->path()).mkdir("dic"));
         for (const char* name : {"a.dic", "b.rex", "h.hmg"})
-            writeFile(m_home->filePath(QStringLiteral("dic/") + name), "кот=кошка\n");
+            writeFile(m_home->filePath(QStringLiteral("dic/") + name), "\xEF\xBB\xBFкот=кошка\n");
     }
 
     void eachVoiceKeepsItsTicks()
@@ -91,7 +93,8 @@ private slots:
     void editingOpensTheDictionaryInAFreeTab()
     {
         TForm1 form(m_home->path() + "/");
-        DocumentBasics documents(form);
+        common::Prefs prefs;
+        DocumentCommands documents(form, prefs);
         DictionaryPanel panel(form);
         panel.restore(QString(), "V");
         form.editor(1)->setPlainText("busy");

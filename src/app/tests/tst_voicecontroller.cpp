@@ -1,0 +1,96 @@
+#include <QComboBox>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app/TForm1.h"
+#include "app/VoiceController.h"
+#include "speech/EspeakEngine.h"
+
+using namespace vocitor;
+using namespace vocitor::app;
+
+class VoiceControllerTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_home.reset(new QTemporaryDir);
+        m_form.reset(new TForm1(m_home->path() + "/"));
+        m_engine = new speech::EspeakEngine(m_form.get());
+        m_voices = new VoiceController(*m_form, *m_engine);
+        m_list = m_form->findChild<QComboBox*>("ComboBox1");
+        m_speed = m_form->findChild<QSpinBox*>("trSpeed");
+        m_pitch = m_form->findChild<QSpinBox*>("trPitch");
+    }
+    void cleanup() { m_form.reset(); }
+
+    void listHoldsTheEngineVoices()
+    {
+        m_voices->VoicesListCreate();
+        QVERIFY(m_form->VoiceAvailable);
+        QVERIFY(m_list->findText("Russian") >= 0);
+        QVERIFY(m_list->count() > 10);
+        QCOMPARE(m_form->findChild<QComboBox*>("cbX")->count(), 36);
+        QCOMPARE(m_form->findChild<QComboBox*>("cbX")->currentText(), QStringLiteral("SAFT22kHz16BitMono"));
+    }
+
+    void voiceStrings()
+    {
+        m_voices->VoicesListCreate();
+        QSignalSpy changed(m_voices, &VoiceController::voiceChanged);
+        m_voices->SetVoiceFromStr("Russian, 3, -2, 70");
+        QCOMPARE(m_list->currentText(), QStringLiteral("Russian"));
+        QCOMPARE(m_engine->voice().name, QStringLiteral("Russian"));
+        QCOMPARE(m_speed->value(), 3);
+        QCOMPARE(m_pitch->value(), -2);
+        QCOMPARE(m_engine->rate(), 3);
+        QCOMPARE(m_engine->volume(), 70);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(changed.first().first().toString(), QStringLiteral("Russian"));
+
+        // A voice that is not installed changes nothing.
+        m_voices->SetVoiceFromStr("No such voice, 9, 9, 10");
+        QCOMPARE(m_list->currentText(), QStringLiteral("Russian"));
+        QCOMPARE(m_speed->value(), 3);
+        QCOMPARE(m_engine->volume(), 70);
+        // An empty string changes nothing either; a name alone takes the defaults.
+        m_voices->SetVoiceFromStr("");
+        QCOMPARE(m_speed->value(), 3);
+        m_voices->SetVoiceFromStr("Russian");
+        QCOMPARE(m_speed->value(), 0);
+        QCOMPARE(m_engine->volume(), 100);
+        QCOMPARE(m_voices->SetPitchSAPI5("да"), QStringLiteral("да"));
+        m_pitch->setValue(4);
+        QCOMPARE(m_voices->SetPitchSAPI5("да"), QStringLiteral("<pitch absmiddle=\"4\"> да </pitch>"));
+    }
+
+    void choosingTheCurrentVoiceRestoresTheUsersValues()
+    {
+        m_voices->VoicesListCreate();
+        m_voices->SetVoiceFromStr("Russian,5,1");
+        m_speed->setValue(-4); // the user's own choice
+        QCOMPARE(m_voices->SelSpeedVoice, -4);
+        m_voices->ComboBox1Change();
+        QCOMPARE(m_speed->value(), -4);
+        // Another voice with a remembered rate above the range starts at 0.
+        m_voices->SpeedVoice = 11;
+        m_list->setCurrentIndex(m_list->findText("Russian") == 0 ? 1 : 0);
+        m_voices->ComboBox1Change();
+        QCOMPARE(m_speed->value(), 0);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TForm1> m_form;
+    speech::EspeakEngine* m_engine = nullptr;
+    VoiceController* m_voices = nullptr;
+    QComboBox* m_list = nullptr;
+    QSpinBox* m_speed = nullptr;
+    QSpinBox* m_pitch = nullptr;
+};
+
+QTEST_MAIN(VoiceControllerTest)
+#include "tst_voicecontroller.moc"
