@@ -92,12 +92,16 @@ QString documentText(const QTextDocument& document)
     const QString raw = common::rawEditorText(document);
     QString text;
     text.reserve(raw.size() + raw.size() / 16);
-    for (const QChar c : raw) {
-        if (c == u'\r' || c == QChar::LineSeparator)
-            text += QStringLiteral("\r\n");
-        else
-            text += c;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < raw.size(); ++i) {
+        const QChar c = raw[i];
+        if (c == u'\r' || c == QChar::LineSeparator) {
+            text.append(QStringView(raw).sliced(start, i - start));
+            text.append(u"\r\n");
+            start = i + 1;
+        }
     }
+    text.append(QStringView(raw).sliced(start));
     return text;
 }
 
