@@ -138,7 +138,8 @@ Rules makeRules(Generator& g, const QStringList& words, int wordRules)
     for (int i = 0; rules.others.size() < 300; ++i)
         add(u'*' + words.at(3000 + i).mid(1, 3) + "*=" + words.at(3000 + i).mid(1, 3).toUpper());
     for (int i = 0; rules.others.size() < 360; ++i)
-        add(u'$' + words.at(4000 + i).left(1).toUpper() + words.at(4000 + i).mid(1) + "*=" + words.at(4000 + i));
+        add(u'$' + words.at(4000 + i).left(1).toUpper() + words.at(4000 + i).mid(1) +
+            "*=" + words.at(4000 + i));
     for (int i = 0; rules.others.size() < 500; ++i) {
         const QString first = words.at(g.below(300));
         const QString second = words.at(g.below(300));
@@ -149,8 +150,8 @@ Rules makeRules(Generator& g, const QStringList& words, int wordRules)
 }
 
 // The reference: a hash of the word rules, one lookup per word, the words joined.
-Q_NEVER_INLINE QString reference(const QStringList& words, const QStringList& wordRules, double* buildMs, double* lookupMs,
-                  qsizetype* hits)
+Q_NEVER_INLINE QString reference(const QStringList& words, const QStringList& wordRules, double* buildMs,
+                                 double* lookupMs, qsizetype* hits)
 {
     QElapsedTimer timer;
     timer.start();
@@ -179,8 +180,7 @@ Q_NEVER_INLINE QString reference(const QStringList& words, const QStringList& wo
     return result;
 }
 
-template<typename Run>
-double best(int runs, Run run)
+template <typename Run> double best(int runs, Run run)
 {
     double fastest = 1e300;
     for (int i = 0; i < runs; ++i) {
@@ -230,13 +230,15 @@ int main(int argc, char** argv)
     const qsizetype wordCount = textWords.size() - lineBreaks;
     const qsizetype distinct = QSet<QString>(textWords.begin(), textWords.end()).size();
 
-    std::printf("text: %lld characters, %lld words (%lld different, punctuation and case counted); best of %d "
-                "runs\n",
-                qlonglong(text.size()), qlonglong(wordCount), qlonglong(distinct), runs);
+    std::printf(
+        "text: %lld characters, %lld words (%lld different, punctuation and case counted); best of %d "
+        "runs\n",
+        qlonglong(text.size()), qlonglong(wordCount), qlonglong(distinct), runs);
     std::printf("word rules: %lld, star and phrase rules: %lld; words with a word rule: %.1f%%\n",
                 qlonglong(rules.words.size()), qlonglong(rules.others.size()), 100.0 * hits / wordCount);
-    std::printf("reference (QHash of the word rules, lookups, join): %8.1f ms (building %.1f, lookups %.1f)\n",
-                referenceMs, buildMs, lookupMs);
+    std::printf(
+        "reference (QHash of the word rules, lookups, join): %8.1f ms (building %.1f, lookups %.1f)\n",
+        referenceMs, buildMs, lookupMs);
     std::printf("Filter (%lld rules, table built in the call):        %8.1f ms (building the table %.1f)\n",
                 qlonglong(dic.size()), filterMs, tableMs);
     std::printf("Filter with the table built beforehand:              %8.1f ms\n", wordsMs);

@@ -87,7 +87,8 @@ QString applyPlainRules(const QString& text, const QList<PlainRule>& rules, cons
             if (count > 0) {
                 *textChanged = true;
                 if (observer)
-                    observer->ruleApplied(place, DicRuleLine::withoutSortPrefix(dic[place]).toString(), count);
+                    observer->ruleApplied(place, DicRuleLine::withoutSortPrefix(dic[place]).toString(),
+                                          count);
             }
         }
         if (progress) progress(place + 1, dic.size());
@@ -116,7 +117,8 @@ QString Filter(const QString& text, const DicRuleTable& table, const DicOptions&
     for (qsizetype q = 0; q < total; ++q) {
         const QString& word = words[q];
         const bool lineBreak = word.size() == 1 && word.front() == kLineBreakMark;
-        if (!lineBreak && word.size() < kLongWord && engine.applyRules(words, q, appliedPlaces)) changed = true;
+        if (!lineBreak && word.size() < kLongWord && engine.applyRules(words, q, appliedPlaces))
+            changed = true;
         if (options.progress && (q + 1) % 1024 == 0) options.progress(q + 1, total);
         if (stopped(stop)) break;
     }

@@ -6,7 +6,8 @@
 //
 // The rule list holds lines as LoadDictionarySet gives them (with or without its sort prefixes). The
 // caller clears the stop flag before a call; an engine that finds it set stops early and still returns the
-// whole text, with the rules applied so far.
+// whole text, with the rules applied so far. A text and dictionary too large for memory end in
+// std::bad_alloc, which the caller reports.
 
 #include "dictionaries/DicRuleTable.h"
 #include "dictionaries/RexFilter.h"

@@ -10,8 +10,9 @@
 namespace vocitor::dictionaries {
 
 DicRuleTable::DicRuleTable(const QStringList& ruleList)
-    : m_ruleList(ruleList), m_table(common::ruleTableSize(int(std::min<qsizetype>(
-                                ruleList.size() * qsizetype(3), std::numeric_limits<int>::max() / 2)))),
+    : m_ruleList(ruleList),
+      m_table(common::ruleTableSize(
+          int(std::min<qsizetype>(ruleList.size() * qsizetype(3), std::numeric_limits<int>::max() / 2)))),
       m_sortKeys(ruleList.size(), 0), m_lineStart(ruleList.size(), 0)
 {
     const qsizetype count = ruleList.size();
@@ -57,16 +58,20 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList)
             m_table.set(slot, key, {});
             if (qsizetype(m_keyLengths.size()) <= key.size()) m_keyLengths.resize(key.size() + 1, false);
             m_keyLengths[key.size()] = true;
-            if (key == u"$*") m_dollarStarSlot = slot;
-            else if (key == u"*") m_starSlot = slot;
-            else if (key.contains(u'*')) m_starKeys.add(key, slot);
+            if (key == u"$*")
+                m_dollarStarSlot = slot;
+            else if (key == u"*")
+                m_starSlot = slot;
+            else if (key.contains(u'*'))
+                m_starKeys.add(key, slot);
         }
         slotOfPlace[place] = slot;
         ++rulesInSlot[slot + 1];
         m_lineStart[place] = quint8(line.data() - listLine.data());
         // Weighed as written in the file, with the "#" of an escape.
         const qsizetype escape = line.data() - fileLine.data();
-        m_sortKeys[place] = quint16(999 - DicPatternWeight(trimmedRulePart(fileLine.first(separator + escape))));
+        m_sortKeys[place] =
+            quint16(999 - DicPatternWeight(trimmedRulePart(fileLine.first(separator + escape))));
     }
 
     for (size_t s = 1; s < rulesInSlot.size(); ++s)
@@ -114,10 +119,9 @@ QStringList DicRuleTable::items(QStringView key) const
     if (slot < 0) return items;
     for (const int* place = rulesBegin(slot); place != rulesEnd(slot); ++place) {
         const DicRuleLine rule(m_ruleList[*place], DicRuleLine::Separators::Words);
-        items.append(QStringLiteral("%1%2 ")
-                         .arg(sortKey(*place), 3, 10, QChar(u'0'))
-                         .arg(*place, 9, 10, QChar(u'0')) +
-                     rule.line());
+        items.append(
+            QStringLiteral("%1%2 ").arg(sortKey(*place), 3, 10, QChar(u'0')).arg(*place, 9, 10, QChar(u'0')) +
+            rule.line());
     }
     return items;
 }

@@ -184,10 +184,10 @@ qsizetype ReplacePhrase(QString& text, QString& lower, QStringView bare, QString
             const auto [start, end] = spans[i];
             const QStringView word = QStringView(text).sliced(start, end - start);
             if (i > 0) rebuilt += u' ';
-            const qsizetype found = patterns[i].kind == DicWordKind::AnyWord
-                                        ? -1
-                                        : QStringView(lower).sliced(start, end - start).indexOf(
-                                              lowerCased(patterns[i].core));
+            const qsizetype found =
+                patterns[i].kind == DicWordKind::AnyWord
+                    ? -1
+                    : QStringView(lower).sliced(start, end - start).indexOf(lowerCased(patterns[i].core));
             if (found < 0) {
                 rebuilt += word;
             } else {

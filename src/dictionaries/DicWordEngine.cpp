@@ -16,7 +16,10 @@ void addSlot(int slot, QList<int>* keySlots)
 
 } // namespace
 
-DicWordEngine::DicWordEngine(const DicRuleTable& table, bool sortRules) : m_table(table), m_sortRules(sortRules) {}
+DicWordEngine::DicWordEngine(const DicRuleTable& table, bool sortRules)
+    : m_table(table), m_sortRules(sortRules)
+{
+}
 
 const DicWordEngine::Rule& DicWordEngine::rule(int place)
 {
@@ -28,7 +31,8 @@ const DicWordEngine::Rule& DicWordEngine::rule(int place)
     Rule& rule = m_rules.emplace_back(DicRuleLine(m_table.ruleList()[place], DicRuleLine::Separators::Words));
     const QStringView pattern = rule.line.pattern();
     // The pattern is trimmed: blanks inside it separate words.
-    rule.wordCount = 1 + std::count_if(pattern.begin(), pattern.end(), [](QChar c) { return common::isBlank(c); });
+    rule.wordCount =
+        1 + std::count_if(pattern.begin(), pattern.end(), [](QChar c) { return common::isBlank(c); });
     if (rule.wordCount > 1) {
         rule.words = blankSeparatedWords(pattern);
         rule.wordCount = rule.words.size();
@@ -113,9 +117,11 @@ void DicWordEngine::apply(QStringList& words, qsizetype q, const Rule& rule)
 {
     const bool caseSensitive = rule.line.isCaseSensitive();
     if (rule.wordCount == 1) {
-        if (rule.singleStarsOnly) words[q] = rule.line.replacement().toString();
-        else words[q] = replaceInWord(words[q], m_lower, rule.kind, rule.core, rule.lowerCore,
-                                      rule.line.replacement());
+        if (rule.singleStarsOnly)
+            words[q] = rule.line.replacement().toString();
+        else
+            words[q] = replaceInWord(words[q], m_lower, rule.kind, rule.core, rule.lowerCore,
+                                     rule.line.replacement());
         return;
     }
     const QStringList replacements = alignedReplacementWords(rule.words, rule.line.replacement());
@@ -146,9 +152,9 @@ bool DicWordEngine::applyRules(QStringList& words, qsizetype q, QList<int>* appl
     constexpr qsizetype kMostOutcomes = 1 << 20;
     if (const auto known = m_outcomes.constFind(words[q]); known != m_outcomes.constEnd()) {
         // Valid here too unless a phrase rule that did not fit where the word was met fits here.
-        const bool valid = std::none_of(known->phraseTests.begin(), known->phraseTests.end(), [&](const auto& test) {
-            return matches(test.second, words, q, rule(test.first));
-        });
+        const bool valid =
+            std::none_of(known->phraseTests.begin(), known->phraseTests.end(),
+                         [&](const auto& test) { return matches(test.second, words, q, rule(test.first)); });
         if (valid) {
             words[q] = known->word;
             if (appliedPlaces) appliedPlaces->append(known->places);
@@ -219,8 +225,8 @@ QList<int> DicWordEngine::rulesFor(const QString& word)
     return places;
 }
 
-QString DicWordEngine::replaceInWord(QStringView word, QStringView lowerWord, DicWordKind kind, QStringView core,
-                                     QStringView lowerCore, QStringView replacement)
+QString DicWordEngine::replaceInWord(QStringView word, QStringView lowerWord, DicWordKind kind,
+                                     QStringView core, QStringView lowerCore, QStringView replacement)
 {
     QString result;
     if (kind == DicWordKind::Infix) {
@@ -238,8 +244,10 @@ QString DicWordEngine::replaceInWord(QStringView word, QStringView lowerWord, Di
 
     bool glue = false;
     if (replacement.isEmpty() && !withoutOuterPunctuation(core).isEmpty()) {
-        if (kind == DicWordKind::Whole) glue = !common::isPunctuation(codePointAt(core, 0));
-        else if (kind == DicWordKind::Prefix) glue = true;
+        if (kind == DicWordKind::Whole)
+            glue = !common::isPunctuation(codePointAt(core, 0));
+        else if (kind == DicWordKind::Prefix)
+            glue = true;
     }
     if (glue && !result.startsWith(kGlueMark)) result.prepend(kGlueMark);
     return result;

@@ -79,7 +79,7 @@ private:
     QString m_key;
     QString m_scratch;
     QList<int> m_slots;
-    QList<int> m_applied;      ///< the rules applied to the current word, as indexes in m_rules
+    QList<int> m_applied;       ///< the rules applied to the current word, as indexes in m_rules
     QList<int> m_appliedPlaces; ///< the same as places in the list
     QList<std::pair<int, QString>> m_phraseTests;
     QList<DicStarKeyIndex::Hit> m_hits;

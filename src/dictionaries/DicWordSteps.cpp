@@ -1,11 +1,8 @@
 #include "dictionaries/DicWordSteps.h"
 
-#include "common/CharClasses.h"
 #include "common/LowerCase.h"
 #include "dictionaries/DicPattern.h"
 #include "dictionaries/DicWordEngine.h"
-
-#include <algorithm>
 
 namespace vocitor::dictionaries {
 namespace {

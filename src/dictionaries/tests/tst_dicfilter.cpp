@@ -36,9 +36,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("changed");
 
-        QTest::newRow("punctuation around words stays")
-            << QStringList{"кот=кошка"} << "Кот, ты где? Вот кот!"
-            << " кошка, ты где? Вот кошка!" << true;
+        QTest::newRow("punctuation around words stays") << QStringList{"кот=кошка"} << "Кот, ты где? Вот кот!"
+                                                        << " кошка, ты где? Вот кошка!" << true;
         QTest::newRow("quotes and brackets") << QStringList{"кот=кошка"} << "«Кот» (кот) кот-"
                                              << " «кошка» (кошка) кошка-" << true;
         QTest::newRow("a key with punctuation") << QStringList{"кот,=X"} << "кот,» кот"
@@ -57,40 +56,36 @@ private slots:
                                                << " БегеX бегемот" << true;
         QTest::newRow("$ with a trailing star") << QStringList{"$Мот*=X"} << "Мотор мотор"
                                                 << " Xор мотор" << true;
-        QTest::newRow("comment and escapes")
-            << QStringList{"#кот=пёс", "##5=пять", "#ёж=ЁЖ##"} << "кот #5 ёж"
-            << " кот пять ЁЖ##" << true;
-        QTest::newRow("no separator, lone stars") << QStringList{"кот", "*=x", "$*=y", "$=z", "=w"}
-                                                  << "кот $ —"
-                                                  << " кот $ —" << false;
+        QTest::newRow("comment and escapes") << QStringList{"#кот=пёс", "##5=пять", "#ёж=ЁЖ##"} << "кот #5 ёж"
+                                             << " кот пять ЁЖ##" << true;
+        QTest::newRow("no separator, lone stars")
+            << QStringList{"кот", "*=x", "$*=y", "$=z", "=w"} << "кот $ —"
+            << " кот $ —" << false;
         QTest::newRow("separators: U+0006 before :: before =")
             << QStringList{QStringLiteral("а=б\u0006в"), "г::д=е"} << "а=б г"
             << " в д=е" << true;
-        QTest::newRow("empty replacement glues punctuation")
-            << QStringList{"кот="} << "Вот кот, и кот идёт"
-            << " Вот, и идёт" << true;
+        QTest::newRow("empty replacement glues punctuation") << QStringList{"кот="} << "Вот кот, и кот идёт"
+                                                             << " Вот, и идёт" << true;
         QTest::newRow("empty replacement of the first word") << QStringList{"кот="} << "кот идёт"
-                                                              << " идёт" << true;
+                                                             << " идёт" << true;
         QTest::newRow("empty prefix replacement glues") << QStringList{"кот*="} << "Вот котик"
                                                         << " Вотик" << true;
         QTest::newRow("empty suffix replacement does not") << QStringList{"*кот="} << "бегемоткот идёт"
-                                                            << " бегемот идёт" << true;
+                                                           << " бегемот идёт" << true;
         QTest::newRow("phrase") << QStringList{"нью йорк=Нью-Йорк"} << "в Нью Йорке, в нью йорк."
                                 << " в Нью Йорке, в Нью-Йорк." << true;
         QTest::newRow("a word met again where its phrase fits")
             << QStringList{"кот=кошка", "кот пёс=друзья"} << "кот спит, кот пёс, кот"
             << " кошка спит, друзья, кошка" << true;
-        QTest::newRow("phrase stops at a line break") << QStringList{"кот пёс=друзья"}
-                                                      << "кот пёс\r\nкот\r\nпёс"
-                                                      << " друзья\r\n кот\r\n пёс" << true;
+        QTest::newRow("phrase stops at a line break")
+            << QStringList{"кот пёс=друзья"} << "кот пёс\r\nкот\r\nпёс"
+            << " друзья\r\n кот\r\n пёс" << true;
         QTest::newRow("phrase at the end of the text") << QStringList{"кот пёс=друзья"} << "пёс кот"
                                                        << " пёс кот" << false;
-        QTest::newRow("star word keeps its word")
-            << QStringList{"кот * пёс=кошка собака"} << "кот Мурзик пёс"
-            << " кошка Мурзик собака" << true;
-        QTest::newRow("star word keeps a line break")
-            << QStringList{"кот * пёс=кошка собака"} << "кот\r\nпёс"
-            << " кошка\r\n собака" << true;
+        QTest::newRow("star word keeps its word") << QStringList{"кот * пёс=кошка собака"} << "кот Мурзик пёс"
+                                                  << " кошка Мурзик собака" << true;
+        QTest::newRow("star word keeps a line break") << QStringList{"кот * пёс=кошка собака"} << "кот\r\nпёс"
+                                                      << " кошка\r\n собака" << true;
         QTest::newRow("surplus replacement words")
             << QStringList{"кот * пёс=ну кошка и собака"} << "кот Мурзик пёс"
             << " ну Мурзик кошка и собака" << true;
@@ -106,20 +101,21 @@ private slots:
                                     << " а звёздочки звёздочки ** б" << true;
         QTest::newRow("a word that begins with $ keeps it") << QStringList{"*5*=пять"} << "$50"
                                                             << " $пять0" << true;
-        QTest::newRow("a rule inside another applied rule's text")
-            << QStringList{"*ок=ок!", "ок=ок!"} << "ок"
-            << " ок!!" << true;
+        QTest::newRow("a rule inside another applied rule's text") << QStringList{"*ок=ок!", "ок=ок!"} << "ок"
+                                                                   << " ок!!" << true;
         QTest::newRow("sort prefixes are dropped")
             << QStringList{"992000000001" + sortKeyEnd + "кот пёс=друзья",
                            "996000000000" + sortKeyEnd + "#кот=x"}
-            << "кот пёс кот" << " друзья кот" << true;
+            << "кот пёс кот"
+            << " друзья кот" << true;
         QTest::newRow("line breaks become CR LF, blanks one blank")
             << QStringList{} << QString("а  б\tв\rг\nд\r\n\r\nе") + QChar(0) + "ж"
             << " а б в\r\n г д\r\n\r\n е ж" << false;
         QTest::newRow("blanks only") << QStringList{"кот=пёс"} << " \t  "
                                      << "" << false;
         QTest::newRow("a line break first") << QStringList{} << "\r\nкот\r"
-                                            << " кот\r\n" << false;
+                                            << " кот\r\n"
+                                            << false;
         QTest::newRow("empty") << QStringList{"кот=пёс"} << ""
                                << "" << false;
     }
@@ -143,16 +139,19 @@ private slots:
 
         // One key: list order, or the heavier phrase first.
         QTest::newRow("same key") << QStringList{"кот=Z", "кот пёс=X Y"} << "кот пёс"
-                                  << " X Y" << " Z пёс";
+                                  << " X Y"
+                                  << " Z пёс";
         // Several keys: key after key (the word before its stretches), or the heavier rule first.
         QTest::newRow("a heavier star phrase") << QStringList{"скот=S", "*кот рыжий=R"} << "скот рыжий"
-                                               << " сR" << " S рыжий";
+                                               << " сR"
+                                               << " S рыжий";
         // Equal weights: list order, or key order ("$" + a stretch before the stretch).
         QTest::newRow("equal weights, $ key first") << QStringList{"скот=B", "$Скот=A"} << "Скот"
-                                                    << " B" << " A";
-        QTest::newRow("equal weights, word before star")
-            << QStringList{"*ок=ок!", "ок=ок?"} << "ок"
-            << " ок?!" << " ок!?";
+                                                    << " B"
+                                                    << " A";
+        QTest::newRow("equal weights, word before star") << QStringList{"*ок=ок!", "ок=ок?"} << "ок"
+                                                         << " ок?!"
+                                                         << " ок!?";
     }
     void sorting()
     {
@@ -172,24 +171,21 @@ private slots:
         QTest::addColumn<QString>("word");
         QTest::addColumn<QStringList>("keys");
 
-        const QStringList rules{"«кот»=a", "кот»=b", "кот=c", "$Кот=d", "*от=e",
+        const QStringList rules{"«кот»=a", "кот»=b", "кот=c",   "$Кот=d",  "*от=e",
                                 "ко*=f",   "*о*=g",  "$*Кот=h", "* кот=i", "$Ко*=j"};
         QTest::newRow("every kind, in order")
             << rules << "«Кот»"
             << QStringList{"«кот»", "кот»", "$Кот", "кот", "$*Кот", "$Ко*", "ко*", "*от", "*о*", "*"};
-        QTest::newRow("lower case word") << rules << "кот"
-                                         << QStringList{"кот", "ко*", "*от", "*о*", "*"};
-        QTest::newRow("no star rules, no star keys") << QStringList{"кот=c", "«кот»=a"} << "«кот»"
-                                                     << QStringList{"«кот»", "кот"};
+        QTest::newRow("lower case word") << rules << "кот" << QStringList{"кот", "ко*", "*от", "*о*", "*"};
+        QTest::newRow("no star rules, no star keys")
+            << QStringList{"кот=c", "«кот»=a"} << "«кот»" << QStringList{"«кот»", "кот"};
         // "$$" does not make a case-sensitive rule count, so its key is only found beside another one.
-        QTest::newRow("$$ alone") << QStringList{"$$кот=x"} << "$кот"
-                                  << QStringList{};
-        QTest::newRow("$$ beside a $ rule") << QStringList{"$$кот=x", "$Пёс=y"} << "$кот"
-                                            << QStringList{"$$кот"};
-        QTest::newRow("punctuation only") << QStringList{"—=тире", "-—=x", "*—*=y"} << "-—"
-                                          << QStringList{"-—", "—", "*—*"};
-        QTest::newRow("a key once") << QStringList{"*а*=x"} << "ааа"
-                                    << QStringList{"*а*"};
+        QTest::newRow("$$ alone") << QStringList{"$$кот=x"} << "$кот" << QStringList{};
+        QTest::newRow("$$ beside a $ rule")
+            << QStringList{"$$кот=x", "$Пёс=y"} << "$кот" << QStringList{"$$кот"};
+        QTest::newRow("punctuation only")
+            << QStringList{"—=тире", "-—=x", "*—*=y"} << "-—" << QStringList{"-—", "—", "*—*"};
+        QTest::newRow("a key once") << QStringList{"*а*=x"} << "ааа" << QStringList{"*а*"};
     }
     void candidateKeys()
     {
@@ -203,9 +199,8 @@ private slots:
     {
         const DicRuleTable table({"Кот=Кошка", "#кот=x", "кот пёс=b", "$Кот=c", "  КОТ :: d", "##кот=e",
                                   "992000000001" + sortKeyEnd + "кот бежит=f", QString(600, u'ы') + "=g"});
-        QCOMPARE(table.items(u"кот"),
-                 QStringList({"996000000000 кот=Кошка", "992000000002 кот пёс=b", "996000000004   кот :: d",
-                              "990000000006 кот бежит=f"}));
+        QCOMPARE(table.items(u"кот"), QStringList({"996000000000 кот=Кошка", "992000000002 кот пёс=b",
+                                                   "996000000004   кот :: d", "990000000006 кот бежит=f"}));
         QCOMPARE(table.items(u"$Кот"), QStringList({"996000000003 $Кот=c"}));
         QCOMPARE(table.items(u"#кот"), QStringList({"995000000005 #кот=e"}));
         QVERIFY(table.items(u"Кот").isEmpty());
@@ -249,18 +244,51 @@ private slots:
         QTest::addColumn<QString>("replacement");
         QTest::addColumn<QString>("expected");
         const QString glue(kGlueMark);
-        QTest::newRow("whole, first occurrence, any case") << "Кот-кот" << "кот" << "X" << "X-кот";
-        QTest::newRow("suffix, last occurrence") << "котокот" << "*кот" << "X" << "котоX";
-        QTest::newRow("prefix, first occurrence") << "котокот" << "кот*" << "X" << "Xокот";
-        QTest::newRow("infix, every occurrence") << "КОТокот" << "*кот*" << "X" << "XоX";
-        QTest::newRow("stars only give the replacement") << "что" << "**" << "X" << "X";
-        QTest::newRow("whole, emptied, glued") << "кот," << "кот" << "" << glue + ",";
-        QTest::newRow("whole, punctuation first, not glued") << "-кот" << "-кот" << "" << "";
-        QTest::newRow("whole, punctuation only, not glued") << "а—" << "—" << "" << "а";
-        QTest::newRow("prefix, emptied, glued") << "котик" << "кот*" << "" << glue + "ик";
-        QTest::newRow("infix, emptied, not glued") << "котик" << "*от*" << "" << "кик";
-        QTest::newRow("not found") << "пёс" << "кот" << "" << "пёс";
-        QTest::newRow("glued once") << glue + "кот" << "кот" << "" << glue;
+        QTest::newRow("whole, first occurrence, any case") << "Кот-кот"
+                                                           << "кот"
+                                                           << "X"
+                                                           << "X-кот";
+        QTest::newRow("suffix, last occurrence") << "котокот"
+                                                 << "*кот"
+                                                 << "X"
+                                                 << "котоX";
+        QTest::newRow("prefix, first occurrence") << "котокот"
+                                                  << "кот*"
+                                                  << "X"
+                                                  << "Xокот";
+        QTest::newRow("infix, every occurrence") << "КОТокот"
+                                                 << "*кот*"
+                                                 << "X"
+                                                 << "XоX";
+        QTest::newRow("stars only give the replacement") << "что"
+                                                         << "**"
+                                                         << "X"
+                                                         << "X";
+        QTest::newRow("whole, emptied, glued") << "кот,"
+                                               << "кот"
+                                               << "" << glue + ",";
+        QTest::newRow("whole, punctuation first, not glued") << "-кот"
+                                                             << "-кот"
+                                                             << ""
+                                                             << "";
+        QTest::newRow("whole, punctuation only, not glued") << "а—"
+                                                            << "—"
+                                                            << ""
+                                                            << "а";
+        QTest::newRow("prefix, emptied, glued") << "котик"
+                                                << "кот*"
+                                                << "" << glue + "ик";
+        QTest::newRow("infix, emptied, not glued") << "котик"
+                                                   << "*от*"
+                                                   << ""
+                                                   << "кик";
+        QTest::newRow("not found") << "пёс"
+                                   << "кот"
+                                   << ""
+                                   << "пёс";
+        QTest::newRow("glued once") << glue + "кот"
+                                    << "кот"
+                                    << "" << glue;
     }
     void replaceInWord()
     {
@@ -295,8 +323,8 @@ private slots:
     void observerCountsRulesAsWritten()
     {
         Recorder recorder;
-        const QStringList dic{"992000000001" + sortKeyEnd + "Пёс=собака", "996000000000" + sortKeyEnd + "кот=кошка",
-                              "зебра=x"};
+        const QStringList dic{"992000000001" + sortKeyEnd + "Пёс=собака",
+                              "996000000000" + sortKeyEnd + "кот=кошка", "зебра=x"};
         QCOMPARE(Filter("кот пёс кот", dic, {}, nullptr, &recorder), " кошка собака кошка");
         QCOMPARE(recorder.events, QStringList({"0 [Пёс=собака] 1", "1 [кот=кошка] 2"}));
     }

@@ -61,9 +61,8 @@ private slots:
         QTest::addColumn<QString>("expected");
         QTest::addColumn<bool>("changed");
 
-        QTest::newRow("punctuation around words stays")
-            << QStringList{"кот=кошка"} << "Кот, ты где? Вот кот!"
-            << "кошка, ты где? Вот кошка!" << true;
+        QTest::newRow("punctuation around words stays") << QStringList{"кот=кошка"} << "Кот, ты где? Вот кот!"
+                                                        << "кошка, ты где? Вот кошка!" << true;
         QTest::newRow("whole word boundaries") << QStringList{"ка=КА"} << "ка, кака (ка)"
                                                << "КА, кака (КА)" << true;
         QTest::newRow("suffix rule") << QStringList{"*мот=МОТ"} << "бегемот мотор"
@@ -76,9 +75,8 @@ private slots:
                                           << "Барсик кот КОТ" << true;
         QTest::newRow("$ after blanks ignores case") << QStringList{"  $Кот=x"} << "Кот кот"
                                                      << "x x" << true;
-        QTest::newRow("comment and escapes")
-            << QStringList{"#кот=пёс", "##5=пять", "#ёж=ЁЖ##"} << "кот #5 ёж"
-            << "кот пять ЁЖ##" << true;
+        QTest::newRow("comment and escapes") << QStringList{"#кот=пёс", "##5=пять", "#ёж=ЁЖ##"} << "кот #5 ёж"
+                                             << "кот пять ЁЖ##" << true;
         QTest::newRow("separators: :: before U+0006 before =")
             << QStringList{QStringLiteral("а::б\u0006в"), QStringLiteral("г\u0006д=е")} << "а г"
             << QStringLiteral("б\u0006в д=е") << true;
@@ -89,9 +87,8 @@ private slots:
         QTest::newRow("star word matches a line break")
             << QStringList{"кот * пёс=кошка собака"} << "кот\r\nпёс"
             << "кошка \r собака" << true;
-        QTest::newRow("star word keeps its word")
-            << QStringList{"кот * пёс=кошка собака"} << "кот Мурзик пёс"
-            << "кошка Мурзик собака" << true;
+        QTest::newRow("star word keeps its word") << QStringList{"кот * пёс=кошка собака"} << "кот Мурзик пёс"
+                                                  << "кошка Мурзик собака" << true;
         QTest::newRow("other words do not match a line break")
             << QStringList{"кот * пёс=x y"} << "кот рыжий\r\nпёс"
             << "кот рыжий\r\nпёс" << false;
@@ -113,15 +110,16 @@ private slots:
                                     << "а звёзды б звёзды* в" << true;
         QTest::newRow("$ and stars only") << QStringList{"$**=две"} << "а ** б"
                                           << "а две б" << true;
-        QTest::newRow("lone stars and $ alone ignored") << QStringList{"*=x", "$*=y", "$=z", "кот"}
-                                                        << "кот $ *"
-                                                        << "кот $ *" << false;
+        QTest::newRow("lone stars and $ alone ignored")
+            << QStringList{"*=x", "$*=y", "$=z", "кот"} << "кот $ *"
+            << "кот $ *" << false;
         QTest::newRow("sort prefixes are dropped")
             << QStringList{"990000000001" + sortKeyEnd + "кот пёс=друзья",
                            "996000000000" + sortKeyEnd + "#кот=x"}
-            << "кот пёс кот" << "друзья кот" << true;
+            << "кот пёс кот"
+            << "друзья кот" << true;
         QTest::newRow("blanks made single without rules") << QStringList{} << "а\t\tб   в"
-                                                           << "а б в" << false;
+                                                          << "а б в" << false;
         QTest::newRow("empty") << QStringList{"кот=пёс"} << ""
                                << "" << false;
     }
@@ -139,8 +137,8 @@ private slots:
     void observerCountsRulesAsWritten()
     {
         Recorder recorder;
-        const QStringList dic{"992000000001" + sortKeyEnd + "Пёс=собака", "996000000000" + sortKeyEnd + "кот=кошка",
-                              "# x", "зебра=x"};
+        const QStringList dic{"992000000001" + sortKeyEnd + "Пёс=собака",
+                              "996000000000" + sortKeyEnd + "кот=кошка", "# x", "зебра=x"};
         QCOMPARE(Filter0("кот пёс кот", dic, {}, nullptr, &recorder), "кошка собака кошка");
         QCOMPARE(recorder.events, QStringList({"0 [Пёс=собака] 1", "1 [кот=кошка] 2"}));
     }
@@ -179,7 +177,8 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(bool, changed);
         bool textChanged = !changed;
-        QCOMPARE(Filter0ForBigText(text, paragraphs(text), dic, {}, nullptr, nullptr, &textChanged), expected);
+        QCOMPARE(Filter0ForBigText(text, paragraphs(text), dic, {}, nullptr, nullptr, &textChanged),
+                 expected);
         QCOMPARE(textChanged, changed);
     }
 
@@ -236,8 +235,8 @@ private slots:
         write("be.dic", "кот бежит=котик бежит\r\n", Encoding::Utf16BE, true);
         write("other.rex", "кот=x\n", Encoding::Utf8, false);
 
-        const QStringList dic = LoadDictionarySet("ansi.dic|utf8.dic|mark8.dic|le.dic|be.dic|other.rex", ".dic",
-                                                  m_home.path(), sortRules, hashed);
+        const QStringList dic = LoadDictionarySet("ansi.dic|utf8.dic|mark8.dic|le.dic|be.dic|other.rex",
+                                                  ".dic", m_home.path(), sortRules, hashed);
         QCOMPARE(dic.size(), 6);
         const QString text = QStringLiteral("Кот, пёс, Ёж и бегемот. Кот бежит");
         DicOptions options;
