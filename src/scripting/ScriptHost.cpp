@@ -64,7 +64,7 @@ QString ScriptHost::defaultScriptList(const QString& programFolder)
     return programFolder + QStringLiteral("profiles/defs.lst");
 }
 
-void ScriptHost::Argot(const QString& S, const QString& ScriptName)
+bool ScriptHost::Argot(const QString& S, const QString& ScriptName)
 {
     ScriptEnvironment& env = m_environment;
     env.stopFlag() = false;
@@ -80,45 +80,50 @@ void ScriptHost::Argot(const QString& S, const QString& ScriptName)
         --m_depth;
     });
     try {
-        runChecked(S, ScriptName, snapshot);
+        return runChecked(S, ScriptName, snapshot);
     } catch (const std::exception& e) {
         scriptBox(QStringLiteral("ScriptException"), describeException(e), common::MessageKind::Warning);
     }
+    return false;
 }
 
-void ScriptHost::runChecked(const QString& S, const QString& ScriptName, const QString& snapshot)
+bool ScriptHost::runChecked(const QString& S, const QString& ScriptName, const QString& snapshot)
 {
     using i18n::msg;
     ScriptEnvironment& env = m_environment;
     if (S.isEmpty())
-        return;
+        return true;
     if (!ScriptName.endsWith(QLatin1String(".lua"), Qt::CaseInsensitive) && looksLikeNoScript(S)) {
         scriptBox(QStringLiteral("Msg_CannotExecute"), msg(u"Msg_CannotExecute"), common::MessageKind::Warning);
-        return;
+        return false;
     }
     if (S.size() > MaxScriptLength) {
         scriptBox(QStringLiteral("Msg_Calc01"), msg(u"Msg_Calc01"), common::MessageKind::Warning);
-        return;
+        return false;
     }
     if (S.startsWith(reportMarker())) {
         scriptBox(QStringLiteral("Msg_Calc00"), msg(u"Msg_Calc00"), common::MessageKind::Information);
-        return;
+        return false;
     }
     const QString prelude = preludePath(env.programFolder());
     QString preludeText;
     if (!readText(prelude, &preludeText)) {
         scriptBox(QStringLiteral("Msg_NoFile"), i18n::formatMsg(msg(u"Msg_NoFile"), {prelude}),
                   common::MessageKind::Warning);
-        return;
+        return false;
     }
 
     LuaState lua(env, snapshot);
     bool failed = false;
+    bool erred = false;
     bool ended = false;
     const auto take = [&](const LuaState::Result& result) {
         switch (result.outcome) {
         case LuaState::Outcome::Ok: break;
-        case LuaState::Outcome::LuaError: MyErrMsg(result.message); break;
+        case LuaState::Outcome::LuaError:
+            MyErrMsg(result.message);
+            erred = true;
+            break;
         case LuaState::Outcome::ProgramError:
             scriptBox(QStringLiteral("ScriptException"), result.message, common::MessageKind::Warning);
             failed = true;
@@ -136,6 +141,7 @@ void ScriptHost::runChecked(const QString& S, const QString& ScriptName, const Q
     if (!failed && !lua.output().isEmpty())
         env.showReport(reportMarker() + ScriptName + QStringLiteral("\r\n\r\n")
                        + common::TextCodec::decodeAnsi(lua.output()));
+    return !failed && !erred;
 }
 
 QString ScriptHost::DefaultScriptFile(const QString& programFolder, int i)

@@ -21,8 +21,9 @@ public:
 
     /// Runs the script text `S`. `ScriptName` is shown in the report header, and a name ending in ".lua"
     /// lets any text run. Nested runs (a script's dialog or Python running Lua) each have their own state
-    /// and their own output.
-    void Argot(const QString& S, const QString& ScriptName);
+    /// and their own output. Returns false when the text was refused or the run ended in an error (the
+    /// error has been shown).
+    bool Argot(const QString& S, const QString& ScriptName);
 
     /// Runs the script named in line `i` (1..15) of profiles/defs.lst; an empty line, a missing file or
     /// another kind of file does nothing.
@@ -37,7 +38,7 @@ public:
 
 private:
     /// The checks, then the prelude and the script in one state.
-    void runChecked(const QString& S, const QString& ScriptName, const QString& snapshot);
+    bool runChecked(const QString& S, const QString& ScriptName, const QString& snapshot);
 
     ScriptEnvironment& m_environment;
     int m_depth = 0;

@@ -1,0 +1,111 @@
+#pragma once
+// The Lua scripts of the main window: the commands that run them (F2, Ctrl+F2, the fifteen default slots),
+// the auto script of the command line, and everything a running script reaches of the window, offered to
+// the script host through ScriptEnvironment.
+
+#include "scripting/ScriptEnvironment.h"
+#include "scripting/ScriptHost.h"
+
+#include <QObject>
+
+#include <functional>
+#include <memory>
+
+class QSoundEffect;
+class QTimer;
+
+namespace vocitor::app {
+
+class SettingsController;
+class TForm1;
+class WindowOperations;
+
+class ScriptController : public QObject, public scripting::ScriptEnvironment
+{
+    Q_OBJECT
+public:
+    ScriptController(TForm1& form, SettingsController& settings);
+    ~ScriptController() override;
+
+    scripting::ScriptHost& host() { return m_host; }
+    WindowOperations& windows() { return *m_windows; }
+
+    void AArgoDebugExecute();
+    void AArgoRunExecute();
+
+    /// Runs `file` once the window is up (`TimerAutoScript`); with QuitAuto the program then closes
+    /// without asking about anything.
+    void startAutoScript(const QString& file);
+
+    // Services of other controllers, set where they are created; unset ones are reported as missing.
+    std::function<QString()> metaDictionary;               ///< the stored voice-to-set map
+    std::function<void(const QString&)> voiceFromString;   ///< selects a voice from "name, rate, pitch, volume"
+    std::function<int()> voiceVolume;                      ///< the speech engine's volume
+    std::function<std::optional<QString>()> findDialog;    ///< the find/replace dialog's fields
+    std::function<QString()> saveAs;                       ///< the save dialog for scripts
+    std::function<QString(bool, const QString&, const QString&, const QString&, int)> openAs; ///< "|"-joined
+
+    // ScriptEnvironment
+    QString programFolder() const override;
+    std::atomic_bool& stopFlag() override;
+    QString StorePrefs() override;
+    void RestorePrefs(const QString& snapshot) override;
+    void applySettingsText(const QString& text) override;
+    void showReport(const QString& text) override;
+    void refreshActiveTab() override;
+    void saveSettingsAndAskAll() override;
+    void pumpEvents() override;
+    void setStatusText(const QString& text) override;
+    void setGaugeRange(int maximum) override;
+    void setGaugePosition(int position) override;
+    void playCompleteSound() override;
+    void setVoiceFromString(const QString& voice) override;
+    QString languageName() const override;
+    QString voiceInfo(const QString& shortName) override;
+    QStringList voiceList() const override;
+    std::optional<QString> findDialogState() override;
+    bool shellOpen(const QString& file, const QString& parameters, int show) override;
+    std::optional<QString> chooseFolder(const QString& title, const QString& start, bool newFolderButton) override;
+    QString saveAsDialog() override;
+    QStringList openAsDialog(bool multiple, const QString& title, const QString& folder, const QString& filter,
+                             int filterIndex) override;
+    QString clipboardText() override;
+    void setClipboardText(const QString& text) override;
+    int paragraphIndent() const override;
+    bool hashAlgorithm() const override;
+    bool orderedRules() const override;
+    int blockSize() const override;
+    void execPython(const QString& source) override;
+    void WNew(int i, const QString& text, bool mode) override;
+    void WAdd(int i, int j, const QString& separator) override;
+    void WOpen(int i, const QString& fileName, bool picimp) override;
+    void WSave(int i, const QString& fileName, bool picimp) override;
+    QString WName(int i) const override;
+    std::pair<int, int> WSel(int i, int pos, int len) override;
+    std::optional<QString> WSetSelText(int i, const std::optional<QString>& replacement) override;
+    void WFilter(int i, int j, const QString& dname, bool gauger) override;
+    void WStat(int i, int j, int k, const QString& dname, bool gauger) override;
+    int WActive(int i, bool canedit) override;
+    int activeTab() const override;
+    QString WText(int i) const override;
+    void WSpeak(int i, bool wait) override;
+    bool WAudio(int i, const QString& folder, int split) override;
+    void WGoodText(int i, int op, int mode) override;
+
+private:
+    void TimerAutoScriptTimer();
+    /// Closes the program after the auto script: nothing is asked, unsaved tabs are named on stderr.
+    void closeUnattended();
+    /// A user's command starts no run while a script runs (its dialogs and gauges let commands through).
+    bool idle() const { return m_host.depth() == 0; }
+
+    TForm1& m_form;
+    SettingsController& m_settings;
+    WindowOperations* m_windows;
+    scripting::ScriptHost m_host;
+    QTimer* m_autoTimer;
+    QString m_autoScriptFile;
+    QSoundEffect* m_sound = nullptr;
+};
+
+} // namespace vocitor::app

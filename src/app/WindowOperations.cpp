@@ -1,0 +1,384 @@
+#include "app/WindowOperations.h"
+
+#include "app/TForm1.h"
+#include "app/TabCommands.h"
+#include "app/core/TabLogic.h"
+#include "common/Interaction.h"
+#include "common/Prefs.h"
+#include "common/RawEditorText.h"
+#include "documents/DocumentOpener.h"
+#include "documents/DocumentSaver.h"
+#include "i18n/Messages.h"
+#include "scripting/DictionaryChange.h"
+#include "scripting/NotAvailable.h"
+#include "scripting/ScriptText.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QTabWidget>
+#include <QTextCursor>
+#include <QTextEdit>
+
+namespace vocitor::app {
+
+namespace {
+
+common::Encoding encodingOf(int number)
+{
+    return number >= 2 && number <= 4 ? common::Encoding(number) : common::Encoding::Ansi;
+}
+
+bool isTab(int n)
+{
+    return n >= 1 && n <= TabCount;
+}
+
+} // namespace
+
+WindowOperations::WindowOperations(TForm1& form, common::Prefs& prefs)
+    : QObject(&form), m_form(form), m_prefs(prefs)
+{
+    setObjectName(QStringLiteral("WindowOperations"));
+}
+
+int WindowOperations::mapNumber(int i)
+{
+    if (i < -1)
+        return 0;
+    if (i == -1)
+        return -1;
+    return i == 0 || i > TabCount ? StatisticsTab : i;
+}
+
+QTextEdit* WindowOperations::editorOf(int i) const
+{
+    const int n = mapNumber(i);
+    if (n == 0)
+        return nullptr;
+    return n == -1 ? m_form.BufferEdit : m_form.editor(n);
+}
+
+bool WindowOperations::inUse(int number) const
+{
+    return number == StatisticsTab || (number >= 1 && number < m_form.NTS);
+}
+
+QString WindowOperations::dicFolder() const
+{
+    return m_form.StartDir + QStringLiteral("dic/");
+}
+
+void WindowOperations::putText(QTextEdit* editor, const QString& text)
+{
+    // Setting the text passes through "modified" on its way; the tab's mark is the caller's to set.
+    for (int n = 1; n <= TabCount; ++n) {
+        if (m_form.editor(n) == editor) {
+            const bool mark = m_form.Modi[n];
+            editor->setPlainText(text);
+            m_form.Modi[n] = mark;
+            return;
+        }
+    }
+    editor->setPlainText(text);
+}
+
+void WindowOperations::WNew(int i, const QString& newtext, bool mode)
+{
+    const int n = mapNumber(i);
+    QTextEdit* edit = editorOf(n);
+    if (!edit)
+        return;
+    if (n == -1) {
+        edit->clear();
+        riname.clear();
+        if (!newtext.isEmpty())
+            putText(edit, newtext);
+        return;
+    }
+    // A new text leaves both modified flags as they were.
+    const bool mark = m_form.Modi[n];
+    const bool editorFlag = edit->document()->isModified();
+    edit->clear();
+    if (!newtext.isEmpty())
+        putText(edit, newtext);
+    edit->document()->setModified(editorFlag);
+    m_form.Modi[n] = mark;
+    if (mode) {
+        m_form.FNames[n].clear();
+        m_form.BookMarks[n].clear();
+        if (QAction* series = m_form.findChild<QAction*>(QStringLiteral("NPrefsSeries")))
+            series->setEnabled(false);
+        m_form.APTitle(QString(), n - 1);
+        if (n == m_form.activeNumber())
+            m_form.sFileName.clear();
+        m_form.StatusExecute();
+    }
+}
+
+void WindowOperations::WAdd(int i, int j, const QString& separator)
+{
+    const int n = mapNumber(i);
+    QTextEdit* edit = editorOf(n);
+    if (!edit)
+        return;
+    QString text = WText(n);
+    if (j == -2) {
+        text += separator;
+    } else {
+        if (!editorOf(j))
+            return;
+        const QString other = WText(j);
+        text = text.isEmpty() ? other : text + separator + other;
+    }
+    putText(edit, text);
+    if (n != -1) {
+        edit->document()->setModified(true);
+        m_form.Modi[n] = true;
+    }
+}
+
+void WindowOperations::WOpen(int i, const QString& fname, bool picimp)
+{
+    const int n = mapNumber(i);
+    QTextEdit* edit = editorOf(n);
+    const QFileInfo file(scripting::forwardSlashes(fname));
+    if (!edit || fname.isEmpty() || !file.isFile())
+        return;
+    const QString path = file.absoluteFilePath();
+    if (n == -1) {
+        documents::OpenOptions options;
+        options.startDir = m_form.StartDir;
+        options.heuristic = m_prefs.Evrika;
+        options.importPictures = picimp;
+        options.stop = &m_form.Basta;
+        const documents::OpenResult result = documents::DocumentOpener(options).open(path, *edit->document());
+        if (result.opened()) {
+            edit->setAcceptRichText(result.rich);
+            riname = path;
+        }
+        return;
+    }
+    m_form.BookMarks[n].clear();
+    m_form.CharPos[n] = 0;
+    if (!m_form.YOpen || !m_form.YOpen(n - 1, path))
+        return;
+    m_form.FNames[n] = path;
+    m_form.APTitle(path, n - 1);
+    if (n == m_form.activeNumber())
+        m_form.PageControl1Change();
+}
+
+void WindowOperations::WSave(int i, const QString& fname, bool picimp)
+{
+    Q_UNUSED(picimp); // the pictures of a tab go with its .vok document once the gallery hands them over
+    const int n = mapNumber(i);
+    QTextEdit* edit = editorOf(n);
+    if (!edit)
+        return;
+    QString name = scripting::forwardSlashes(fname);
+    if (name.isEmpty())
+        name = n == -1 ? riname : m_form.FNames[n];
+    if (name.isEmpty())
+        name = scripting::TimeStampFileName(QDateTime::currentDateTime());
+    // A relative name lands in the current folder (the program folder while a script runs); the tab keeps
+    // the full path, so that a later save does not depend on the current folder.
+    const QString path = QFileInfo(name).absoluteFilePath();
+    const QString extension = QFileInfo(path).suffix().toLower();
+    QString error;
+    bool saved = false;
+    const QTextDocument& document = *edit->document();
+    if (extension == QLatin1String("vok"))
+        saved = documents::DocumentSaver::saveVok(document, path, n == -1 ? QString() : m_form.BookMarks[n], {},
+                                                 &error);
+    else if (extension == QLatin1String("rtf"))
+        saved = documents::DocumentSaver::saveRtf(document, path, &error);
+    else
+        saved = documents::DocumentSaver::savePlainText(document, path, encodingOf(m_prefs.DefaultEncodingNumber),
+                                                       &error);
+    if (!saved) {
+        common::Interaction::instance().message(QStringLiteral("Msg_CannotCreate"),
+                                                i18n::msg(u"Msg_CannotCreate") + QStringLiteral(" \"") + path
+                                                    + QStringLiteral("\": ") + error,
+                                                common::MessageKind::Error);
+        return;
+    }
+    if (n == -1) {
+        riname = path;
+        return;
+    }
+    edit->document()->setModified(false);
+    m_form.Modi[n] = false;
+    m_form.FNames[n] = path;
+    m_form.APTitle(path, n - 1);
+    if (n == m_form.activeNumber()) {
+        m_form.sFileName = path;
+        m_form.StatusExecute();
+    }
+}
+
+void WindowOperations::WMove(int i, int j)
+{
+    if (i < 1 || i > TabCount)
+        i = StatisticsTab;
+    if (!isTab(j))
+        return;
+    auto* tabs = m_form.findChild<TabCommands*>();
+    QTextEdit* source = m_form.editor(i);
+    if (!tabs || !source)
+        return;
+    const QTextCursor c = source->textCursor();
+    if (tabs->WMove(i, j, c.selectionStart(), c.selectionEnd() - c.selectionStart()))
+        m_form.StatusExecute();
+}
+
+std::pair<int, int> WindowOperations::WSel(int i, int pos, int len)
+{
+    const int n = isTab(i) ? i : StatisticsTab;
+    if (!inUse(n))
+        return {0, 0};
+    QTextEdit* edit = m_form.editor(n);
+    QTextCursor c = edit->textCursor();
+    const int end = edit->document()->characterCount() - 1;
+    int res = 0;
+    if (pos >= 0) {
+        c.setPosition(qBound(0, pos, end));
+        res = pos + len;
+    } else {
+        res = c.selectionStart();
+    }
+    if (len > 0) {
+        const int start = c.selectionStart();
+        c.setPosition(start);
+        c.setPosition(qBound(0, start + len, end), QTextCursor::KeepAnchor);
+    } else if (pos < 0) {
+        res = c.selectionStart();
+        len = c.selectionEnd() - c.selectionStart();
+    }
+    edit->setTextCursor(c);
+    return {res, len};
+}
+
+std::optional<QString> WindowOperations::WSetSelText(int i, const std::optional<QString>& replacement)
+{
+    const int n = isTab(i) ? i : StatisticsTab;
+    if (!inUse(n))
+        return std::nullopt;
+    QTextEdit* edit = m_form.editor(n);
+    QTextCursor c = edit->textCursor();
+    const QString selected = common::rawEditorText(*edit->document())
+                                 .mid(c.selectionStart(), c.selectionEnd() - c.selectionStart());
+    if (replacement) {
+        c.insertText(*replacement);
+        edit->setTextCursor(c);
+        edit->document()->setModified(true);
+        m_form.Modi[n] = true;
+    }
+    return selected;
+}
+
+QString WindowOperations::changedText(int source, const QString& dname, bool gauger)
+{
+    scripting::DictionaryChangeSettings settings;
+    settings.dicFolder = dicFolder();
+    settings.currentVoice = m_form.currentVoiceName();
+    if (auto* voices = m_form.findChild<QComboBox*>(QStringLiteral("ComboBox1")))
+        for (int v = 0; v < voices->count(); ++v)
+            settings.voices << voices->itemText(v);
+    settings.multilingva = m_prefs.Multilingva;
+    settings.hashAlgorithm = m_prefs.HashAlgorithm;
+    settings.orderedRules = m_prefs.DicRO;
+    settings.blockSize = m_prefs.BytesInFrag;
+    settings.stop = &m_form.Basta;
+    if (gauger) {
+        settings.progress = [this](qsizetype done, qsizetype total) {
+            m_form.setProgress(int(done), int(total));
+            QCoreApplication::processEvents();
+        };
+    }
+    m_form.Basta = false;
+    const QString changed = scripting::ChangedByDictionary(WText(source), dname, settings);
+    if (gauger)
+        m_form.setProgress(0);
+    return changed;
+}
+
+void WindowOperations::WFilter(int i, int j, const QString& dname, bool gauger)
+{
+    if (dname.isEmpty())
+        return;
+    const int source = mapNumber(i);
+    const int target = mapNumber(j);
+    QTextEdit* to = editorOf(target);
+    if (!editorOf(source) || !to)
+        return;
+    putText(to, scripting::IndentParagraphs(changedText(source, dname, gauger), m_prefs.ParagChangeText));
+    afterFilter(source, target);
+}
+
+void WindowOperations::WStat(int i, int j, int k, const QString& dname, bool gauger)
+{
+    Q_UNUSED(k); // the report tab waits for the rules report
+    if (dname.isEmpty())
+        return;
+    scripting::notAvailable("WSuperStat", "the rules report");
+    const int source = mapNumber(i);
+    const int target = mapNumber(j);
+    QTextEdit* to = editorOf(target);
+    if (!editorOf(source) || !to)
+        return;
+    putText(to, changedText(source, dname, gauger));
+    afterFilter(source, target);
+}
+
+void WindowOperations::afterFilter(int source, int target)
+{
+    if (target != -1) {
+        m_form.editor(target)->document()->setModified(true);
+        m_form.Modi[target] = true;
+        if (source != target || target == StatisticsTab) {
+            m_form.FNames[target].clear();
+            m_form.APTitle(QString(), target - 1);
+        }
+    }
+    m_form.PageControl1Change();
+}
+
+int WindowOperations::WActive(int i, bool canedit)
+{
+    const int before = m_form.activeNumber();
+    if (i < 0)
+        return before;
+    const int n = mapNumber(i);
+    if (!inUse(n))
+        return before;
+    QTextEdit* edit = m_form.editor(n);
+    if (n != before) {
+        m_form.activateTab(n - 1);
+        if (m_form.isVisible())
+            edit->setFocus();
+    }
+    m_form.RichEdit = edit;
+    m_form.sFileName = m_form.FNames[n];
+    edit->setReadOnly(!canedit);
+    m_form.PageControl1Change();
+    return before;
+}
+
+QString WindowOperations::WText(int i) const
+{
+    QTextEdit* edit = editorOf(i);
+    return edit ? common::rawEditorText(*edit->document()) : QString();
+}
+
+QString WindowOperations::WName(int i) const
+{
+    const int n = mapNumber(i);
+    if (n == 0)
+        return {};
+    return n == -1 ? riname : m_form.FNames[n];
+}
+
+} // namespace vocitor::app
