@@ -626,6 +626,8 @@ void TForm1::restoreStartupTabs()
 
 bool TForm1::FormCloseQuery()
 {
+    if (QuitUnattended)
+        return true;
     bool canClose = true;
     const int original = m_pageControl->currentIndex();
     if (RichEdit && RichEdit->document()->isModified())
