@@ -328,6 +328,9 @@ private slots:
         QTest::newRow("rex, look-around") << R << "1 000 000"
                                           << "(?<=\\d) (?=\\d)" << QString(QChar(0xA0)) << false << 0
                                           << QString::fromUtf16(u"1\u00A0000\u00A0000") << 0 << 2;
+        QTest::newRow("rex, # is no comment") << R << "#5 и #12"
+                                              << "#(\\d+)"
+                                              << "№$1" << false << 0 << "№5 и №12" << 0 << 2;
         QTest::newRow("rex, \\K") << R << "5 руб. и 7 руб."
                                   << "руб\\K\\."
                                   << "" << false << 0 << "5 руб и 7 руб" << 0 << 2;

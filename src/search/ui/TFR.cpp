@@ -304,7 +304,7 @@ void TFR::modeChanged(Page which)
     if (m != SearchMode::Normal) page.wholeWords->setChecked(false);
     page.matchCase->setEnabled(literal);
     page.wholeWords->setEnabled(m == SearchMode::Normal);
-    if (which == Page::Find) m_allMatches->setEnabled(!literal);
+    if (which == Page::Find) updateAllMatchesButton();
 }
 
 int TFR::levelOf(Page page)
@@ -494,8 +494,14 @@ void TFR::setBusy(bool busy)
 {
     for (PageWidgets& page : m_pages)
         for (QPushButton* b : page.actions)
-            b->setEnabled(!busy && (b != m_allMatches || !(mode(Page::Find) == SearchMode::Normal ||
-                                                           mode(Page::Find) == SearchMode::Extended)));
+            b->setEnabled(!busy);
+    if (!busy) updateAllMatchesButton();
+}
+
+void TFR::updateAllMatchesButton()
+{
+    const SearchMode m = mode(Page::Find);
+    m_allMatches->setEnabled(m != SearchMode::Normal && m != SearchMode::Extended);
 }
 
 QString TFR::scriptState() const

@@ -104,6 +104,8 @@ private:
     /// The mode group, the option boxes and the level field of a page, under its pattern fields.
     QWidget* buildOptions(PageWidgets& page, const char* prefix, bool withLua);
     void modeChanged(Page page);
+    /// "Все подходящие" lists what the DIC, REX, fuzzy and Lua modes find; the literal modes have no list.
+    void updateAllMatchesButton();
     /// The level of a page as an operation uses it; a level above 100 is written back as "100".
     int levelOf(Page page);
     void emitRequest(SearchAction action);
