@@ -117,8 +117,7 @@ QString SearchEngine::replaceAll(qsizetype* replaced, qsizetype* caret)
     for (auto hit = find(0); hit; hit = find(hit->match.end())) {
         const TextMatch m = hit->match;
         const QString replacement = m_request.mode == SearchMode::Rex ? hit->replacement : replacementFor(m);
-        if (n == 0)
-            result.reserve(m_text.size() + std::max<qsizetype>(0, replacement.size() - m.length) * 16);
+        if (n == 0) result.reserve(m_text.size());
         result += QStringView(m_text).sliced(copied, m.pos - copied);
         result += replacement;
         copied = m.end();
