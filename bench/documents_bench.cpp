@@ -1,7 +1,7 @@
 // Opens and saves a 20 MB UTF-8 text and a 20 MB Windows-1251 text as the program does (encoding detection
-// with the code-page heuristic on, decoding, loading into a QTextDocument; writing in the same encoding through
-// a temporary file), and compares each step with reading or writing the same bytes with a plain file access
-// in the same run.
+// with the code-page heuristic on, decoding, loading into a QTextDocument; writing in the same encoding
+// through a temporary file), and compares each step with reading or writing the same bytes with a plain file
+// access in the same run.
 //
 //   cmake --build build/dev --target documents_bench && build/dev/bench/documents_bench [runs] [megabytes]
 
@@ -96,7 +96,8 @@ int main(int argc, char** argv)
         const char* name;
         common::Encoding encoding;
     };
-    for (const Case& c : {Case{"UTF-8 (no mark)", common::Encoding::Utf8}, Case{"Windows-1251", common::Encoding::Ansi}}) {
+    for (const Case& c :
+         {Case{"UTF-8 (no mark)", common::Encoding::Utf8}, Case{"Windows-1251", common::Encoding::Ansi}}) {
         const QString text = generateText(megabytes << 20, c.encoding == common::Encoding::Utf8);
         // The UTF-8 file is written without a mark, so that the heuristic has to find it.
         const QByteArray bytes = common::TextCodec::encode(text, c.encoding, false);
@@ -107,11 +108,14 @@ int main(int argc, char** argv)
 
         const double read = medianMs(runs, [&] { (void)plainRead(path); });
         row("plain file read (reference)", read, read);
-        row("read + detect + decode", medianMs(runs, [&] {
-                const auto decoded = PlainText::decode(plainRead(path), true, true);
-                if (!decoded || decoded->text.size() != text.size())
-                    std::printf("  wrong decoding!\n");
-            }), read);
+        row("read + detect + decode",
+            medianMs(runs,
+                     [&] {
+                         const auto decoded = PlainText::decode(plainRead(path), true, true);
+                         if (!decoded || decoded->text.size() != text.size())
+                             std::printf("  wrong decoding!\n");
+                     }),
+            read);
         QTextDocument document;
         const double load = medianMs(runs, [&] { document.setPlainText(text); });
         row("QTextDocument::setPlainText alone (Qt's part)", load, read);
@@ -124,12 +128,11 @@ int main(int argc, char** argv)
         const QByteArray written = PlainText::encode(PlainText::documentText(document), c.encoding);
         const double write = medianMs(runs, [&] { plainWrite(target, written); });
         row("plain file write (reference)", write, write);
-        row("document text to bytes", medianMs(runs, [&] {
-                (void)PlainText::encode(PlainText::documentText(document), c.encoding);
-            }), write);
-        row("save from the QTextDocument", medianMs(runs, [&] {
-                DocumentSaver::savePlainText(document, target, c.encoding);
-            }), write);
+        row("document text to bytes",
+            medianMs(runs, [&] { (void)PlainText::encode(PlainText::documentText(document), c.encoding); }),
+            write);
+        row("save from the QTextDocument",
+            medianMs(runs, [&] { DocumentSaver::savePlainText(document, target, c.encoding); }), write);
         std::printf("\n");
     }
     return 0;

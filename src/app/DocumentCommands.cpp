@@ -45,8 +45,7 @@ public:
     explicit BusyGuard(bool& busy) : m_busy(busy), m_entered(!busy) { m_busy = true; }
     ~BusyGuard()
     {
-        if (m_entered)
-            m_busy = false;
+        if (m_entered) m_busy = false;
     }
     bool entered() const { return m_entered; }
 
@@ -58,11 +57,16 @@ private:
 QString encodingName(int number)
 {
     switch (number) {
-    case 1: return QStringLiteral("ANSI");
-    case 2: return QStringLiteral("Unicode");
-    case 3: return QStringLiteral("Unicode Big Endian");
-    case 4: return QStringLiteral("UTF-8");
-    default: return {};
+    case 1:
+        return QStringLiteral("ANSI");
+    case 2:
+        return QStringLiteral("Unicode");
+    case 3:
+        return QStringLiteral("Unicode Big Endian");
+    case 4:
+        return QStringLiteral("UTF-8");
+    default:
+        return {};
     }
 }
 
@@ -74,8 +78,7 @@ DocumentCommands::DocumentCommands(TForm1& form, common::Prefs& prefs)
 {
     m_form.YOpen = [this](int index, const QString& path) {
         const int number = index + 1;
-        if (!mayReplace(number))
-            return false;
+        if (!mayReplace(number)) return false;
         const bool opened = YOpen(index, path, m_form.PicImport);
         if (QTextEdit* edit = m_form.editor(number)) {
             edit->document()->setModified(false);
@@ -88,8 +91,7 @@ DocumentCommands::DocumentCommands(TForm1& form, common::Prefs& prefs)
     auto bind = [this](const char* id, auto handler) {
         m_form.setHandler(QString::fromLatin1(id), [this, handler] {
             BusyGuard guard(m_busy);
-            if (guard.entered())
-                handler();
+            if (guard.entered()) handler();
         });
     };
     bind("AOpen", [this] { AOpenExecute(); });
@@ -99,7 +101,8 @@ DocumentCommands::DocumentCommands(TForm1& form, common::Prefs& prefs)
     bind("APrint", [this] { APrintExecute(); });
     const char* encodings[] = {"EncANSI", "EncUnicode", "EncUnicodeBE", "EncUTF8"};
     for (int number = 1; number <= 4; ++number)
-        m_form.setHandler(QString::fromLatin1(encodings[number - 1]), [this, number] { setDefaultEncoding(number); });
+        m_form.setHandler(QString::fromLatin1(encodings[number - 1]),
+                          [this, number] { setDefaultEncoding(number); });
 }
 
 DocumentCommands::~DocumentCommands() = default;
@@ -110,8 +113,7 @@ DocumentCommands::~DocumentCommands() = default;
 OpenResult DocumentCommands::openInto(int index, const QString& name, bool importPictures)
 {
     QTextEdit* edit = index < 0 ? m_form.BufferEdit : m_form.editor(index + 1);
-    if (!edit || name.isEmpty())
-        return {};
+    if (!edit || name.isEmpty()) return {};
     m_form.RichEdit = edit;
     const bool tab = index >= 0;
     m_form.Basta = false;
@@ -123,8 +125,7 @@ OpenResult DocumentCommands::openInto(int index, const QString& name, bool impor
     const OpenResult result = documents::DocumentOpener(options).open(name, *edit->document());
     if (result.status == OpenResult::Status::Opened || result.status == OpenResult::Status::Missing) {
         edit->setAcceptRichText(result.rich);
-        if (tab && result.bookmarks)
-            m_form.BookMarks[index + 1] = *result.bookmarks;
+        if (tab && result.bookmarks) m_form.BookMarks[index + 1] = *result.bookmarks;
         if (tab && importPictures) {
             m_form.GalleryList.removeTab(index);
             for (const documents::ImportedPicture& picture : result.pictures)
@@ -143,16 +144,14 @@ bool DocumentCommands::YOpen(int index, const QString& name, bool importPictures
 bool DocumentCommands::mayReplace(int number)
 {
     QTextEdit* edit = m_form.editor(number);
-    if (!edit || m_form.NoModiSave || !(m_form.Modi[number] || edit->document()->isModified()))
-        return true;
+    if (!edit || m_form.NoModiSave || !(m_form.Modi[number] || edit->document()->isModified())) return true;
     if (m_form.FNames[number].isEmpty() && common::isBlankText(common::rawEditorText(*edit->document())))
         return true;
     const QString text = msg(u"Msg_SaveQuery") + u' ' + tabLabel(number) + QStringLiteral(" ?");
     const common::Button answer = Interaction::instance().question(
-        QStringLiteral("Msg_SaveQuery"), text, common::Button::Yes | common::Button::No | common::Button::Cancel,
-        common::Button::Yes);
-    if (answer == common::Button::Yes)
-        return saveTab(number);
+        QStringLiteral("Msg_SaveQuery"), text,
+        common::Button::Yes | common::Button::No | common::Button::Cancel, common::Button::Yes);
+    if (answer == common::Button::Yes) return saveTab(number);
     return answer == common::Button::No;
 }
 
@@ -161,10 +160,8 @@ QList<int> DocumentCommands::openTargets(int active, int count, const std::funct
     QList<int> targets;
     int index = active;
     for (int step = 0; step < 2 * TabCount && targets.size() < count; ++step) {
-        if (targets.contains(index))
-            break;
-        if (usable(index))
-            targets << index;
+        if (targets.contains(index)) break;
+        if (usable(index)) targets << index;
         index = index + 1 > TabCount - 1 ? index + 1 - (TabCount - 1) : index + 1;
     }
     return targets;
@@ -174,12 +171,10 @@ void DocumentCommands::AOpenExecute()
 {
     int filterIndex = m_prefs.LastOpenedType;
     QString folder = m_openFolder.isEmpty() ? m_form.StartDir : m_openFolder;
-    if (!m_form.sFileName.isEmpty())
-        folder = QFileInfo(m_form.sFileName).absolutePath();
-    QStringList files = Interaction::instance().openFileNames(QStringLiteral("open"), msg(u"Msg_ODTitle"), folder,
-                                                              m_openFilter, true, &filterIndex);
-    if (files.isEmpty())
-        return;
+    if (!m_form.sFileName.isEmpty()) folder = QFileInfo(m_form.sFileName).absolutePath();
+    QStringList files = Interaction::instance().openFileNames(QStringLiteral("open"), msg(u"Msg_ODTitle"),
+                                                              folder, m_openFilter, true, &filterIndex);
+    if (files.isEmpty()) return;
     files = files.mid(0, MaxOpenedFiles);
     QTabWidget* tabs = m_form.pageControl();
     const QList<int> targets = openTargets(tabs->currentIndex(), int(files.size()),
@@ -188,13 +183,12 @@ void DocumentCommands::AOpenExecute()
         const int index = targets[i];
         const int number = index + 1;
         // A cancelled question stops the files still to come, so no tab is overwritten unasked.
-        if (!mayReplace(number))
-            break;
+        if (!mayReplace(number)) break;
         const OpenResult result = openInto(index, files[i], m_form.PicImport);
-        if (result.status == OpenResult::Status::BadEncoding || result.status == OpenResult::Status::Cancelled)
+        if (result.status == OpenResult::Status::BadEncoding ||
+            result.status == OpenResult::Status::Cancelled)
             continue;
-        if (!result.bookmarks)
-            m_form.BookMarks[number].clear();
+        if (!result.bookmarks) m_form.BookMarks[number].clear();
         m_form.CharPos[number] = 0;
         m_form.FNames[number] = result.opened() ? result.path : QString();
         m_form.editor(number)->document()->setModified(false);
@@ -233,12 +227,10 @@ void DocumentCommands::setDefaultEncoding(int number)
 void DocumentCommands::DefaultEnc()
 {
     const int number = m_prefs.DefaultEncodingNumber;
-    if (number < 1 || number > 4)
-        return;
+    if (number < 1 || number > 4) return;
     const char* ids[] = {"EncANSI", "EncUnicode", "EncUnicodeBE", "EncUTF8"};
     for (int n = 1; n <= 4; ++n)
-        if (QAction* item = m_form.action(QString::fromLatin1(ids[n - 1])))
-            item->setChecked(n == number);
+        if (QAction* item = m_form.action(QString::fromLatin1(ids[n - 1]))) item->setChecked(n == number);
     if (QMenu* menu = m_form.menu(QStringLiteral("NFileEncoding")))
         menu->setTitle(msg(u"Msg_Encoding") + u' ' + encodingName(number));
 }
@@ -255,15 +247,14 @@ Encoding DocumentCommands::GetDefaultEnc() const
 void DocumentCommands::reportWriteFailure(const QString& path, const QString& error)
 {
     Interaction::instance().message(QStringLiteral("Msg_CannotCreate"),
-                                    msg(u"Msg_CannotCreate") + QStringLiteral(" \"") + path + QStringLiteral("\"\n")
-                                        + error,
+                                    msg(u"Msg_CannotCreate") + QStringLiteral(" \"") + path +
+                                        QStringLiteral("\"\n") + error,
                                     common::MessageKind::Error);
 }
 
 bool DocumentCommands::SaveVOK(QTextEdit* editor, int number, const QString& path, bool pictures)
 {
-    if (!editor)
-        return false;
+    if (!editor) return false;
     editor->setAcceptRichText(true);
     const bool tab = number >= 1 && number <= TabCount;
     QList<documents::VokContent::Picture> attached;
@@ -271,8 +262,8 @@ bool DocumentCommands::SaveVOK(QTextEdit* editor, int number, const QString& pat
         for (const documents::GalleryPicture& p : m_form.GalleryList.picturesOf(number - 1))
             attached << documents::VokContent::Picture{p.pos, p.name, p.data};
     QString error;
-    if (DocumentSaver::saveVok(*editor->document(), path, tab ? m_form.BookMarks[number] : QString(), attached,
-                               &error))
+    if (DocumentSaver::saveVok(*editor->document(), path, tab ? m_form.BookMarks[number] : QString(),
+                               attached, &error))
         return true;
     reportWriteFailure(path, error);
     return false;
@@ -294,16 +285,14 @@ bool DocumentCommands::writeTab(int number, const QString& path, Encoding encodi
         written = DocumentSaver::savePlainText(*edit->document(), path, encoding, &error);
         break;
     }
-    if (!written)
-        reportWriteFailure(path, error);
+    if (!written) reportWriteFailure(path, error);
     return written;
 }
 
 void DocumentCommands::markSaved(int number, const QString& path)
 {
     m_form.FNames[number] = path;
-    if (number == m_form.activeNumber())
-        m_form.sFileName = path;
+    if (number == m_form.activeNumber()) m_form.sFileName = path;
     m_form.editor(number)->document()->setModified(false);
     m_form.Modi[number] = false;
     m_form.APTitle(path, number - 1);
@@ -318,8 +307,7 @@ bool DocumentCommands::saveTab(int number)
         saved = saveTabAs(number);
     } else if (DocumentNames::isTextExtension(extension) || DocumentNames::isRichExtension(extension)) {
         saved = writeTab(number, path, GetDefaultEnc());
-        if (saved)
-            markSaved(number, path);
+        if (saved) markSaved(number, path);
     } else {
         // Web pages, books, office documents and converted files are never written back in their own format.
         saved = saveTabAs(number);
@@ -353,11 +341,10 @@ bool DocumentCommands::saveTabAs(int number)
         const QString path = DocumentNames::enforceExtension(*chosen, filter, filterIndex);
         bool write = true;
         if (QFileInfo::exists(path)) {
-            const QString question =
-                i18n::formatMsg(msg(u"Msg_Overwrite"), {QFileInfo(path).fileName()});
+            const QString question = i18n::formatMsg(msg(u"Msg_Overwrite"), {QFileInfo(path).fileName()});
             write = Interaction::instance().question(QStringLiteral("Msg_Overwrite"), question,
-                                                     common::Button::Yes | common::Button::No, common::Button::No)
-                    == common::Button::Yes;
+                                                     common::Button::Yes | common::Button::No,
+                                                     common::Button::No) == common::Button::Yes;
         }
         if (write && DocumentSaver::formFor(path) == documents::SaveForm::PlainText)
             edit->setAcceptRichText(false);
@@ -390,12 +377,11 @@ void DocumentCommands::ASaveAllExecute()
     QTabWidget* tabs = m_form.pageControl();
     const int original = tabs->currentIndex();
     for (int index = 0; index < TabCount - 1; ++index) {
-        if (!tabs->isTabVisible(index))
-            continue;
+        if (!tabs->isTabVisible(index)) continue;
         m_form.activateTab(index);
         const int number = index + 1;
-        if (m_form.FNames[number].isEmpty()
-            && common::isBlankText(common::rawEditorText(*m_form.editor(number)->document()))) {
+        if (m_form.FNames[number].isEmpty() &&
+            common::isBlankText(common::rawEditorText(*m_form.editor(number)->document()))) {
             m_form.clearTab(number);
             m_form.GalleryList.removeTab(index);
             continue;
@@ -411,8 +397,7 @@ QString DocumentCommands::_SaveAs()
     int filterIndex = 1;
     const std::optional<QString> chosen = Interaction::instance().saveFileName(
         QStringLiteral("save"), QString(), m_form.StartDir, filter, nullptr, &filterIndex);
-    if (!chosen || chosen->isEmpty())
-        return {};
+    if (!chosen || chosen->isEmpty()) return {};
     return DocumentNames::enforceExtension(*chosen, filter, filterIndex);
 }
 
@@ -430,15 +415,13 @@ void DocumentCommands::APrintExecute()
     printer.setDocName(m_form.sFileName);
     printer.setPageMargins(QMarginsF(m_prefs.PrnMargL, m_prefs.PrnMargT, m_prefs.PrnMargR, m_prefs.PrnMargB),
                            QPageLayout::Millimeter);
-    if (!m_printSetup || !m_printSetup->choose(printer, &m_form))
-        return;
+    if (!m_printSetup || !m_printSetup->choose(printer, &m_form)) return;
     PrintRichEdit(printer);
 }
 
 bool DocumentCommands::PrintRichEdit(QPrinter& printer)
 {
-    if (!m_form.RichEdit)
-        return false;
+    if (!m_form.RichEdit) return false;
     // A copy laid out for the printer's page: the editor keeps its own layout, and the page is exactly the
     // area inside the margins (the document adds none of its own). Copies are the printer's business.
     std::unique_ptr<QTextDocument> copy(m_form.RichEdit->document()->clone());

@@ -26,19 +26,16 @@ QString executableFile(const QString& path)
 
 bool needsQuotes(const QString& argument)
 {
-    if (argument.isEmpty())
-        return true;
+    if (argument.isEmpty()) return true;
     for (const QChar c : argument)
-        if (c.isSpace() || c == u'"' || c == u'\'' || c == u'\\' || c == u'$' || c == u'`')
-            return true;
+        if (c.isSpace() || c == u'"' || c == u'\'' || c == u'\\' || c == u'$' || c == u'`') return true;
     return false;
 }
 
 void keepTail(QByteArray& kept, const QByteArray& more)
 {
     kept += more;
-    if (kept.size() > ErrorOutputKept)
-        kept = kept.right(ErrorOutputKept);
+    if (kept.size() > ErrorOutputKept) kept = kept.right(ErrorOutputKept);
 }
 
 } // namespace
@@ -56,10 +53,8 @@ QString ProcessRunner::substitute(QStringView argument, const QList<Placeholder>
     while (i < argument.size()) {
         const Placeholder* best = nullptr;
         for (const Placeholder& p : placeholders) {
-            if (p.first.isEmpty() || (best && best->first.size() >= p.first.size()))
-                continue;
-            if (argument.sliced(i).startsWith(p.first, Qt::CaseInsensitive))
-                best = &p;
+            if (p.first.isEmpty() || (best && best->first.size() >= p.first.size())) continue;
+            if (argument.sliced(i).startsWith(p.first, Qt::CaseInsensitive)) best = &p;
         }
         if (best) {
             out += best->second;
@@ -84,16 +79,13 @@ QString ProcessRunner::findProgram(const QString& program, const QString& baseDi
 {
     QString name = program.trimmed();
     name.replace(u'\\', u'/');
-    if (name.isEmpty())
-        return {};
+    if (name.isEmpty()) return {};
     if (name.contains(u'/')) {
-        if (QDir::isRelativePath(name) && !baseDir.isEmpty())
-            name = QDir(baseDir).filePath(name);
+        if (QDir::isRelativePath(name) && !baseDir.isEmpty()) name = QDir(baseDir).filePath(name);
         return executableFile(name);
     }
     QString found = QStandardPaths::findExecutable(name);
-    if (found.isEmpty() && !baseDir.isEmpty())
-        found = QStandardPaths::findExecutable(name, {baseDir});
+    if (found.isEmpty() && !baseDir.isEmpty()) found = QStandardPaths::findExecutable(name, {baseDir});
     return found;
 }
 
@@ -126,11 +118,9 @@ ProcessResult ProcessRunner::run(const QString& program, const QStringList& argu
     QProcess process;
     process.setProgram(path);
     process.setArguments(arguments);
-    if (!m_workingDirectory.isEmpty())
-        process.setWorkingDirectory(m_workingDirectory);
+    if (!m_workingDirectory.isEmpty()) process.setWorkingDirectory(m_workingDirectory);
     process.setStandardInputFile(QProcess::nullDevice());
-    if (!m_outputFile.isEmpty())
-        process.setStandardOutputFile(m_outputFile);
+    if (!m_outputFile.isEmpty()) process.setStandardOutputFile(m_outputFile);
     // Its own process group, so that stopping it also stops whatever it started.
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start(QIODevice::ReadOnly);
@@ -139,16 +129,14 @@ ProcessResult ProcessRunner::run(const QString& program, const QStringList& argu
         return result;
     }
 
-    const bool pump = m_processEvents && QCoreApplication::instance()
-                      && QThread::currentThread() == QCoreApplication::instance()->thread();
+    const bool pump = m_processEvents && QCoreApplication::instance() &&
+                      QThread::currentThread() == QCoreApplication::instance()->thread();
     const auto collect = [&] {
-        if (m_outputFile.isEmpty())
-            result.standardOutput += process.readAllStandardOutput();
+        if (m_outputFile.isEmpty()) result.standardOutput += process.readAllStandardOutput();
         keepTail(result.standardError, process.readAllStandardError());
     };
     const auto stop = [&](ProcessResult::Status why) {
-        if (const qint64 pid = process.processId(); pid > 0)
-            ::kill(-pid_t(pid), SIGKILL);
+        if (const qint64 pid = process.processId(); pid > 0) ::kill(-pid_t(pid), SIGKILL);
         process.kill();
         process.waitForFinished(5000);
         result.status = why;
@@ -161,14 +149,10 @@ ProcessResult ProcessRunner::run(const QString& program, const QStringList& argu
     while (process.state() != QProcess::NotRunning) {
         process.waitForFinished(pump ? 30 : 100);
         collect();
-        if (result.standardOutput.size() > m_outputLimit)
-            return stop(ProcessResult::Status::OutputTooLarge);
-        if (m_stop && m_stop->load())
-            return stop(ProcessResult::Status::Cancelled);
-        if (m_timeout > 0 && clock.elapsed() > m_timeout)
-            return stop(ProcessResult::Status::TimedOut);
-        if (pump)
-            QCoreApplication::processEvents();
+        if (result.standardOutput.size() > m_outputLimit) return stop(ProcessResult::Status::OutputTooLarge);
+        if (m_stop && m_stop->load()) return stop(ProcessResult::Status::Cancelled);
+        if (m_timeout > 0 && clock.elapsed() > m_timeout) return stop(ProcessResult::Status::TimedOut);
+        if (pump) QCoreApplication::processEvents();
     }
     collect();
     if (result.standardOutput.size() > m_outputLimit) {

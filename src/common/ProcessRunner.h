@@ -18,8 +18,8 @@ namespace vocitor::common {
 struct ProcessResult
 {
     enum class Status {
-        Finished,       ///< the program ended by itself; see exitCode
-        NotFound,       ///< no such program, or not executable
+        Finished, ///< the program ended by itself; see exitCode
+        NotFound, ///< no such program, or not executable
         FailedToStart,
         Crashed,        ///< ended by a signal
         TimedOut,       ///< stopped after the time limit

@@ -16,8 +16,7 @@ namespace {
 bool isBlankLine(QStringView line)
 {
     for (const QChar c : line)
-        if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n')
-            return false;
+        if (c != u' ' && c != u'\t' && c != u'\r' && c != u'\n') return false;
     return true;
 }
 
@@ -26,8 +25,7 @@ bool isBlankLine(QStringView line)
 ConverterList ConverterList::load(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     return parse(common::TextCodec::decodeOwnFile(file.readAll()).text);
 }
 
@@ -35,28 +33,22 @@ ConverterList ConverterList::parse(const QString& text)
 {
     ConverterList list;
     for (QStringView line : QStringView(text).split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (isBlankLine(line) || line.startsWith(u'#'))
-            continue;
+        if (line.endsWith(u'\r')) line.chop(1);
+        if (isBlankLine(line) || line.startsWith(u'#')) continue;
         const common::KeyValue kv = common::splitKeyValue(line);
-        if (!kv.hasSeparator)
-            continue;
+        if (!kv.hasSeparator) continue;
         Converter c;
         const QStringList keyParts = kv.key.split(u'|');
         c.description = keyParts.first().trimmed();
         for (qsizetype i = 1; i < keyParts.size(); ++i) {
             QString extension = keyParts[i].trimmed().toLower();
-            if (extension.isEmpty())
-                continue;
-            if (!extension.startsWith(u'.'))
-                extension.prepend(u'.');
+            if (extension.isEmpty()) continue;
+            if (!extension.startsWith(u'.')) extension.prepend(u'.');
             c.extensions << extension;
         }
         c.command = kv.value.trimmed();
         QStringList words = ProcessRunner::splitCommand(c.command);
-        if (words.isEmpty())
-            continue;
+        if (words.isEmpty()) continue;
         c.program = words.takeFirst();
         c.arguments = words;
         list.m_converters << c;
@@ -67,11 +59,9 @@ ConverterList ConverterList::parse(const QString& text)
 const Converter* ConverterList::find(const QString& extension) const
 {
     const QString wanted = extension.toLower();
-    if (wanted.isEmpty() || wanted == QLatin1String("."))
-        return nullptr;
+    if (wanted.isEmpty() || wanted == QLatin1String(".")) return nullptr;
     for (const Converter& c : m_converters)
-        if (c.extensions.contains(wanted))
-            return &c;
+        if (c.extensions.contains(wanted)) return &c;
     return nullptr;
 }
 
@@ -81,8 +71,7 @@ QString ConverterList::extendFilter(const QString& filter, const QString& baseDi
     QString supported;
     QString entries;
     for (const Converter& c : m_converters) {
-        if (c.description.isEmpty() || c.extensions.isEmpty() || programPath(c, baseDir).isEmpty())
-            continue;
+        if (c.description.isEmpty() || c.extensions.isEmpty() || programPath(c, baseDir).isEmpty()) continue;
         QStringList patterns;
         for (const QString& extension : c.extensions) {
             patterns << u'*' + extension;
@@ -90,8 +79,7 @@ QString ConverterList::extendFilter(const QString& filter, const QString& baseDi
         }
         entries += u'|' + c.description + u'|' + patterns.join(u';');
     }
-    if (parts.size() > 3)
-        parts[3] += supported;
+    if (parts.size() > 3) parts[3] += supported;
     return parts.join(u'|') + entries;
 }
 
@@ -104,12 +92,11 @@ QStringList ConverterList::arguments(const Converter& converter, const QString& 
 {
     const QFileInfo info(source);
     QString folder = info.absolutePath();
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
+    if (!folder.endsWith(u'/')) folder += u'/';
     return ProcessRunner::substitute(converter.arguments, {{QStringLiteral("%1"), source},
-                                                          {QStringLiteral("%~p1"), folder},
-                                                          {QStringLiteral("%~n1"), info.completeBaseName()},
-                                                          {QStringLiteral("%2"), output}});
+                                                           {QStringLiteral("%~p1"), folder},
+                                                           {QStringLiteral("%~n1"), info.completeBaseName()},
+                                                           {QStringLiteral("%2"), output}});
 }
 
 } // namespace vocitor::documents

@@ -17,11 +17,11 @@ namespace vocitor::documents {
 
 struct Converter
 {
-    QString description;  ///< the label for the open dialog
+    QString description;    ///< the label for the open dialog
     QStringList extensions; ///< lower case, each with its dot: ".pdf"
-    QString command;      ///< the command template as written
-    QString program;      ///< the first word of the command
-    QStringList arguments; ///< the rest, placeholders still in them
+    QString command;        ///< the command template as written
+    QString program;        ///< the first word of the command
+    QStringList arguments;  ///< the rest, placeholders still in them
 };
 
 class ConverterList

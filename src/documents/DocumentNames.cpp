@@ -30,8 +30,8 @@ QString suggestedName(const QString& text)
     QString line;
     qsizetype start = 0;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && text[i] != u'\n' && text[i] != u'\r' && text[i] != QChar::ParagraphSeparator
-            && text[i] != QChar::LineSeparator)
+        if (i < text.size() && text[i] != u'\n' && text[i] != u'\r' && text[i] != QChar::ParagraphSeparator &&
+            text[i] != QChar::LineSeparator)
             continue;
         const QStringView candidate = QStringView(text).sliced(start, i - start);
         if (!candidate.trimmed().isEmpty()) {
@@ -50,8 +50,7 @@ QString suggestedName(const QString& text)
     static const QString forbidden = QStringLiteral("\"*/:<>?\\|");
     QString name;
     for (const QChar c : std::as_const(line))
-        if (!forbidden.contains(c))
-            name += c;
+        if (!forbidden.contains(c)) name += c;
     name.truncate(64);
     const auto trimmable = [](QChar c) { return c.unicode() <= 0x20 || c.isPunct(); };
     qsizetype begin = 0;
@@ -67,22 +66,18 @@ QString suggestedName(const QString& text)
 QString demandedExtension(const QString& filter, int filterIndex)
 {
     const QList<common::FileFilterEntry> entries = common::Interaction::parseFilter(filter);
-    if (filterIndex < 1 || filterIndex > entries.size())
-        return {};
+    if (filterIndex < 1 || filterIndex > entries.size()) return {};
     const QStringList& patterns = entries[filterIndex - 1].patterns;
-    if (patterns.size() != 1 || !patterns.first().startsWith(QLatin1String("*.")))
-        return {};
+    if (patterns.size() != 1 || !patterns.first().startsWith(QLatin1String("*."))) return {};
     const QString extension = patterns.first().mid(1).toLower();
-    if (extension.size() < 2 || extension.contains(u'*') || extension.contains(u'?'))
-        return {};
+    if (extension.size() < 2 || extension.contains(u'*') || extension.contains(u'?')) return {};
     return extension;
 }
 
 QString enforceExtension(const QString& name, const QString& filter, int filterIndex)
 {
     const QString extension = demandedExtension(filter, filterIndex);
-    if (extension.isEmpty() || extensionOf(name) == extension)
-        return name;
+    if (extension.isEmpty() || extensionOf(name) == extension) return name;
     return name + extension;
 }
 
@@ -90,7 +85,8 @@ QString openFilter()
 {
     return QStringLiteral(
         "Все файлы|*.*|"
-        "Все поддерживаемые форматы|*.txt;*.vok;*.html;*.htm;*.shtml;*.fb2;*.epub;*.rtf;*.doc;*.docx;*.dic;*.rex;"
+        "Все поддерживаемые "
+        "форматы|*.txt;*.vok;*.html;*.htm;*.shtml;*.fb2;*.epub;*.rtf;*.doc;*.docx;*.dic;*.rex;"
         "*.orfo;*.hmg;*.lua;*.py;*.pyw|"
         "Текстовые файлы (.txt)|*.txt|"
         "Документы Vocitor (.vok)|*.vok|"

@@ -42,8 +42,7 @@ constexpr qint64 MaxContainerBytes = qint64(1) << 30;
 /// Strictly valid UTF-8, a leading byte-order mark skipped.
 std::optional<QString> utf8Text(QByteArrayView bytes)
 {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        bytes = bytes.sliced(3);
+    if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
     return TextCodec::decodeUtf8Strict(bytes);
 }
 
@@ -63,15 +62,12 @@ QString DocumentOpener::unreadableConverterOutputText()
 QString DocumentOpener::resolvePath(const QString& name, const QString& startDir)
 {
     QString path = name;
-    if (QDir::isRelativePath(path))
-        path = QDir(startDir).filePath(path);
+    if (QDir::isRelativePath(path)) path = QDir(startDir).filePath(path);
     if (path.contains(u'\\') && !QFileInfo::exists(path)) {
         QString slashed = name;
         slashed.replace(u'\\', u'/');
-        if (QDir::isRelativePath(slashed))
-            slashed = QDir(startDir).filePath(slashed);
-        if (QFileInfo::exists(slashed))
-            path = slashed;
+        if (QDir::isRelativePath(slashed)) slashed = QDir(startDir).filePath(slashed);
+        if (QFileInfo::exists(slashed)) path = slashed;
     }
     return QFileInfo(path).absoluteFilePath();
 }
@@ -79,8 +75,7 @@ QString DocumentOpener::resolvePath(const QString& name, const QString& startDir
 OpenResult DocumentOpener::open(const QString& name, QTextDocument& document) const
 {
     OpenResult result;
-    if (name.isEmpty())
-        return result;
+    if (name.isEmpty()) return result;
     const QString path = resolvePath(name, m_options.startDir);
     result.path = path;
     if (!QFileInfo(path).isFile()) {
@@ -89,8 +84,7 @@ OpenResult DocumentOpener::open(const QString& name, QTextDocument& document) co
         result.status = OpenResult::Status::Missing;
         return result;
     }
-    if (openConverted(path, document, result))
-        return result;
+    if (openConverted(path, document, result)) return result;
 
     const QString extension = DocumentNames::extensionOf(path);
     result.status = OpenResult::Status::Opened;
@@ -106,8 +100,9 @@ OpenResult DocumentOpener::open(const QString& name, QTextDocument& document) co
     }
     if (extension == QLatin1String(".epub") || extension == QLatin1String(".docx")) {
         const QByteArray container = file.size() <= MaxContainerBytes ? file.readAll() : QByteArray();
-        takeImport(extension == QLatin1String(".epub") ? EpubToText::convert(container, m_options.importPictures)
-                                                       : DocxToText::convert(container, m_options.importPictures),
+        takeImport(extension == QLatin1String(".epub")
+                       ? EpubToText::convert(container, m_options.importPictures)
+                       : DocxToText::convert(container, m_options.importPictures),
                    document, result);
         return result;
     }
@@ -134,14 +129,13 @@ OpenResult DocumentOpener::open(const QString& name, QTextDocument& document) co
 
 bool DocumentOpener::openConverted(const QString& path, QTextDocument& document, OpenResult& result) const
 {
-    const ConverterList list = ConverterList::load(m_options.startDir + QStringLiteral("profiles/aliens.lst"));
+    const ConverterList list =
+        ConverterList::load(m_options.startDir + QStringLiteral("profiles/aliens.lst"));
     const Converter* converter = list.find(DocumentNames::extensionOf(path));
-    if (!converter)
-        return false;
+    if (!converter) return false;
     // Only the first line for the extension counts; when its program is missing the file is read as usual.
     const QString program = ConverterList::programPath(*converter, m_options.startDir);
-    if (program.isEmpty())
-        return false;
+    if (program.isEmpty()) return false;
 
     // The converter writes into a folder of its own, so that neither the source nor a text file lying next
     // to it can be taken for its output, and nothing the converter leaves behind stays.
@@ -159,8 +153,7 @@ bool DocumentOpener::openConverted(const QString& path, QTextDocument& document,
         result.status = OpenResult::Status::Cancelled;
         return true;
     }
-    if (run.notStarted())
-        reportCannotExecute(run.commandLine);
+    if (run.notStarted()) reportCannotExecute(run.commandLine);
 
     QString text;
     QFile file(output);
@@ -192,9 +185,10 @@ void DocumentOpener::openVok(const QString& path, QTextDocument& document, OpenR
         const auto content = std::find_if(names.begin(), names.end(), [](const QString& name) {
             return name.endsWith(QLatin1String(".content"), Qt::CaseInsensitive);
         });
-        if (const std::optional<QByteArray> entry = content == names.end() ? std::nullopt : zip.read(*content)) {
-            VokContent::Parsed parsed =
-                VokContent::parse(TextCodec::decode(*entry, common::Encoding::Utf8), m_options.importPictures);
+        if (const std::optional<QByteArray> entry =
+                content == names.end() ? std::nullopt : zip.read(*content)) {
+            VokContent::Parsed parsed = VokContent::parse(TextCodec::decode(*entry, common::Encoding::Utf8),
+                                                          m_options.importPictures);
             // The rich text is 7-bit RTF; anything else in it is taken in the ANSI code page.
             RtfReader().read(TextCodec::encodeAnsi(parsed.rtf), &document);
             result.bookmarks = parsed.bookmarks;
@@ -221,8 +215,7 @@ void DocumentOpener::takeImport(ImportResult imported, QTextDocument& document, 
     document.setPlainText(imported.text);
     document.setModified(false);
     result.rich = false;
-    if (!imported.bookmarks.isEmpty())
-        result.bookmarks = imported.bookmarks;
+    if (!imported.bookmarks.isEmpty()) result.bookmarks = imported.bookmarks;
     result.pictures = std::move(imported.pictures);
 }
 
@@ -230,7 +223,8 @@ void DocumentOpener::openText(const QString& path, QByteArrayView bytes, QTextDo
                               OpenResult& result) const
 {
     const bool dosAndKoi8 = DocumentNames::extensionOf(path) == QLatin1String(".txt");
-    const std::optional<PlainText::Decoded> decoded = PlainText::decode(bytes, m_options.heuristic, dosAndKoi8);
+    const std::optional<PlainText::Decoded> decoded =
+        PlainText::decode(bytes, m_options.heuristic, dosAndKoi8);
     if (!decoded) {
         Interaction::instance().message(QStringLiteral("Msg_BadEncoding"),
                                         u'"' + path + QStringLiteral("\"\n") + i18n::msg(u"Msg_BadEncoding"),

@@ -19,9 +19,9 @@ namespace vocitor::documents {
 
 struct OpenOptions
 {
-    QString startDir;            ///< the program folder, ending with "/": relative names and profiles/aliens.lst
-    bool heuristic = false;      ///< guess UTF-8, DOS and KOI8 text from the bytes (CodePageHeuristic)
-    bool importPictures = false; ///< deliver the pictures of imported documents
+    QString startDir;       ///< the program folder, ending with "/": relative names and profiles/aliens.lst
+    bool heuristic = false; ///< guess UTF-8, DOS and KOI8 text from the bytes (CodePageHeuristic)
+    bool importPictures = false;            ///< deliver the pictures of imported documents
     const std::atomic_bool* stop = nullptr; ///< stops a running converter
     /// Not empty: the notes of an FB2 book are put into the text, into this template at "%1".
     QString noteTemplate;
@@ -37,8 +37,8 @@ struct OpenResult
         Cancelled,   ///< a converter was stopped: the document is unchanged
     };
     Status status = Status::NoName;
-    QString path;  ///< the file that was read, with its folder
-    bool rich = false; ///< the document holds formatted text (RTF, .vok)
+    QString path;                     ///< the file that was read, with its folder
+    bool rich = false;                ///< the document holds formatted text (RTF, .vok)
     std::optional<QString> bookmarks; ///< the document's own bookmarks (.vok, .docx)
     QList<ImportedPicture> pictures;  ///< the document's pictures, when importing pictures
 
@@ -65,7 +65,8 @@ private:
     bool openConverted(const QString& path, QTextDocument& document, OpenResult& result) const;
     void openVok(const QString& path, QTextDocument& document, OpenResult& result) const;
     void openWord(const QString& path, QTextDocument& document, OpenResult& result) const;
-    void openText(const QString& path, QByteArrayView bytes, QTextDocument& document, OpenResult& result) const;
+    void openText(const QString& path, QByteArrayView bytes, QTextDocument& document,
+                  OpenResult& result) const;
     void takeImport(ImportResult imported, QTextDocument& document, OpenResult& result) const;
 
     OpenOptions m_options;

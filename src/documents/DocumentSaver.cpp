@@ -13,14 +13,13 @@ namespace vocitor::documents::DocumentSaver {
 SaveForm formFor(const QString& path)
 {
     const QString extension = DocumentNames::extensionOf(path);
-    if (extension == QLatin1String(".vok"))
-        return SaveForm::Vok;
-    if (extension == QLatin1String(".rtf"))
-        return SaveForm::Rtf;
+    if (extension == QLatin1String(".vok")) return SaveForm::Vok;
+    if (extension == QLatin1String(".rtf")) return SaveForm::Rtf;
     return SaveForm::PlainText;
 }
 
-bool savePlainText(const QTextDocument& document, const QString& path, common::Encoding encoding, QString* error)
+bool savePlainText(const QTextDocument& document, const QString& path, common::Encoding encoding,
+                   QString* error)
 {
     return writeFileAtomically(path, PlainText::encode(PlainText::documentText(document), encoding), error);
 }

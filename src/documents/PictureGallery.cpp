@@ -18,8 +18,7 @@ QList<GalleryPicture> PictureGallery::picturesOf(int tab) const
 {
     QList<GalleryPicture> pictures;
     for (const GalleryPicture& p : m_entries)
-        if (p.tab == tab)
-            pictures << p;
+        if (p.tab == tab) pictures << p;
     return pictures;
 }
 

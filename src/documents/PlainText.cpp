@@ -22,11 +22,10 @@ bool looksLikeUtf8(QByteArrayView bytes)
     unsigned previous = 0; // the previous byte above 127, 0 before the first
     for (const char c : bytes) {
         const unsigned b = static_cast<unsigned char>(c);
-        if (b < 0x80)
-            continue;
+        if (b < 0x80) continue;
         ++high;
-        if ((previous == 0xD0 && ((b >= 0xB0 && b <= 0xBF) || b == 0x81))
-            || (previous == 0xD1 && ((b >= 0x80 && b <= 0x8F) || b == 0x91)))
+        if ((previous == 0xD0 && ((b >= 0xB0 && b <= 0xBF) || b == 0x81)) ||
+            (previous == 0xD1 && ((b >= 0x80 && b <= 0x8F) || b == 0x91)))
             ++pairs;
         previous = b;
     }
@@ -41,8 +40,7 @@ Cyrillic guessCyrillic(QByteArrayView bytes)
     qsizetype ansiA = 0;       // C0, E0: "А" and "а" in ANSI, "ю" and "Ю" in KOI8
     for (const char c : bytes) {
         const unsigned b = static_cast<unsigned char>(c);
-        if (b < 0x80)
-            continue;
+        if (b < 0x80) continue;
         if (b <= 0xAF)
             ++dosLetters;
         else if (b >= 0xC4)
@@ -52,10 +50,8 @@ Cyrillic guessCyrillic(QByteArrayView bytes)
         else if (b == 0xC0 || b == 0xE0)
             ++ansiA;
     }
-    if (dosLetters > ansiLetters)
-        return Cyrillic::Dos;
-    if (koiO > ansiA + 2)
-        return Cyrillic::Koi8;
+    if (dosLetters > ansiLetters) return Cyrillic::Dos;
+    if (koiO > ansiA + 2) return Cyrillic::Koi8;
     return Cyrillic::Ansi;
 }
 
@@ -63,16 +59,14 @@ std::optional<Decoded> decode(QByteArrayView bytes, bool heuristic, bool dosAndK
 {
     int markLength = 0;
     const std::optional<Encoding> marked = TextCodec::detectMark(bytes, &markLength);
-    const bool utf8 = marked == Encoding::Utf8
-                      || (!marked && (announcesUtf8(bytes) || (heuristic && looksLikeUtf8(bytes))));
+    const bool utf8 = marked == Encoding::Utf8 ||
+                      (!marked && (announcesUtf8(bytes) || (heuristic && looksLikeUtf8(bytes))));
     if (utf8) {
         std::optional<QString> text = TextCodec::decodeUtf8Strict(bytes.sliced(marked ? markLength : 0));
-        if (!text)
-            return std::nullopt;
+        if (!text) return std::nullopt;
         return Decoded{std::move(*text), Encoding::Utf8, Cyrillic::Ansi};
     }
-    if (marked)
-        return Decoded{TextCodec::decode(bytes, *marked), *marked, Cyrillic::Ansi};
+    if (marked) return Decoded{TextCodec::decode(bytes, *marked), *marked, Cyrillic::Ansi};
     // Only bytes read as ANSI can be DOS or KOI8 in disguise: text that was decoded as Unicode is already
     // right, and testing it again could garble a short UTF-8 text full of "п".
     const Cyrillic cyrillic = heuristic && dosAndKoi8 ? guessCyrillic(bytes) : Cyrillic::Ansi;

@@ -7,10 +7,10 @@ namespace vocitor::documents {
 bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* error)
 {
     QSaveFile file(path);
-    if (file.open(QIODevice::WriteOnly) && file.write(bytes.data(), bytes.size()) == bytes.size() && file.commit())
+    if (file.open(QIODevice::WriteOnly) && file.write(bytes.data(), bytes.size()) == bytes.size() &&
+        file.commit())
         return true;
-    if (error)
-        *error = file.errorString();
+    if (error) *error = file.errorString();
     file.cancelWriting();
     return false;
 }

@@ -15,8 +15,8 @@ std::optional<QByteArray> ZipWriter::finish(QString* error) const
 {
     const auto fail = [error](const char* what, zip_error_t* zipError) -> std::optional<QByteArray> {
         if (error)
-            *error = QString::fromUtf8(what) + QStringLiteral(": ")
-                     + QString::fromUtf8(zipError ? zip_error_strerror(zipError) : "");
+            *error = QString::fromUtf8(what) + QStringLiteral(": ") +
+                     QString::fromUtf8(zipError ? zip_error_strerror(zipError) : "");
         return std::nullopt;
     };
 
@@ -39,19 +39,20 @@ std::optional<QByteArray> ZipWriter::finish(QString* error) const
     zip_source_keep(buffer); // it must outlive zip_close, which writes into it
 
     for (const Entry& entry : m_entries) {
-        zip_source_t* data = zip_source_buffer(archive, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
+        zip_source_t* data =
+            zip_source_buffer(archive, entry.data.constData(), zip_uint64_t(entry.data.size()), 0);
         const QByteArray name = entry.name.toUtf8();
         const zip_int64_t index =
             data ? zip_file_add(archive, name.constData(), data, ZIP_FL_ENC_UTF_8 | ZIP_FL_OVERWRITE) : -1;
         if (index < 0) {
-            if (data)
-                zip_source_free(data);
+            if (data) zip_source_free(data);
             auto r = fail("zip add", zip_get_error(archive));
             zip_discard(archive);
             zip_source_free(buffer);
             return r;
         }
-        zip_set_file_compression(archive, zip_uint64_t(index), entry.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE, 0);
+        zip_set_file_compression(archive, zip_uint64_t(index), entry.deflate ? ZIP_CM_DEFLATE : ZIP_CM_STORE,
+                                 0);
     }
     if (zip_close(archive) != 0) {
         auto r = fail("zip close", zip_get_error(archive));
@@ -72,8 +73,7 @@ std::optional<QByteArray> ZipWriter::finish(QString* error) const
         }
         zip_source_close(buffer);
     }
-    if (!result && error)
-        *error = QStringLiteral("zip read back");
+    if (!result && error) *error = QStringLiteral("zip read back");
     zip_source_free(buffer);
     return result;
 }

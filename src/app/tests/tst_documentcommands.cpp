@@ -39,8 +39,7 @@ struct Answers
     {
         QStringList texts;
         for (const auto& entry : interaction->log())
-            if (entry.kind == kind)
-                texts << entry.text;
+            if (entry.kind == kind) texts << entry.text;
         return texts;
     }
     common::ScriptedInteraction* interaction = nullptr;
@@ -105,11 +104,11 @@ private slots:
         QTest::addColumn<int>("tabs");
         QTest::addColumn<QList<int>>("targets");
         QTest::newRow("three from 14") << 14 << 3 << 16 << QList<int>{14, 15, 1};
-        QTest::newRow("twenty from 0: all sixteen") << 0 << 20 << 16
-                                                    << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+        QTest::newRow("twenty from 0: all sixteen")
+            << 0 << 20 << 16 << QList<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
         // From 10, index 1 follows 15 and the files stop before the first one's tab comes round again.
-        QTest::newRow("sixteen from 10") << 10 << 16 << 16
-                                         << QList<int>{10, 11, 12, 13, 14, 15, 1, 2, 3, 4, 5, 6, 7, 8, 9};
+        QTest::newRow("sixteen from 10")
+            << 10 << 16 << 16 << QList<int>{10, 11, 12, 13, 14, 15, 1, 2, 3, 4, 5, 6, 7, 8, 9};
         QTest::newRow("hidden tabs skipped") << 7 << 5 << 10 << QList<int>{7, 8, 15, 1, 2};
     }
     void openTargets()
@@ -169,7 +168,8 @@ private slots:
         m_form->activateTab(0);
         m_form->editor(1)->setPlainText("typed");
         m_form->action("AOpen")->trigger();
-        QCOMPARE(scripted.asked("question"), asked ? QStringList{"Сохранить изменения в окне 1 ?"} : QStringList());
+        QCOMPARE(scripted.asked("question"),
+                 asked ? QStringList{"Сохранить изменения в окне 1 ?"} : QStringList());
         QCOMPARE(m_form->editor(1)->toPlainText(), text);
     }
 
@@ -195,11 +195,15 @@ private slots:
         QTest::addColumn<QString>("item");
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QByteArray>("bytes");
-        QTest::newRow("ANSI") << "EncANSI" << "Кодировка: ANSI" << QByteArray("\xC6\xE8");
-        QTest::newRow("Unicode") << "EncUnicode" << "Кодировка: Unicode" << QByteArray("\xFF\xFE\x16\x04\x38\x04", 6);
-        QTest::newRow("Big Endian") << "EncUnicodeBE" << "Кодировка: Unicode Big Endian"
+        QTest::newRow("ANSI") << "EncANSI"
+                              << "Кодировка: ANSI" << QByteArray("\xC6\xE8");
+        QTest::newRow("Unicode") << "EncUnicode"
+                                 << "Кодировка: Unicode" << QByteArray("\xFF\xFE\x16\x04\x38\x04", 6);
+        QTest::newRow("Big Endian") << "EncUnicodeBE"
+                                    << "Кодировка: Unicode Big Endian"
                                     << QByteArray("\xFE\xFF\x04\x16\x04\x38", 6);
-        QTest::newRow("UTF-8") << "EncUTF8" << "Кодировка: UTF-8" << QByteArray("\xEF\xBB\xBF\xD0\x96\xD0\xB8");
+        QTest::newRow("UTF-8") << "EncUTF8"
+                               << "Кодировка: UTF-8" << QByteArray("\xEF\xBB\xBF\xD0\x96\xD0\xB8");
     }
     void saveInTheDefaultEncoding()
     {
@@ -236,7 +240,8 @@ private slots:
         m_form->editor(1)->setPlainText("\n  Глава первая. В которой всё начинается\nтекст");
         m_form->action("ASaveAs")->trigger();
         QCOMPARE(answers.asked("save").value(0), m_home->path() + "/Глава первая");
-        QCOMPARE(answers.asked("question"), QStringList{"\"Глава первая.txt\" уже существует. Перезаписать?"});
+        QCOMPARE(answers.asked("question"),
+                 QStringList{"\"Глава первая.txt\" уже существует. Перезаписать?"});
         QCOMPARE(readFile(m_home->filePath("Глава первая.txt")), QByteArray("old"));
         QVERIFY(m_form->FNames[1].isEmpty());
         QVERIFY(m_form->activeModified());
@@ -321,7 +326,8 @@ private slots:
         m_form->editor(16)->setPlainText("statistics");
         m_form->activateTab(2);
         m_form->action("ASaveAll")->trigger();
-        QCOMPARE(readFile(named), QByteArray("\xEF\xBB\xBF" "ansi")); // written although unchanged
+        QCOMPARE(readFile(named), QByteArray("\xEF\xBB\xBF"
+                                             "ansi")); // written although unchanged
         QVERIFY(m_form->editor(2)->document()->isEmpty());
         QVERIFY(!m_form->Modi[2]);
         QCOMPARE(answers.asked("save").size(), 1); // only the untitled tab with text asks for a name
@@ -425,7 +431,8 @@ private slots:
         QCOMPARE(m_documents->_OpenAs(true, QString(), m_home->path(), QString(), 0),
                  m_home->filePath("x.txt") + u'|' + m_home->filePath("y.txt"));
         QCOMPARE(m_documents->_OpenAs(false, "Pick", m_home->path(), "Text|*.txt", 1), QString());
-        QCOMPARE(answers.interaction->log()[0].title, QStringLiteral("Выбор файлов: Shift+ArrowDn/Up и/или Ctrl+LeftMouseClick"));
+        QCOMPARE(answers.interaction->log()[0].title,
+                 QStringLiteral("Выбор файлов: Shift+ArrowDn/Up и/или Ctrl+LeftMouseClick"));
         QCOMPARE(answers.interaction->log()[1].title, QStringLiteral("Pick"));
         QCOMPARE(m_documents->_SaveAs(), m_home->filePath("run.lua"));
         QCOMPARE(m_documents->_SaveAs(), QString());

@@ -21,8 +21,7 @@ QString writeScript(const QTemporaryDir& dir, const QString& name, const QByteAr
 {
     const QString path = dir.filePath(name);
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
+    if (!file.open(QIODevice::WriteOnly)) return {};
     file.write("#!/bin/sh\n" + body);
     file.close();
     file.setPermissions(file.permissions() | QFile::ExeOwner | QFile::ExeGroup | QFile::ExeOther);
@@ -46,8 +45,10 @@ private slots:
         QTest::addColumn<QString>("command");
         QTest::addColumn<QStringList>("arguments");
         QTest::newRow("words") << "conv -f %1 %2" << QStringList{"conv", "-f", "%1", "%2"};
-        QTest::newRow("quotes group and go") << "conv \"%1\" \"out put\"" << QStringList{"conv", "%1", "out put"};
-        QTest::newRow("backslash is ordinary") << "tools\\conv.exe \"C:\\a b\\\"" << QStringList{"tools\\conv.exe", "C:\\a b\\"};
+        QTest::newRow("quotes group and go")
+            << "conv \"%1\" \"out put\"" << QStringList{"conv", "%1", "out put"};
+        QTest::newRow("backslash is ordinary")
+            << "tools\\conv.exe \"C:\\a b\\\"" << QStringList{"tools\\conv.exe", "C:\\a b\\"};
         QTest::newRow("extra blanks") << "  conv   %1  " << QStringList{"conv", "%1"};
         QTest::newRow("empty") << "" << QStringList{};
     }
@@ -62,18 +63,23 @@ private slots:
     {
         QTest::addColumn<QString>("argument");
         QTest::addColumn<QString>("result");
-        QTest::newRow("inside an argument") << "--in=%1" << "--in=/b/x %2.pdf";
-        QTest::newRow("put-in text is not looked at again") << "%1" << "/b/x %2.pdf";
-        QTest::newRow("every occurrence") << "%2;%2" << "/t/o.txt;/t/o.txt";
-        QTest::newRow("any case, longest first") << "%~P1%~n1" << "/b/x %2";
-        QTest::newRow("unknown placeholder stays") << "%3 100%" << "%3 100%";
+        QTest::newRow("inside an argument") << "--in=%1"
+                                            << "--in=/b/x %2.pdf";
+        QTest::newRow("put-in text is not looked at again") << "%1"
+                                                            << "/b/x %2.pdf";
+        QTest::newRow("every occurrence") << "%2;%2"
+                                          << "/t/o.txt;/t/o.txt";
+        QTest::newRow("any case, longest first") << "%~P1%~n1"
+                                                 << "/b/x %2";
+        QTest::newRow("unknown placeholder stays") << "%3 100%"
+                                                   << "%3 100%";
     }
     void substitute()
     {
         QFETCH(QString, argument);
         QFETCH(QString, result);
-        const QList<Placeholder> placeholders{{"%1", "/b/x %2.pdf"}, {"%~p1", "/b/"}, {"%~n1", "x %2"},
-                                              {"%2", "/t/o.txt"}};
+        const QList<Placeholder> placeholders{
+            {"%1", "/b/x %2.pdf"}, {"%~p1", "/b/"}, {"%~n1", "x %2"}, {"%2", "/t/o.txt"}};
         QCOMPARE(ProcessRunner::substitute(argument, placeholders), result);
     }
 
@@ -81,13 +87,16 @@ private slots:
     {
         QTemporaryDir dir;
         const QString log = dir.filePath("log");
-        const QString script = writeScript(dir, "record", "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$LOG\"\n");
+        const QString script =
+            writeScript(dir, "record", "for a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > \"$LOG\"\n");
         qputenv("LOG", log.toUtf8());
-        const QStringList arguments{"a \"b\" $(touch pwned) `id` %2", "'single'", "", "two words", "Жёлтый;|&"};
+        const QStringList arguments{"a \"b\" $(touch pwned) `id` %2", "'single'", "", "two words",
+                                    "Жёлтый;|&"};
         const ProcessResult result = ProcessRunner().run(script, arguments);
         QVERIFY(result.ok());
-        QCOMPARE(QString::fromUtf8(readAll(log)),
-                 QStringLiteral("[a \"b\" $(touch pwned) `id` %2]\n['single']\n[]\n[two words]\n[Жёлтый;|&]\n"));
+        QCOMPARE(
+            QString::fromUtf8(readAll(log)),
+            QStringLiteral("[a \"b\" $(touch pwned) `id` %2]\n['single']\n[]\n[two words]\n[Жёлтый;|&]\n"));
         QVERIFY(!QFile::exists(dir.filePath("pwned")));
         QVERIFY(!QFile::exists(QDir::current().filePath("pwned")));
     }
@@ -98,14 +107,15 @@ private slots:
         QTest::addColumn<int>("status");
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("output");
-        QTest::newRow("success") << QByteArray("echo out; echo err >&2\n") << int(ProcessResult::Status::Finished) << 0
-                                 << QByteArray("out\n");
+        QTest::newRow("success") << QByteArray("echo out; echo err >&2\n")
+                                 << int(ProcessResult::Status::Finished) << 0 << QByteArray("out\n");
         QTest::newRow("exit code") << QByteArray("exit 3\n") << int(ProcessResult::Status::Finished) << 3
                                    << QByteArray();
-        QTest::newRow("standard input is closed") << QByteArray("cat; echo done\n")
-                                                  << int(ProcessResult::Status::Finished) << 0 << QByteArray("done\n");
-        QTest::newRow("killed by a signal") << QByteArray("kill -9 $$\n") << int(ProcessResult::Status::Crashed)
-                                            << -1 << QByteArray();
+        QTest::newRow("standard input is closed")
+            << QByteArray("cat; echo done\n") << int(ProcessResult::Status::Finished) << 0
+            << QByteArray("done\n");
+        QTest::newRow("killed by a signal")
+            << QByteArray("kill -9 $$\n") << int(ProcessResult::Status::Crashed) << -1 << QByteArray();
     }
     void results()
     {
@@ -116,8 +126,7 @@ private slots:
         QTemporaryDir dir;
         const ProcessResult result = ProcessRunner().run(writeScript(dir, "s", body), {});
         QCOMPARE(int(result.status), status);
-        if (status == int(ProcessResult::Status::Finished))
-            QCOMPARE(result.exitCode, exitCode);
+        if (status == int(ProcessResult::Status::Finished)) QCOMPARE(result.exitCode, exitCode);
         QCOMPARE(result.standardOutput, output);
         QCOMPARE(result.ok(), status == int(ProcessResult::Status::Finished) && exitCode == 0);
     }
@@ -138,7 +147,8 @@ private slots:
         const QString broken = dir.filePath("broken");
         QFile file(broken);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("\x7f" "ELF garbage");
+        file.write("\x7f"
+                   "ELF garbage");
         file.close();
         file.setPermissions(file.permissions() | QFile::ExeOwner);
         QCOMPARE(ProcessRunner().run(broken, {}).status, ProcessResult::Status::FailedToStart);
@@ -164,12 +174,9 @@ private slots:
         ProcessRunner runner;
         std::atomic_bool stop{false};
         runner.setStopFlag(&stop);
-        if (how == "timeout")
-            runner.setTimeout(500);
-        if (how == "output")
-            runner.setOutputLimit(1 << 20);
-        if (how == "stop")
-            QTimer::singleShot(500, [&stop] { stop = true; });
+        if (how == "timeout") runner.setTimeout(500);
+        if (how == "output") runner.setOutputLimit(1 << 20);
+        if (how == "stop") QTimer::singleShot(500, [&stop] { stop = true; });
         QElapsedTimer clock;
         clock.start();
         const ProcessResult result = runner.run(writeScript(dir, "s", body), {});

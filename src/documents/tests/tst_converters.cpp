@@ -34,8 +34,7 @@ QByteArray readFile(const QString& path)
 QString writeScript(const QString& path, const QByteArray& body)
 {
     QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return {};
+    if (!file.open(QIODevice::WriteOnly)) return {};
     file.write("#!/bin/sh\n" + body);
     file.close();
     file.setPermissions(file.permissions() | QFile::ExeOwner);
@@ -79,15 +78,15 @@ private slots:
 
     void parse()
     {
-        const ConverterList list = ConverterList::parse(QStringLiteral(
-            "# comment|.x=never\r\n"
-            " \t\r\n"
-            "PDF|.PDF|.Ps=pdftotext -enc UTF-8 \"%1\" %2\r\n"
-            "Ack|.a\u0006prog=with = and :: inside\n"
-            "Colons|.c::prog2 %1\n"
-            "no separator at all\n"
-            "Empty command|.e=   \n"
-            "Bare ext|xyz=prog3"));
+        const ConverterList list =
+            ConverterList::parse(QStringLiteral("# comment|.x=never\r\n"
+                                                " \t\r\n"
+                                                "PDF|.PDF|.Ps=pdftotext -enc UTF-8 \"%1\" %2\r\n"
+                                                "Ack|.a\u0006prog=with = and :: inside\n"
+                                                "Colons|.c::prog2 %1\n"
+                                                "no separator at all\n"
+                                                "Empty command|.e=   \n"
+                                                "Bare ext|xyz=prog3"));
         const QList<Converter>& c = list.converters();
         QCOMPARE(c.size(), 4);
         QCOMPARE(c[0].description, QStringLiteral("PDF"));
@@ -105,14 +104,21 @@ private slots:
     {
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QString>("program");
-        QTest::newRow("listed") << ".docx" << "docx2txt";
-        QTest::newRow("any case") << ".DOCX" << "docx2txt";
+        QTest::newRow("listed") << ".docx"
+                                << "docx2txt";
+        QTest::newRow("any case") << ".DOCX"
+                                  << "docx2txt";
         // Whole extensions: a .doc is not opened by the converter for .docx, nor .htm by the one for .html.
-        QTest::newRow("part of a listed extension") << ".doc" << "";
-        QTest::newRow("html only") << ".htm" << "";
-        QTest::newRow("first line wins") << ".pdf" << "first";
-        QTest::newRow("empty extension") << "" << "";
-        QTest::newRow("lone dot") << "." << "";
+        QTest::newRow("part of a listed extension") << ".doc"
+                                                    << "";
+        QTest::newRow("html only") << ".htm"
+                                   << "";
+        QTest::newRow("first line wins") << ".pdf"
+                                         << "first";
+        QTest::newRow("empty extension") << ""
+                                         << "";
+        QTest::newRow("lone dot") << "."
+                                  << "";
     }
     void find()
     {
@@ -127,9 +133,10 @@ private slots:
     void openFilterGetsConverters()
     {
         const QString stub = writeScript(m_home->filePath("conv"), "exit 0\n");
-        const ConverterList list = ConverterList::parse(QStringLiteral(
-            "Тест|.xyz::\"%1\" %2\nДва типа|.a1|.b2=\"%1\"\nNo program|.nop=/nonexistent/prog %1\n|.anon=\"%1\"")
-                                                            .arg(stub));
+        const ConverterList list =
+            ConverterList::parse(QStringLiteral("Тест|.xyz::\"%1\" %2\nДва типа|.a1|.b2=\"%1\"\nNo "
+                                                "program|.nop=/nonexistent/prog %1\n|.anon=\"%1\"")
+                                     .arg(stub));
         const QString filter = list.extendFilter(DocumentNames::openFilter(), m_startDir);
         const QStringList parts = filter.split(u'|');
         QVERIFY(parts[3].endsWith(";*.pyw;*.xyz;*.a1;*.b2"));
@@ -144,9 +151,9 @@ private slots:
     {
         Answers answers;
         const QString log = m_home->filePath("arguments.log");
-        const QString stub = writeScript(
-            m_home->filePath("conv"),
-            "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" + log.toUtf8() + "'\nprintf converted > \"$2\"\n");
+        const QString stub =
+            writeScript(m_home->filePath("conv"), "for a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" +
+                                                      log.toUtf8() + "'\nprintf converted > \"$2\"\n");
         writeFile(m_startDir + "profiles/aliens.lst", ("Тест|.xyz::\"" + stub + "\" %1 %2\n").toUtf8());
         const QString source = m_home->filePath("books/a \"b\" $(touch pwned) %2.xyz");
         writeFile(source, "source bytes");
@@ -165,7 +172,8 @@ private slots:
         QVERIFY(output.absolutePath() != QFileInfo(source).absolutePath());
         QVERIFY2(!output.absoluteDir().exists(), "the private folder is removed");
         QCOMPARE(readFile(source), QByteArray("source bytes"));
-        QCOMPARE(QDir(m_home->filePath("books")).entryList(QDir::Files), QStringList{QFileInfo(source).fileName()});
+        QCOMPARE(QDir(m_home->filePath("books")).entryList(QDir::Files),
+                 QStringList{QFileInfo(source).fileName()});
         QVERIFY(!QFile::exists(m_home->filePath("pwned")));
         QVERIFY(answers.messages().isEmpty());
     }
@@ -175,16 +183,18 @@ private slots:
         QTest::addColumn<QString>("extension");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("text");
-        QTest::newRow("no output") << ".xyz" << QByteArray("exit 1\n") << DocumentOpener::noConverterOutputText();
-        QTest::newRow("invalid UTF-8") << ".xyz" << QByteArray("printf '\\300A' > \"$2\"\n")
-                                       << QStringLiteral("ERROR EXTRACTING TEХT");
-        QTest::newRow("UTF-8 with mark") << ".xyz" << QByteArray("printf '\\357\\273\\277\\320\\226' > \"$2\"\n")
-                                         << QStringLiteral("Ж");
+        QTest::newRow("no output") << ".xyz" << QByteArray("exit 1\n")
+                                   << DocumentOpener::noConverterOutputText();
+        QTest::newRow("invalid UTF-8")
+            << ".xyz" << QByteArray("printf '\\300A' > \"$2\"\n") << QStringLiteral("ERROR EXTRACTING TEХT");
+        QTest::newRow("UTF-8 with mark")
+            << ".xyz" << QByteArray("printf '\\357\\273\\277\\320\\226' > \"$2\"\n") << QStringLiteral("Ж");
         // A converter for .txt: its output has the source's very name, yet the source is neither read in its
         // place nor deleted.
-        QTest::newRow("converter for .txt writing nothing") << ".txt" << QByteArray("exit 0\n")
-                                                            << DocumentOpener::noConverterOutputText();
-        QTest::newRow("converter for .txt") << ".txt" << QByteArray("printf new > \"$2\"\n") << QStringLiteral("new");
+        QTest::newRow("converter for .txt writing nothing")
+            << ".txt" << QByteArray("exit 0\n") << DocumentOpener::noConverterOutputText();
+        QTest::newRow("converter for .txt")
+            << ".txt" << QByteArray("printf new > \"$2\"\n") << QStringLiteral("new");
     }
     void converterResults()
     {
@@ -193,27 +203,27 @@ private slots:
         QFETCH(QString, text);
         Answers answers;
         const QString stub = writeScript(m_home->filePath("conv"), body);
-        writeFile(m_startDir + "profiles/aliens.lst", ("T|" + extension + "=\"" + stub + "\" %1 %2\n").toUtf8());
+        writeFile(m_startDir + "profiles/aliens.lst",
+                  ("T|" + extension + "=\"" + stub + "\" %1 %2\n").toUtf8());
         const QString source = m_home->filePath("books/Book" + extension);
         writeFile(source, "user's own text");
         // A user's Book.txt beside a Book.xyz is not taken for the converter's output.
         const QString neighbour = m_home->filePath("books/Book.txt");
-        if (extension != ".txt")
-            writeFile(neighbour, "user's neighbour");
+        if (extension != ".txt") writeFile(neighbour, "user's neighbour");
 
         QTextDocument document;
         QVERIFY(DocumentOpener({m_startDir, false, false, nullptr}).open(source, document).opened());
         QCOMPARE(document.toPlainText(), text);
         QCOMPARE(readFile(source), QByteArray("user's own text"));
-        if (extension != ".txt")
-            QCOMPARE(readFile(neighbour), QByteArray("user's neighbour"));
+        if (extension != ".txt") QCOMPARE(readFile(neighbour), QByteArray("user's neighbour"));
         QVERIFY(answers.messages().isEmpty());
     }
 
     void missingProgramReadsTheFileItself()
     {
         Answers answers;
-        writeFile(m_startDir + "profiles/aliens.lst", "T|.xyz=/nonexistent/conv %1 %2\nT2|.xyz=sh -c 'echo x' \n");
+        writeFile(m_startDir + "profiles/aliens.lst",
+                  "T|.xyz=/nonexistent/conv %1 %2\nT2|.xyz=sh -c 'echo x' \n");
         const QString source = m_home->filePath("books/a.xyz");
         writeFile(source, "plain words");
         QTextDocument document;
@@ -226,7 +236,8 @@ private slots:
     {
         Answers answers;
         const QString broken = m_home->filePath("broken");
-        writeFile(broken, "\x7f" "ELF not really");
+        writeFile(broken, "\x7f"
+                          "ELF not really");
         QFile(broken).setPermissions(QFile::ReadOwner | QFile::ExeOwner);
         writeFile(m_startDir + "profiles/aliens.lst", ("T|.xyz=\"" + broken + "\" %1 %2\n").toUtf8());
         const QString source = m_home->filePath("books/a.xyz");
@@ -235,7 +246,8 @@ private slots:
         QVERIFY(DocumentOpener({m_startDir, false, false, nullptr}).open(source, document).opened());
         QCOMPARE(document.toPlainText(), DocumentOpener::noConverterOutputText());
         QCOMPARE(answers.messages().size(), 1);
-        QVERIFY(answers.messages()[0].startsWith("Msg_CannotExecute:Не удалось выполнить " + broken + " " + source));
+        QVERIFY(answers.messages()[0].startsWith("Msg_CannotExecute:Не удалось выполнить " + broken + " " +
+                                                 source));
     }
 
     void stoppedConverterLeavesTheDocument()

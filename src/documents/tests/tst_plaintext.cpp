@@ -1,5 +1,5 @@
-// Plain-text documents: the encoding told from the bytes (marks, announced UTF-8, the code-page heuristic with
-// its DOS and KOI8 tests) and the bytes written for each of the four encodings.
+// Plain-text documents: the encoding told from the bytes (marks, announced UTF-8, the code-page heuristic
+// with its DOS and KOI8 tests) and the bytes written for each of the four encodings.
 
 #include "documents/PlainText.h"
 
@@ -46,8 +46,8 @@ private slots:
         for (int encoding = 1; encoding <= 4; ++encoding)
             for (bool heuristic : {false, true})
                 for (bool txt : {false, true}) {
-                    const QByteArray tag = QByteArray::number(encoding) + (heuristic ? " heuristic" : " strict")
-                                           + (txt ? " .txt" : " .log");
+                    const QByteArray tag = QByteArray::number(encoding) +
+                                           (heuristic ? " heuristic" : " strict") + (txt ? " .txt" : " .log");
                     QTest::newRow(tag + " russian") << encoding << heuristic << txt << russian;
                     QTest::newRow(tag + " ascii") << encoding << heuristic << txt << ascii;
                 }
@@ -79,7 +79,8 @@ private slots:
         QTest::newRow("UTF-8 without mark, no heuristic: ANSI")
             << privet << false << true << std::optional<QString>(QStringLiteral("РџСЂРёРІРµС‚"));
         const QByteArray dos = "\x8F\xE0\xA8\xA2\xA5\xE2\x20\xAC\xA8\xE0";
-        QTest::newRow("DOS .txt") << dos << true << true << std::optional<QString>(QStringLiteral("Привет мир"));
+        QTest::newRow("DOS .txt") << dos << true << true
+                                  << std::optional<QString>(QStringLiteral("Привет мир"));
         QTest::newRow("DOS .log: no conversion")
             << dos << true << false << std::optional<QString>(QStringLiteral("ЏаЁўҐв ¬Ёа"));
         QTest::newRow("DOS .txt without heuristic")
@@ -93,25 +94,29 @@ private slots:
                                    << std::optional<QString>(QStringLiteral("ИПТПЫП ИПТПЫП"));
         const QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n\xD0\x81\xD0\xB6";
         QTest::newRow("announced by XML")
-            << xml << false << false << std::optional<QString>(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\nЁж"));
+            << xml << false << false
+            << std::optional<QString>(QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\nЁж"));
         QTest::newRow("announced by HTML")
             << QByteArray("<meta charset=UTF-8\">\xD0\x81") << false << false
             << std::optional<QString>(QStringLiteral("<meta charset=UTF-8\">Ё"));
-        QTest::newRow("announced, then invalid") << xml + "\r\n\xC0\x41" << false << false << std::optional<QString>();
-        QTest::newRow("mark, then invalid") << QByteArray("\xEF\xBB\xBF\x61\xC0\x41") << false << false
-                                            << std::optional<QString>();
+        QTest::newRow("announced, then invalid")
+            << xml + "\r\n\xC0\x41" << false << false << std::optional<QString>();
+        QTest::newRow("mark, then invalid")
+            << QByteArray("\xEF\xBB\xBF\x61\xC0\x41") << false << false << std::optional<QString>();
         QTest::newRow("mark decides over the heuristic")
-            << QByteArray("\xEF\xBB\xBF\xD0\x96") << false << true << std::optional<QString>(QStringLiteral("Ж"));
+            << QByteArray("\xEF\xBB\xBF\xD0\x96") << false << true
+            << std::optional<QString>(QStringLiteral("Ж"));
         QTest::newRow("UTF-16 mark") << QByteArray("\xFF\xFE\x16\x04", 4) << true << true
                                      << std::optional<QString>(QStringLiteral("Ж"));
-        QTest::newRow("pure ASCII is UTF-8") << QByteArray("abc") << true << true
-                                             << std::optional<QString>(QStringLiteral("abc"));
+        QTest::newRow("pure ASCII is UTF-8")
+            << QByteArray("abc") << true << true << std::optional<QString>(QStringLiteral("abc"));
         // Upper-case letters only: not enough Russian pairs for UTF-8, so these are ANSI bytes.
         QTest::newRow("too few pairs") << QByteArray("\xD0\x96\xD0\x96") << true << false
                                        << std::optional<QString>(QStringLiteral("Р–Р–"));
         // The UTF-8 guess looks beyond the first 512 bytes when the heuristic is on.
-        QTest::newRow("late Cyrillic") << QByteArray(600, 'a') + privet << true << false
-                                       << std::optional<QString>(QString(600, u'a') + QStringLiteral("Привет"));
+        QTest::newRow("late Cyrillic")
+            << QByteArray(600, 'a') + privet << true << false
+            << std::optional<QString>(QString(600, u'a') + QStringLiteral("Привет"));
         // An announcement after the first 512 bytes does not count.
         QTest::newRow("late announcement")
             << QByteArray(600, ' ') + "encoding=\"utf-8\"\xD0\x81" << false << false
@@ -125,8 +130,7 @@ private slots:
         QFETCH(std::optional<QString>, text);
         const auto decoded = PlainText::decode(bytes, heuristic, txt);
         QCOMPARE(decoded.has_value(), text.has_value());
-        if (text)
-            QCOMPARE(decoded->text, *text);
+        if (text) QCOMPARE(decoded->text, *text);
     }
 
     void documentTextEndsLinesWithCrLf()

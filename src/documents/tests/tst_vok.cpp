@@ -70,15 +70,16 @@ private slots:
                                    "<pictures></pictures>\r\n\r\n"
                                    "</VOKDocument>"));
         const QByteArray data = pictureBytes(120); // 160 Base64 characters: lines of 76, 76 and 8
-        const QByteArray full = VokContent::build("R", QStringLiteral("120:15|7"),
-                                                  {{7, QStringLiteral("dir/p\".png"), data}});
+        const QByteArray full =
+            VokContent::build("R", QStringLiteral("120:15|7"), {{7, QStringLiteral("dir/p\".png"), data}});
         const QByteArray base64 = data.toBase64();
-        QCOMPARE(full, QByteArray("<?VOKDocument version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
-                                  "<bookmarks><bookmark pos=\"120:15\"/><bookmark pos=\"7\"/></bookmarks>\r\n\r\n"
-                                  "<text>R</text>\r\n\r\n"
-                                  "<pictures><picture pos=\"7\" name=\"p.png\">")
-                           + base64.left(76) + "\r\n" + base64.mid(76, 76) + "\r\n" + base64.mid(152)
-                           + "</picture></pictures>\r\n\r\n</VOKDocument>");
+        QCOMPARE(full,
+                 QByteArray("<?VOKDocument version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
+                            "<bookmarks><bookmark pos=\"120:15\"/><bookmark pos=\"7\"/></bookmarks>\r\n\r\n"
+                            "<text>R</text>\r\n\r\n"
+                            "<pictures><picture pos=\"7\" name=\"p.png\">") +
+                     base64.left(76) + "\r\n" + base64.mid(76, 76) + "\r\n" + base64.mid(152) +
+                     "</picture></pictures>\r\n\r\n</VOKDocument>");
     }
 
     void parse_data()
@@ -90,26 +91,28 @@ private slots:
         QTest::addColumn<QStringList>("pictures"); // "pos name data"
         const QString head = QStringLiteral("<?VOKDocument version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n");
         QTest::newRow("empty") << QString() << true << QString() << QString() << QStringList();
-        QTest::newRow("bookmarks") << head + "<bookmarks><bookmark pos=\"120:15\"/><bookmark pos=\"7\"/></bookmarks>"
-                                   << true << QString() << "120:15|7" << QStringList();
+        QTest::newRow("bookmarks")
+            << head + "<bookmarks><bookmark pos=\"120:15\"/><bookmark pos=\"7\"/></bookmarks>" << true
+            << QString() << "120:15|7" << QStringList();
         QTest::newRow("text holding its own tags")
             << head + "<text>a </text> b <text> c</text>\r\n\r\n<pictures></pictures>" << true
             << "a </text> b <text> c" << QString() << QStringList();
-        QTest::newRow("tags in any case") << "<TEXT>x</Text><BOOKMARK pos=\"3\"/>" << true << "x" << "3"
-                                          << QStringList();
-        QTest::newRow("picture") << "<pictures><picture pos=\"7\" name=\"p.png\">YWJj\r\nZGVm</picture></pictures>"
-                                 << true << QString() << QString() << QStringList{"7 p.png abcdef"};
+        QTest::newRow("tags in any case") << "<TEXT>x</Text><BOOKMARK pos=\"3\"/>" << true << "x"
+                                          << "3" << QStringList();
+        QTest::newRow("picture")
+            << "<pictures><picture pos=\"7\" name=\"p.png\">YWJj\r\nZGVm</picture></pictures>" << true
+            << QString() << QString() << QStringList{"7 p.png abcdef"};
         QTest::newRow("pictures not wanted")
-            << "<bookmark pos=\"1\"/><picture pos=\"7\" name=\"p.png\">YWJj</picture>" << false << QString() << "1"
-            << QStringList();
+            << "<bookmark pos=\"1\"/><picture pos=\"7\" name=\"p.png\">YWJj</picture>" << false << QString()
+            << "1" << QStringList();
         QTest::newRow("picture without end is skipped")
             << "<picture pos=\"7\" name=\"p.png\">YWJj<bookmark pos=\"2\"/>" << true << QString() << "2"
             << QStringList();
         QTest::newRow("picture name loses its folder")
             << "<picture pos=\"1\" name=\"../../etc/x.png\">YQ==</picture>" << true << QString() << QString()
             << QStringList{"1 x.png a"};
-        QTest::newRow("bookmark without quote is skipped") << "<bookmark pos=\"5/>" << true << QString()
-                                                           << QString() << QStringList();
+        QTest::newRow("bookmark without quote is skipped")
+            << "<bookmark pos=\"5/>" << true << QString() << QString() << QStringList();
     }
     void parse()
     {
@@ -147,11 +150,13 @@ private slots:
         QCOMPARE(unzip({"-Z1", path}), QByteArray("Book.content\n"));
         QVERIFY2(unzip({"-v", path}).contains(" Defl:"), "the entry is deflated");
         const QByteArray content = unzip({"-p", path, "Book.content"});
-        QVERIFY(content.startsWith("<?VOKDocument version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
-                                   "<bookmarks><bookmark pos=\"120:15\"/><bookmark pos=\"7\"/></bookmarks>\r\n\r\n"
-                                   "<text>{\\rtf"));
+        QVERIFY(content.startsWith(
+            "<?VOKDocument version=\"1.0\" encoding=\"UTF-8\"?>\r\n\r\n"
+            "<bookmarks><bookmark pos=\"120:15\"/><bookmark pos=\"7\"/></bookmarks>\r\n\r\n"
+            "<text>{\\rtf"));
         QVERIFY(content.endsWith("</picture></pictures>\r\n\r\n</VOKDocument>"));
-        QVERIFY(content.contains("<picture pos=\"7\" name=\"p.png\">" + picture.toBase64().left(76) + "\r\n"));
+        QVERIFY(
+            content.contains("<picture pos=\"7\" name=\"p.png\">" + picture.toBase64().left(76) + "\r\n"));
         const qsizetype textStart = content.indexOf("<text>") + 6;
         const QByteArray rtf = content.mid(textStart, content.lastIndexOf("</text>") - textStart);
         QVERIFY(std::all_of(rtf.begin(), rtf.end(), [](char c) { return uchar(c) < 0x80; }));

@@ -88,25 +88,31 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("rich");
-        QTest::newRow("RTF inside a .doc") << "r.doc" << QByteArray("{\\rtf1 {\\b Bold} text}") << "Bold text" << true;
+        QTest::newRow("RTF inside a .doc")
+            << "r.doc" << QByteArray("{\\rtf1 {\\b Bold} text}") << "Bold text" << true;
         QTest::newRow("text inside a .doc") << "p.doc" << QByteArray("hello") << "hello" << false;
-        QTest::newRow("rtf") << "f.RTF" << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}")
+        QTest::newRow("rtf") << "f.RTF"
+                             << QByteArray("{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8\\'e2\\'e5\\'f2}")
                              << "Привет" << true;
         QTest::newRow(".rtf that is not RTF") << "n.rtf" << QByteArray("just text") << "just text" << false;
-        QTest::newRow("web page") << "w.htm" << QByteArray("<html><body><p>x</p></body></html>") << "x" << false;
+        QTest::newRow("web page") << "w.htm" << QByteArray("<html><body><p>x</p></body></html>") << "x"
+                                  << false;
         QTest::newRow("FB2 book") << "b.fb2"
-                                  << QByteArray("<?xml version=\"1.0\" encoding=\"utf-8\"?><FictionBook><body><p>"
-                                                "\xD0\xA2\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82</p></body></FictionBook>")
+                                  << QByteArray(
+                                         "<?xml version=\"1.0\" encoding=\"utf-8\"?><FictionBook><body><p>"
+                                         "\xD0\xA2\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82</p></body></FictionBook>")
                                   << "Текст" << false;
         ZipWriter docx;
-        docx.add("word/document.xml", "<w:document><w:body><w:p w:rsidR=\"1\"><w:r><w:t>\xD0\x9E\xD0\xB4\xD0\xB8"
-                                      "\xD0\xBD</w:t></w:r></w:p></w:body></w:document>");
+        docx.add("word/document.xml",
+                 "<w:document><w:body><w:p w:rsidR=\"1\"><w:r><w:t>\xD0\x9E\xD0\xB4\xD0\xB8"
+                 "\xD0\xBD</w:t></w:r></w:p></w:body></w:document>");
         QTest::newRow("DOCX") << "d.docx" << docx.finish().value_or(QByteArray()) << "Один" << false;
         QTest::newRow("damaged EPUB") << "e.epub" << QByteArray("PK\x03\x04 broken") << "" << false;
-        QTest::newRow("UTF-8 text") << "u.txt" << QByteArray("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82")
+        QTest::newRow("UTF-8 text") << "u.txt"
+                                    << QByteArray("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82")
                                     << "Привет" << false;
-        QTest::newRow("CR LF lines") << "l.txt" << QByteArray("one\r\ntwo\rthree\nfour") << "one\ntwo\nthree\nfour"
-                                     << false;
+        QTest::newRow("CR LF lines") << "l.txt" << QByteArray("one\r\ntwo\rthree\nfour")
+                                     << "one\ntwo\nthree\nfour" << false;
     }
     void kinds()
     {
@@ -155,10 +161,14 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("file");
-        QTest::newRow("relative: program folder") << "x.txt" << "x.txt";
-        QTest::newRow("relative with folder") << "sub/y.txt" << "sub/y.txt";
-        QTest::newRow("stored with backslashes") << "sub\\y.txt" << "sub/y.txt";
-        QTest::newRow("absolute") << "<home>/sub/y.txt" << "sub/y.txt";
+        QTest::newRow("relative: program folder") << "x.txt"
+                                                  << "x.txt";
+        QTest::newRow("relative with folder") << "sub/y.txt"
+                                              << "sub/y.txt";
+        QTest::newRow("stored with backslashes") << "sub\\y.txt"
+                                                 << "sub/y.txt";
+        QTest::newRow("absolute") << "<home>/sub/y.txt"
+                                  << "sub/y.txt";
     }
     void whereNamesAreLookedFor()
     {
@@ -179,7 +189,8 @@ private slots:
         Answers answers;
         QTextDocument document;
         document.setPlainText("old");
-        const OpenResult result = DocumentOpener({m_startDir, false, false, nullptr}).open("none.txt", document);
+        const OpenResult result =
+            DocumentOpener({m_startDir, false, false, nullptr}).open("none.txt", document);
         QCOMPARE(result.status, OpenResult::Status::Missing);
         QVERIFY(document.isEmpty());
         QVERIFY(answers.messages().isEmpty());
@@ -197,7 +208,8 @@ private slots:
         const OpenResult result = DocumentOpener({m_startDir, false, false, nullptr}).open(path, document);
         QCOMPARE(result.status, OpenResult::Status::BadEncoding);
         QCOMPARE(document.toPlainText(), QStringLiteral("kept"));
-        QCOMPARE(answers.messages(), QStringList{u'"' + path + "\"\nНераспознанная кодировка или файл поврежден"});
+        QCOMPARE(answers.messages(),
+                 QStringList{u'"' + path + "\"\nНераспознанная кодировка или файл поврежден"});
         QCOMPARE(answers.interaction->log().first().kind, QStringLiteral("message"));
     }
 
@@ -257,7 +269,8 @@ private slots:
         for (const char* name : {"t.txt", "t.rtf", "t.vok"}) {
             QTest::newRow(qPrintable(QString("%1: disk full").arg(name))) << name << "full";
             QTest::newRow(qPrintable(QString("%1: target is a folder").arg(name))) << name << "folder";
-            QTest::newRow(qPrintable(QString("%1: folder missing").arg(name))) << QString("missing/") + name << "";
+            QTest::newRow(qPrintable(QString("%1: folder missing").arg(name)))
+                << QString("missing/") + name << "";
         }
     }
     void failedSaveKeepsTheOldFile()
@@ -282,8 +295,7 @@ private slots:
         bool saved = true;
         {
             std::optional<FileSizeLimit> limit;
-            if (how == "full")
-                limit.emplace(1000);
+            if (how == "full") limit.emplace(1000);
             switch (DocumentSaver::formFor(path)) {
             case SaveForm::PlainText:
                 saved = DocumentSaver::savePlainText(document, path, common::Encoding::Utf8, &error);

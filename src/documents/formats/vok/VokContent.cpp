@@ -36,8 +36,7 @@ QByteArray base64Lines(QByteArrayView data)
     QByteArray out;
     out.reserve(plain.size() + plain.size() / 38 + 2);
     for (qsizetype i = 0; i < plain.size(); i += 76) {
-        if (i > 0)
-            out += "\r\n";
+        if (i > 0) out += "\r\n";
         out += QByteArrayView(plain).sliced(i, qMin<qsizetype>(76, plain.size() - i));
     }
     return out;
@@ -54,8 +53,8 @@ QByteArray build(QByteArrayView rtf, const QString& bookmarks, const QList<Pictu
     out += rtf;
     out += "</text>\r\n\r\n<pictures>";
     for (const Picture& picture : pictures) {
-        out += "<picture pos=\"" + QByteArray::number(picture.pos) + "\" name=\""
-               + safePictureName(picture.name).toUtf8() + "\">";
+        out += "<picture pos=\"" + QByteArray::number(picture.pos) + "\" name=\"" +
+               safePictureName(picture.name).toUtf8() + "\">";
         out += base64Lines(picture.data);
         out += "</picture>";
     }
@@ -72,14 +71,12 @@ Parsed parse(QStringView content, bool withPictures)
         if (startsAt(content, i, u"<bookmark ")) {
             const qsizetype pos = content.indexOf(u"pos=\"", i + 10);
             const qsizetype end = pos < 0 ? -1 : content.indexOf(quote, pos + 5);
-            if (end < 0)
-                continue;
+            if (end < 0) continue;
             bookmarks << content.sliced(pos + 5, end - pos - 5).toString();
             i = end;
         } else if (startsAt(content, i, u"<text>")) {
             const qsizetype last = content.lastIndexOf(u"</text>", -1, Qt::CaseInsensitive);
-            if (last < i + 6)
-                continue;
+            if (last < i + 6) continue;
             parsed.rtf = content.sliced(i + 6, last - i - 6).toString();
             i = last;
         } else if (withPictures && startsAt(content, i, u"<picture ")) {
@@ -88,8 +85,7 @@ Parsed parse(QStringView content, bool withPictures)
             const qsizetype name = posEnd < 0 ? -1 : content.indexOf(u"name=\"", posEnd + 1);
             const qsizetype nameEnd = name < 0 ? -1 : content.indexOf(u"\">", name + 6);
             const qsizetype end = nameEnd < 0 ? -1 : content.indexOf(u"</picture>", nameEnd + 2);
-            if (end < 0)
-                continue;
+            if (end < 0) continue;
             bool ok = false;
             const int at = content.sliced(pos + 5, posEnd - pos - 5).trimmed().toInt(&ok);
             if (ok) {
