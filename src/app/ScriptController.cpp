@@ -1,7 +1,10 @@
 #include "app/ScriptController.h"
 
+#include "app/DocumentCommands.h"
+#include "app/SearchController.h"
 #include "app/SettingsController.h"
 #include "app/TForm1.h"
+#include "app/VoiceController.h"
 #include "app/WindowOperations.h"
 #include "app/core/TabLogic.h"
 #include "common/Interaction.h"
@@ -14,6 +17,8 @@
 #include "scripting/NotAvailable.h"
 #include "scripting/ScriptText.h"
 #include "search/LuaSearch.h"
+#include "search/ui/TFR.h"
+#include "speech/SpeechEngine.h"
 #include "speech/VoiceParams.h"
 
 #include <QAction>
@@ -310,8 +315,8 @@ void ScriptController::playCompleteSound()
 
 void ScriptController::setVoiceFromString(const QString& voice)
 {
-    if (voiceFromString)
-        voiceFromString(voice);
+    if (auto* voices = m_form.findChild<VoiceController*>())
+        voices->SetVoiceFromStr(voice);
     else
         scripting::notAvailable("MsgDlg", "voice selection (kind 5)");
 }
@@ -329,8 +334,10 @@ QString ScriptController::voiceInfo(const QString& shortName)
         return box ? box->value() : 0;
     };
     const QChar separator(0x0003);
+    auto* voices = m_form.findChild<VoiceController*>();
+    const int volume = voices ? voices->engine().volume() : speech::SpeechEngine::MaxVolume;
     return name + separator + QString::number(spin("trSpeed")) + separator + QString::number(spin("trPitch"))
-           + separator + QString::number(voiceVolume ? voiceVolume() : 100);
+           + separator + QString::number(volume);
 }
 
 QStringList ScriptController::voiceList() const
@@ -344,7 +351,10 @@ QStringList ScriptController::voiceList() const
 
 std::optional<QString> ScriptController::findDialogState()
 {
-    return findDialog ? findDialog() : std::nullopt;
+    auto* search = m_form.findChild<SearchController*>();
+    if (!search || !search->dialog())
+        return std::nullopt;
+    return search->dialog()->scriptState();
 }
 
 bool ScriptController::shellOpen(const QString& file, const QString& parameters, int show)
@@ -364,25 +374,22 @@ std::optional<QString> ScriptController::chooseFolder(const QString& title, cons
 
 QString ScriptController::saveAsDialog()
 {
-    if (saveAs)
-        return saveAs();
-    const auto chosen = common::Interaction::instance().saveFileName(QStringLiteral("save"), QString(),
-                                                                     m_form.StartDir, msg(u"Msg_SDFilter"));
-    return chosen.value_or(QString());
+    if (auto* documents = m_form.findChild<DocumentCommands*>())
+        return documents->_SaveAs();
+    scripting::notAvailable("OtherUtils", "the save dialog (selector -8)");
+    return {};
 }
 
 QStringList ScriptController::openAsDialog(bool multiple, const QString& title, const QString& folder,
                                            const QString& filter, int filterIndex)
 {
-    if (openAs) {
-        const QString names = openAs(multiple, title, folder, filter, filterIndex);
-        return names.isEmpty() ? QStringList() : names.split(u'|');
+    auto* documents = m_form.findChild<DocumentCommands*>();
+    if (!documents) {
+        scripting::notAvailable("OtherUtils", "the open dialog (selector -9)");
+        return {};
     }
-    int index = filterIndex;
-    return common::Interaction::instance().openFileNames(QStringLiteral("open"), title,
-                                                         folder.isEmpty() ? m_form.StartDir : folder,
-                                                         filter.isEmpty() ? QStringLiteral("*|*.*") : filter,
-                                                         multiple, &index);
+    const QString names = documents->_OpenAs(multiple, title, folder, filter, filterIndex);
+    return names.isEmpty() ? QStringList() : names.split(u'|');
 }
 
 QString ScriptController::clipboardText()

@@ -37,13 +37,8 @@ public:
     /// without asking about anything.
     void startAutoScript(const QString& file);
 
-    // Services of other controllers, set where they are created; unset ones are reported as missing.
-    std::function<QString()> metaDictionary;               ///< the stored voice-to-set map
-    std::function<void(const QString&)> voiceFromString;   ///< selects a voice from "name, rate, pitch, volume"
-    std::function<int()> voiceVolume;                      ///< the speech engine's volume
-    std::function<std::optional<QString>()> findDialog;    ///< the find/replace dialog's fields
-    std::function<QString()> saveAs;                       ///< the save dialog for scripts
-    std::function<QString(bool, const QString&, const QString&, const QString&, int)> openAs; ///< "|"-joined
+    /// The stored voice-to-set map of the dictionary panel; unset, the one of the settings.
+    std::function<QString()> metaDictionary;
 
     // ScriptEnvironment
     QString programFolder() const override;

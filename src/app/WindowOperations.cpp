@@ -1,12 +1,12 @@
 #include "app/WindowOperations.h"
 
+#include "app/DocumentCommands.h"
 #include "app/TForm1.h"
 #include "app/TabCommands.h"
 #include "app/core/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/Prefs.h"
 #include "common/RawEditorText.h"
-#include "documents/DocumentOpener.h"
 #include "documents/DocumentSaver.h"
 #include "i18n/Messages.h"
 #include "scripting/DictionaryChange.h"
@@ -148,23 +148,20 @@ void WindowOperations::WOpen(int i, const QString& fname, bool picimp)
     if (!edit || fname.isEmpty() || !file.isFile())
         return;
     const QString path = file.absoluteFilePath();
+    auto* documents = m_form.findChild<DocumentCommands*>();
     if (n == -1) {
-        documents::OpenOptions options;
-        options.startDir = m_form.StartDir;
-        options.heuristic = m_prefs.Evrika;
-        options.importPictures = picimp;
-        options.stop = &m_form.Basta;
-        const documents::OpenResult result = documents::DocumentOpener(options).open(path, *edit->document());
-        if (result.opened()) {
-            edit->setAcceptRichText(result.rich);
+        if (documents && documents->YOpen(-1, path, false))
             riname = path;
-        }
         return;
     }
     m_form.BookMarks[n].clear();
     m_form.CharPos[n] = 0;
-    if (!m_form.YOpen || !m_form.YOpen(n - 1, path))
+    const bool opened = documents ? documents->YOpen(n - 1, path, picimp)
+                                  : (m_form.YOpen && m_form.YOpen(n - 1, path));
+    if (!opened)
         return;
+    edit->document()->setModified(false);
+    m_form.Modi[n] = false;
     m_form.FNames[n] = path;
     m_form.APTitle(path, n - 1);
     if (n == m_form.activeNumber())
@@ -173,7 +170,6 @@ void WindowOperations::WOpen(int i, const QString& fname, bool picimp)
 
 void WindowOperations::WSave(int i, const QString& fname, bool picimp)
 {
-    Q_UNUSED(picimp); // the pictures of a tab go with its .vok document once the gallery hands them over
     const int n = mapNumber(i);
     QTextEdit* edit = editorOf(n);
     if (!edit)
@@ -187,23 +183,30 @@ void WindowOperations::WSave(int i, const QString& fname, bool picimp)
     // the full path, so that a later save does not depend on the current folder.
     const QString path = QFileInfo(name).absoluteFilePath();
     const QString extension = QFileInfo(path).suffix().toLower();
-    QString error;
-    bool saved = false;
-    const QTextDocument& document = *edit->document();
-    if (extension == QLatin1String("vok"))
-        saved = documents::DocumentSaver::saveVok(document, path, n == -1 ? QString() : m_form.BookMarks[n], {},
-                                                 &error);
-    else if (extension == QLatin1String("rtf"))
-        saved = documents::DocumentSaver::saveRtf(document, path, &error);
-    else
-        saved = documents::DocumentSaver::savePlainText(document, path, encodingOf(m_prefs.DefaultEncodingNumber),
-                                                       &error);
-    if (!saved) {
-        common::Interaction::instance().message(QStringLiteral("Msg_CannotCreate"),
-                                                i18n::msg(u"Msg_CannotCreate") + QStringLiteral(" \"") + path
-                                                    + QStringLiteral("\": ") + error,
-                                                common::MessageKind::Error);
-        return;
+    auto* documentCommands = m_form.findChild<DocumentCommands*>();
+    if (extension == QLatin1String("vok") && documentCommands) {
+        // With the tab's bookmarks and, when asked, its pictures; a failure has been reported.
+        if (!documentCommands->SaveVOK(edit, n == -1 ? 0 : n, path, picimp))
+            return;
+    } else {
+        const QTextDocument& document = *edit->document();
+        QString error;
+        bool saved = false;
+        if (extension == QLatin1String("vok"))
+            saved = documents::DocumentSaver::saveVok(document, path, n == -1 ? QString() : m_form.BookMarks[n],
+                                                     {}, &error);
+        else if (extension == QLatin1String("rtf"))
+            saved = documents::DocumentSaver::saveRtf(document, path, &error);
+        else
+            saved = documents::DocumentSaver::savePlainText(document, path,
+                                                           encodingOf(m_prefs.DefaultEncodingNumber), &error);
+        if (!saved) {
+            common::Interaction::instance().message(QStringLiteral("Msg_CannotCreate"),
+                                                    i18n::msg(u"Msg_CannotCreate") + QStringLiteral(" \"") + path
+                                                        + QStringLiteral("\": ") + error,
+                                                    common::MessageKind::Error);
+            return;
+        }
     }
     if (n == -1) {
         riname = path;

@@ -8,6 +8,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
+#include "app/DocumentCommands.h"
 #include "app/TForm1.h"
 #include "app/TabCommands.h"
 #include "app/WindowOperations.h"
@@ -56,10 +57,11 @@ private slots:
 
     void init()
     {
+        m_prefs = common::Prefs();
         m_home.reset(new QTemporaryDir);
         m_form.reset(new TForm1(m_home->path() + QStringLiteral("/")));
         new TabCommands(*m_form);
-        m_prefs = common::Prefs();
+        new DocumentCommands(*m_form, m_prefs);
         m_ops = new WindowOperations(*m_form, m_prefs);
         m_savedFolder = QDir::currentPath();
         QDir::setCurrent(m_home->path());
