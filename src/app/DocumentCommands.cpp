@@ -79,12 +79,14 @@ DocumentCommands::DocumentCommands(TForm1& form, common::Prefs& prefs)
     m_form.YOpen = [this](int index, const QString& path) {
         const int number = index + 1;
         if (!mayReplace(number)) return false;
-        const bool opened = YOpen(index, path, m_form.PicImport);
-        if (QTextEdit* edit = m_form.editor(number)) {
+        const OpenResult result = openInto(index, path, m_form.PicImport);
+        // A file that could not be read leaves the tab, and its unsaved mark, as they were.
+        QTextEdit* edit = m_form.editor(number);
+        if (edit && (result.opened() || result.status == OpenResult::Status::Missing)) {
             edit->document()->setModified(false);
             m_form.Modi[number] = false;
         }
-        return opened;
+        return result.opened();
     };
     m_form.ASaveExecute = [this] { return ASaveExecute(); };
 

@@ -190,6 +190,39 @@ private slots:
         QCOMPARE(m_form->FNames[1], m_home->filePath("old.txt"));
     }
 
+    // A document handed over by a second copy goes through the same question, and one that cannot be read
+    // leaves the tab's text and unsaved mark alone.
+    void handedOverDocument_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("modified");
+        QTest::newRow("read") << QByteArray("\xEF\xBB\xBFна диске") << "Msg_SaveQuery = No"
+                              << "на диске" << false;
+        QTest::newRow("cancelled") << QByteArray("\xEF\xBB\xBFна диске") << "Msg_SaveQuery = Cancel"
+                                   << "edited" << true;
+        QTest::newRow("unreadable") << QByteArray("\xEF\xBB\xBF\xC0\x41") << "Msg_SaveQuery = No"
+                                    << "edited" << true;
+    }
+    void handedOverDocument()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, answers);
+        QFETCH(QString, text);
+        QFETCH(bool, modified);
+        Answers scripted(answers);
+        const QString file = m_home->filePath("f.txt");
+        writeFile(file, bytes);
+        m_form->FNames[1] = file;
+        m_form->activateTab(0);
+        m_form->editor(1)->setPlainText("edited");
+        m_form->openFromOtherCopy(file);
+        QCOMPARE(scripted.asked("question"), QStringList{"Сохранить изменения в окне 1 ?"});
+        QCOMPARE(m_form->editor(1)->toPlainText(), text);
+        QCOMPARE(m_form->activeModified(), modified);
+    }
+
     void saveInTheDefaultEncoding_data()
     {
         QTest::addColumn<QString>("item");
