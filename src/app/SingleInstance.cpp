@@ -38,15 +38,18 @@ SingleInstance::SingleInstance(QObject* parent) : QObject(parent) {}
 bool SingleInstance::listen(const QString& startDir)
 {
     const QString name = serverName(startDir);
-    m_server = new QLocalServer(this);
-    m_server->setSocketOptions(QLocalServer::UserAccessOption);
-    if (!m_server->listen(name)) {
-        // The name is taken: by a running copy, which keeps it, or by a socket a crashed copy left.
+    // A running copy keeps its name. This must be asked before listening: with access options the
+    // server puts its socket in place by renaming, which would silently take the name over.
+    {
         QLocalSocket probe;
         probe.connectToServer(name);
         if (probe.waitForConnected(500))
             return false;
-        QLocalServer::removeServer(name);
+    }
+    m_server = new QLocalServer(this);
+    m_server->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!m_server->listen(name)) {
+        QLocalServer::removeServer(name); // a socket left by a copy that crashed
         if (!m_server->listen(name))
             return false;
     }
