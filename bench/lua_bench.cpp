@@ -78,7 +78,8 @@ int main(int argc, char** argv)
     }
     std::printf("one empty run:\n");
     std::printf("  host (state, libraries, prelude, snapshot) %8.3f ms\n", empty);
-    std::printf("  bare state with standard libraries         %8.3f ms   host/bare    %6.2f\n", bare, empty / bare);
+    std::printf("  bare state with standard libraries         %8.3f ms   host/bare    %6.2f\n", bare,
+                empty / bare);
     if (process > 0)
         std::printf("  lua5.3 -e ''                               %8.3f ms   host/lua5.3  %6.2f\n", process,
                     empty / process);
@@ -86,13 +87,13 @@ int main(int argc, char** argv)
         std::printf("  lua5.3 not found: no process reference\n");
 
     const int printRuns = std::max(1, runs / 10);
-    const double prints = median(printRuns, [&] {
-        host.Argot(QStringLiteral("for i = 1, 200000 do print(i) end"), QString());
-    });
+    const double prints = median(
+        printRuns, [&] { host.Argot(QStringLiteral("for i = 1, 200000 do print(i) end"), QString()); });
     const double reference = median(printRuns, [&] {
-        host.Argot(QStringLiteral("local t, n = {}, 0 local function keep(v) n = n + 1 t[n] = tostring(v) end "
-                                  "for i = 1, 200000 do keep(i) end"),
-                   QString());
+        host.Argot(
+            QStringLiteral("local t, n = {}, 0 local function keep(v) n = n + 1 t[n] = tostring(v) end "
+                           "for i = 1, 200000 do keep(i) end"),
+            QString());
     });
     std::printf("\n200,000 print calls (median of %d):\n", printRuns);
     std::printf("  print into the output buffer and the report %8.1f ms\n", prints);

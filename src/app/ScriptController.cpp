@@ -51,8 +51,7 @@ const QString CustomEncoderKey = QStringLiteral("Custom_Encoder=");
 bool readScript(const QString& path, QString* text)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    if (!file.open(QIODevice::ReadOnly)) return false;
     *text = common::TextCodec::decodeOwnFile(file.readAll()).text;
     return true;
 }
@@ -73,12 +72,8 @@ int numberOr(const QString& text, int fallback)
 } // namespace
 
 ScriptController::ScriptController(TForm1& form, SettingsController& settings)
-    : QObject(&form),
-      m_form(form),
-      m_settings(settings),
-      m_windows(new WindowOperations(form, settings.prefs())),
-      m_host(*this),
-      m_autoTimer(new QTimer(this))
+    : QObject(&form), m_form(form), m_settings(settings),
+      m_windows(new WindowOperations(form, settings.prefs())), m_host(*this), m_autoTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("ScriptController"));
     m_autoTimer->setObjectName(QStringLiteral("TimerAutoScript"));
@@ -91,8 +86,7 @@ ScriptController::ScriptController(TForm1& form, SettingsController& settings)
     const QString slotNames = QStringLiteral("123456789ABCDEF");
     for (int i = 1; i <= slotNames.size(); ++i)
         m_form.setHandler(QStringLiteral("AArgoDef") + slotNames.at(i - 1), [this, i] {
-            if (idle())
-                m_host.ArgoDef(i);
+            if (idle()) m_host.ArgoDef(i);
         });
     search::LuaSearch::setRunner([this](const QString& chunk) { return m_host.Argot(chunk, QString()); });
 }
@@ -104,30 +98,26 @@ ScriptController::~ScriptController()
 
 void ScriptController::AArgoDebugExecute()
 {
-    if (!idle())
-        return;
+    if (!idle()) return;
     const int n = m_form.activeNumber();
-    m_host.Argot(common::rawEditorText(*m_form.editor(n)->document()), QFileInfo(m_form.FNames[n]).fileName());
+    m_host.Argot(common::rawEditorText(*m_form.editor(n)->document()),
+                 QFileInfo(m_form.FNames[n]).fileName());
 }
 
 void ScriptController::AArgoRunExecute()
 {
-    if (!idle())
-        return;
+    if (!idle()) return;
     QString folder = m_form.StartDir + QStringLiteral("_Tests_");
-    if (!QFileInfo(folder).isDir())
-        folder = m_form.StartDir;
+    if (!QFileInfo(folder).isDir()) folder = m_form.StartDir;
     const QStringList chosen = common::Interaction::instance().openFileNames(
         QStringLiteral("Msg_ODTitleR"), msg(u"Msg_ODTitleR"), folder,
         QStringLiteral("Lua, Python|*.lua;*.py;*.pyw"), false);
-    if (chosen.isEmpty())
-        return;
+    if (chosen.isEmpty()) return;
     const QString file = chosen.first();
     const QString extension = QFileInfo(file).suffix().toLower();
     if (extension == QLatin1String("lua")) {
         QString text;
-        if (readScript(file, &text))
-            m_host.Argot(text, QFileInfo(file).fileName());
+        if (readScript(file, &text)) m_host.Argot(text, QFileInfo(file).fileName());
     } else if (extension == QLatin1String("py") || extension == QLatin1String("pyw")) {
         scripting::notAvailable("AArgoRun", "the Python host");
     }
@@ -135,12 +125,10 @@ void ScriptController::AArgoRunExecute()
 
 void ScriptController::startAutoScript(const QString& file)
 {
-    if (file.isEmpty())
-        return;
+    if (file.isEmpty()) return;
     // A relative name is looked for in the current folder first, then in the program folder.
     QString path = scripting::forwardSlashes(file);
-    if (QDir::isRelativePath(path) && !QFileInfo::exists(path))
-        path = m_form.StartDir + path;
+    if (QDir::isRelativePath(path) && !QFileInfo::exists(path)) path = m_form.StartDir + path;
     m_autoScriptFile = QFileInfo(path).absoluteFilePath();
     m_autoTimer->start();
 }
@@ -154,8 +142,7 @@ void ScriptController::TimerAutoScriptTimer()
     else
         scriptBox(QStringLiteral("Msg_NoFile"), i18n::formatMsg(msg(u"Msg_NoFile"), {m_autoScriptFile}));
     // Only this top-level run closes the program; runs started by the script itself never do.
-    if (m_form.QuitAuto)
-        closeUnattended();
+    if (m_form.QuitAuto) closeUnattended();
 }
 
 void ScriptController::closeUnattended()
@@ -165,11 +152,11 @@ void ScriptController::closeUnattended()
         if (n < m_form.NTS && (m_form.Modi[n] || m_form.editor(n)->document()->isModified()))
             unsaved << tabLabel(n);
     if (!unsaved.isEmpty())
-        std::fprintf(stderr, "Vocitor: closing after the auto script; unsaved changes in tabs %s are discarded\n",
+        std::fprintf(stderr,
+                     "Vocitor: closing after the auto script; unsaved changes in tabs %s are discarded\n",
                      qPrintable(unsaved.join(QStringLiteral(", "))));
     m_form.QuitUnattended = true;
-    if (m_form.close())
-        QCoreApplication::quit();
+    if (m_form.close()) QCoreApplication::quit();
 }
 
 // --- the run -------------------------------------------------------------------------------------------
@@ -187,8 +174,8 @@ std::atomic_bool& ScriptController::stopFlag()
 QString ScriptController::StorePrefs()
 {
     const common::Prefs& prefs = m_settings.prefs();
-    return common::StorePrefs(prefs, m_form.sDicName) + QStringLiteral("\r\n") + CustomEncoderKey
-           + prefs.CustomAudioEnc[0];
+    return common::StorePrefs(prefs, m_form.sDicName) + QStringLiteral("\r\n") + CustomEncoderKey +
+           prefs.CustomAudioEnc[0];
 }
 
 void ScriptController::RestorePrefs(const QString& snapshot)
@@ -205,11 +192,9 @@ void ScriptController::applySettingsText(const QString& text)
 {
     common::Prefs& prefs = m_settings.prefs();
     for (QStringView line : QStringView(text).split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+        if (line.endsWith(u'\r')) line.chop(1);
         const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue;
+        if (eq < 0) continue;
         const QString key = line.first(eq).toString();
         const QString value = line.sliced(eq + 1).toString();
         const bool on = value == QLatin1String("-1");
@@ -241,11 +226,9 @@ void ScriptController::applySettingsText(const QString& text)
         } else if (key == QLatin1String("Dictionary_Auto")) {
             QString set;
             if (on) {
-                const auto map = dictionaries::VoiceSetMap::fromStored(metaDictionary ? metaDictionary()
-                                                                                      : prefs.sMetaDict,
-                                                                       &set);
-                if (!map.isEmpty())
-                    set = map.setFor(m_form.currentVoiceName());
+                const auto map = dictionaries::VoiceSetMap::fromStored(
+                    metaDictionary ? metaDictionary() : prefs.sMetaDict, &set);
+                if (!map.isEmpty()) set = map.setFor(m_form.currentVoiceName());
             }
             m_form.sDicName = set;
         } else if (key == QLatin1String("File_Encoding")) {
@@ -284,8 +267,7 @@ void ScriptController::pumpEvents()
 
 void ScriptController::setStatusText(const QString& text)
 {
-    if (auto* panel = m_form.findChild<QLabel*>(QStringLiteral("StatusPanel4")))
-        panel->setText(text);
+    if (auto* panel = m_form.findChild<QLabel*>(QStringLiteral("StatusPanel4"))) panel->setText(text);
 }
 
 void ScriptController::setGaugeRange(int maximum)
@@ -303,12 +285,9 @@ void ScriptController::setGaugePosition(int position)
 void ScriptController::playCompleteSound()
 {
     const QString file = m_form.StartDir + QStringLiteral("sounds/complete.wav");
-    if (!QFileInfo(file).isFile())
-        return;
-    if (!m_sound)
-        m_sound = new QSoundEffect(this);
-    if (m_sound->isPlaying())
-        return;
+    if (!QFileInfo(file).isFile()) return;
+    if (!m_sound) m_sound = new QSoundEffect(this);
+    if (m_sound->isPlaying()) return;
     m_sound->setSource(QUrl::fromLocalFile(file));
     m_sound->play();
 }
@@ -336,8 +315,8 @@ QString ScriptController::voiceInfo(const QString& shortName)
     const QChar separator(0x0003);
     auto* voices = m_form.findChild<VoiceController*>();
     const int volume = voices ? voices->engine().volume() : speech::SpeechEngine::MaxVolume;
-    return name + separator + QString::number(spin("trSpeed")) + separator + QString::number(spin("trPitch"))
-           + separator + QString::number(volume);
+    return name + separator + QString::number(spin("trSpeed")) + separator +
+           QString::number(spin("trPitch")) + separator + QString::number(volume);
 }
 
 QStringList ScriptController::voiceList() const
@@ -352,8 +331,7 @@ QStringList ScriptController::voiceList() const
 std::optional<QString> ScriptController::findDialogState()
 {
     auto* search = m_form.findChild<SearchController*>();
-    if (!search || !search->dialog())
-        return std::nullopt;
+    if (!search || !search->dialog()) return std::nullopt;
     return search->dialog()->scriptState();
 }
 
@@ -374,8 +352,7 @@ std::optional<QString> ScriptController::chooseFolder(const QString& title, cons
 
 QString ScriptController::saveAsDialog()
 {
-    if (auto* documents = m_form.findChild<DocumentCommands*>())
-        return documents->_SaveAs();
+    if (auto* documents = m_form.findChild<DocumentCommands*>()) return documents->_SaveAs();
     scripting::notAvailable("OtherUtils", "the save dialog (selector -8)");
     return {};
 }
@@ -511,10 +488,17 @@ void ScriptController::WGoodText(int i, int op, int mode)
     Q_UNUSED(i);
     Q_UNUSED(mode);
     switch (op) {
-    case 0: scripting::notAvailable("WGoodText", "literary formatting (op 0)"); break;
-    case 1: scripting::notAvailable("WGoodText", "notes insertion (op 1)"); break;
-    case 2: scripting::notAvailable("WGoodText", "line sorting (op 2)"); break;
-    default: break;
+    case 0:
+        scripting::notAvailable("WGoodText", "literary formatting (op 0)");
+        break;
+    case 1:
+        scripting::notAvailable("WGoodText", "notes insertion (op 1)");
+        break;
+    case 2:
+        scripting::notAvailable("WGoodText", "line sorting (op 2)");
+        break;
+    default:
+        break;
     }
 }
 

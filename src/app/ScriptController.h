@@ -60,10 +60,11 @@ public:
     QStringList voiceList() const override;
     std::optional<QString> findDialogState() override;
     bool shellOpen(const QString& file, const QString& parameters, int show) override;
-    std::optional<QString> chooseFolder(const QString& title, const QString& start, bool newFolderButton) override;
+    std::optional<QString> chooseFolder(const QString& title, const QString& start,
+                                        bool newFolderButton) override;
     QString saveAsDialog() override;
-    QStringList openAsDialog(bool multiple, const QString& title, const QString& folder, const QString& filter,
-                             int filterIndex) override;
+    QStringList openAsDialog(bool multiple, const QString& title, const QString& folder,
+                             const QString& filter, int filterIndex) override;
     QString clipboardText() override;
     void setClipboardText(const QString& text) override;
     int paragraphIndent() const override;

@@ -46,18 +46,15 @@ WindowOperations::WindowOperations(TForm1& form, common::Prefs& prefs)
 
 int WindowOperations::mapNumber(int i)
 {
-    if (i < -1)
-        return 0;
-    if (i == -1)
-        return -1;
+    if (i < -1) return 0;
+    if (i == -1) return -1;
     return i == 0 || i > TabCount ? StatisticsTab : i;
 }
 
 QTextEdit* WindowOperations::editorOf(int i) const
 {
     const int n = mapNumber(i);
-    if (n == 0)
-        return nullptr;
+    if (n == 0) return nullptr;
     return n == -1 ? m_form.BufferEdit : m_form.editor(n);
 }
 
@@ -89,21 +86,18 @@ void WindowOperations::WNew(int i, const QString& newtext, bool mode)
 {
     const int n = mapNumber(i);
     QTextEdit* edit = editorOf(n);
-    if (!edit)
-        return;
+    if (!edit) return;
     if (n == -1) {
         edit->clear();
         riname.clear();
-        if (!newtext.isEmpty())
-            putText(edit, newtext);
+        if (!newtext.isEmpty()) putText(edit, newtext);
         return;
     }
     // A new text leaves both modified flags as they were.
     const bool mark = m_form.Modi[n];
     const bool editorFlag = edit->document()->isModified();
     edit->clear();
-    if (!newtext.isEmpty())
-        putText(edit, newtext);
+    if (!newtext.isEmpty()) putText(edit, newtext);
     edit->document()->setModified(editorFlag);
     m_form.Modi[n] = mark;
     if (mode) {
@@ -112,8 +106,7 @@ void WindowOperations::WNew(int i, const QString& newtext, bool mode)
         if (QAction* series = m_form.findChild<QAction*>(QStringLiteral("NPrefsSeries")))
             series->setEnabled(false);
         m_form.APTitle(QString(), n - 1);
-        if (n == m_form.activeNumber())
-            m_form.sFileName.clear();
+        if (n == m_form.activeNumber()) m_form.sFileName.clear();
         m_form.StatusExecute();
     }
 }
@@ -122,14 +115,12 @@ void WindowOperations::WAdd(int i, int j, const QString& separator)
 {
     const int n = mapNumber(i);
     QTextEdit* edit = editorOf(n);
-    if (!edit)
-        return;
+    if (!edit) return;
     QString text = WText(n);
     if (j == -2) {
         text += separator;
     } else {
-        if (!editorOf(j))
-            return;
+        if (!editorOf(j)) return;
         const QString other = WText(j);
         text = text.isEmpty() ? other : text + separator + other;
     }
@@ -145,40 +136,33 @@ void WindowOperations::WOpen(int i, const QString& fname, bool picimp)
     const int n = mapNumber(i);
     QTextEdit* edit = editorOf(n);
     const QFileInfo file(scripting::forwardSlashes(fname));
-    if (!edit || fname.isEmpty() || !file.isFile())
-        return;
+    if (!edit || fname.isEmpty() || !file.isFile()) return;
     const QString path = file.absoluteFilePath();
     auto* documents = m_form.findChild<DocumentCommands*>();
     if (n == -1) {
-        if (documents && documents->YOpen(-1, path, false))
-            riname = path;
+        if (documents && documents->YOpen(-1, path, false)) riname = path;
         return;
     }
     m_form.BookMarks[n].clear();
     m_form.CharPos[n] = 0;
-    const bool opened = documents ? documents->YOpen(n - 1, path, picimp)
-                                  : (m_form.YOpen && m_form.YOpen(n - 1, path));
-    if (!opened)
-        return;
+    const bool opened =
+        documents ? documents->YOpen(n - 1, path, picimp) : (m_form.YOpen && m_form.YOpen(n - 1, path));
+    if (!opened) return;
     edit->document()->setModified(false);
     m_form.Modi[n] = false;
     m_form.FNames[n] = path;
     m_form.APTitle(path, n - 1);
-    if (n == m_form.activeNumber())
-        m_form.PageControl1Change();
+    if (n == m_form.activeNumber()) m_form.PageControl1Change();
 }
 
 void WindowOperations::WSave(int i, const QString& fname, bool picimp)
 {
     const int n = mapNumber(i);
     QTextEdit* edit = editorOf(n);
-    if (!edit)
-        return;
+    if (!edit) return;
     QString name = scripting::forwardSlashes(fname);
-    if (name.isEmpty())
-        name = n == -1 ? riname : m_form.FNames[n];
-    if (name.isEmpty())
-        name = scripting::TimeStampFileName(QDateTime::currentDateTime());
+    if (name.isEmpty()) name = n == -1 ? riname : m_form.FNames[n];
+    if (name.isEmpty()) name = scripting::TimeStampFileName(QDateTime::currentDateTime());
     // A relative name lands in the current folder (the program folder while a script runs); the tab keeps
     // the full path, so that a later save does not depend on the current folder.
     const QString path = QFileInfo(name).absoluteFilePath();
@@ -186,24 +170,23 @@ void WindowOperations::WSave(int i, const QString& fname, bool picimp)
     auto* documentCommands = m_form.findChild<DocumentCommands*>();
     if (extension == QLatin1String("vok") && documentCommands) {
         // With the tab's bookmarks and, when asked, its pictures; a failure has been reported.
-        if (!documentCommands->SaveVOK(edit, n == -1 ? 0 : n, path, picimp))
-            return;
+        if (!documentCommands->SaveVOK(edit, n == -1 ? 0 : n, path, picimp)) return;
     } else {
         const QTextDocument& document = *edit->document();
         QString error;
         bool saved = false;
         if (extension == QLatin1String("vok"))
-            saved = documents::DocumentSaver::saveVok(document, path, n == -1 ? QString() : m_form.BookMarks[n],
-                                                     {}, &error);
+            saved = documents::DocumentSaver::saveVok(document, path,
+                                                      n == -1 ? QString() : m_form.BookMarks[n], {}, &error);
         else if (extension == QLatin1String("rtf"))
             saved = documents::DocumentSaver::saveRtf(document, path, &error);
         else
-            saved = documents::DocumentSaver::savePlainText(document, path,
-                                                           encodingOf(m_prefs.DefaultEncodingNumber), &error);
+            saved = documents::DocumentSaver::savePlainText(
+                document, path, encodingOf(m_prefs.DefaultEncodingNumber), &error);
         if (!saved) {
             common::Interaction::instance().message(QStringLiteral("Msg_CannotCreate"),
-                                                    i18n::msg(u"Msg_CannotCreate") + QStringLiteral(" \"") + path
-                                                        + QStringLiteral("\": ") + error,
+                                                    i18n::msg(u"Msg_CannotCreate") + QStringLiteral(" \"") +
+                                                        path + QStringLiteral("\": ") + error,
                                                     common::MessageKind::Error);
             return;
         }
@@ -224,24 +207,19 @@ void WindowOperations::WSave(int i, const QString& fname, bool picimp)
 
 void WindowOperations::WMove(int i, int j)
 {
-    if (i < 1 || i > TabCount)
-        i = StatisticsTab;
-    if (!isTab(j))
-        return;
+    if (i < 1 || i > TabCount) i = StatisticsTab;
+    if (!isTab(j)) return;
     auto* tabs = m_form.findChild<TabCommands*>();
     QTextEdit* source = m_form.editor(i);
-    if (!tabs || !source)
-        return;
+    if (!tabs || !source) return;
     const QTextCursor c = source->textCursor();
-    if (tabs->WMove(i, j, c.selectionStart(), c.selectionEnd() - c.selectionStart()))
-        m_form.StatusExecute();
+    if (tabs->WMove(i, j, c.selectionStart(), c.selectionEnd() - c.selectionStart())) m_form.StatusExecute();
 }
 
 std::pair<int, int> WindowOperations::WSel(int i, int pos, int len)
 {
     const int n = isTab(i) ? i : StatisticsTab;
-    if (!inUse(n))
-        return {0, 0};
+    if (!inUse(n)) return {0, 0};
     QTextEdit* edit = m_form.editor(n);
     QTextCursor c = edit->textCursor();
     const int end = edit->document()->characterCount() - 1;
@@ -267,8 +245,7 @@ std::pair<int, int> WindowOperations::WSel(int i, int pos, int len)
 std::optional<QString> WindowOperations::WSetSelText(int i, const std::optional<QString>& replacement)
 {
     const int n = isTab(i) ? i : StatisticsTab;
-    if (!inUse(n))
-        return std::nullopt;
+    if (!inUse(n)) return std::nullopt;
     QTextEdit* edit = m_form.editor(n);
     QTextCursor c = edit->textCursor();
     const QString selected = common::rawEditorText(*edit->document())
@@ -303,20 +280,17 @@ QString WindowOperations::changedText(int source, const QString& dname, bool gau
     }
     m_form.Basta = false;
     const QString changed = scripting::ChangedByDictionary(WText(source), dname, settings);
-    if (gauger)
-        m_form.setProgress(0);
+    if (gauger) m_form.setProgress(0);
     return changed;
 }
 
 void WindowOperations::WFilter(int i, int j, const QString& dname, bool gauger)
 {
-    if (dname.isEmpty())
-        return;
+    if (dname.isEmpty()) return;
     const int source = mapNumber(i);
     const int target = mapNumber(j);
     QTextEdit* to = editorOf(target);
-    if (!editorOf(source) || !to)
-        return;
+    if (!editorOf(source) || !to) return;
     putText(to, scripting::IndentParagraphs(changedText(source, dname, gauger), m_prefs.ParagChangeText));
     afterFilter(source, target);
 }
@@ -324,14 +298,12 @@ void WindowOperations::WFilter(int i, int j, const QString& dname, bool gauger)
 void WindowOperations::WStat(int i, int j, int k, const QString& dname, bool gauger)
 {
     Q_UNUSED(k); // the report tab waits for the rules report
-    if (dname.isEmpty())
-        return;
+    if (dname.isEmpty()) return;
     scripting::notAvailable("WSuperStat", "the rules report");
     const int source = mapNumber(i);
     const int target = mapNumber(j);
     QTextEdit* to = editorOf(target);
-    if (!editorOf(source) || !to)
-        return;
+    if (!editorOf(source) || !to) return;
     putText(to, changedText(source, dname, gauger));
     afterFilter(source, target);
 }
@@ -352,16 +324,13 @@ void WindowOperations::afterFilter(int source, int target)
 int WindowOperations::WActive(int i, bool canedit)
 {
     const int before = m_form.activeNumber();
-    if (i < 0)
-        return before;
+    if (i < 0) return before;
     const int n = mapNumber(i);
-    if (!inUse(n))
-        return before;
+    if (!inUse(n)) return before;
     QTextEdit* edit = m_form.editor(n);
     if (n != before) {
         m_form.activateTab(n - 1);
-        if (m_form.isVisible())
-            edit->setFocus();
+        if (m_form.isVisible()) edit->setFocus();
     }
     m_form.RichEdit = edit;
     m_form.sFileName = m_form.FNames[n];
@@ -379,8 +348,7 @@ QString WindowOperations::WText(int i) const
 QString WindowOperations::WName(int i) const
 {
     const int n = mapNumber(i);
-    if (n == 0)
-        return {};
+    if (n == 0) return {};
     return n == -1 ? riname : m_form.FNames[n];
 }
 

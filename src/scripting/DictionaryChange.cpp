@@ -38,29 +38,30 @@ QString applySet(const QString& text, const QString& set, const DictionaryChange
     const QStringList rex = cache.load(set, QStringLiteral(".rex"), s.dicFolder, false, false);
     if (!rex.isEmpty()) {
         RexOptions options;
-        if (withProgress)
-            options.progress = s.progress;
+        if (withProgress) options.progress = s.progress;
         result = whole ? RexFilter(result, rex, options, s.stop)
                        : RexFilterForBigText(result, fragmentsOf(result, s.blockSize), rex, options, s.stop);
     }
-    const QStringList dic = cache.load(set, QStringLiteral(".dic"), s.dicFolder, s.orderedRules, s.hashAlgorithm);
+    const QStringList dic =
+        cache.load(set, QStringLiteral(".dic"), s.dicFolder, s.orderedRules, s.hashAlgorithm);
     if (!dic.isEmpty()) {
         DicOptions options;
         options.sortRules = s.orderedRules;
-        if (withProgress)
-            options.progress = s.progress;
+        if (withProgress) options.progress = s.progress;
         if (s.hashAlgorithm)
             result = Filter(result, dic, options, s.stop);
         else
-            result = whole ? Filter0(result, dic, options, s.stop)
-                           : Filter0ForBigText(result, fragmentsOf(result, s.blockSize), dic, options, s.stop);
+            result = whole
+                         ? Filter0(result, dic, options, s.stop)
+                         : Filter0ForBigText(result, fragmentsOf(result, s.blockSize), dic, options, s.stop);
     }
     return result;
 }
 
 } // namespace
 
-QString ChangedByDictionary(const QString& text, const QString& dname, const DictionaryChangeSettings& settings)
+QString ChangedByDictionary(const QString& text, const QString& dname,
+                            const DictionaryChangeSettings& settings)
 {
     QString bareSet;
     const VoiceSetMap map = VoiceSetMap::fromStored(dname, &bareSet);
@@ -70,8 +71,7 @@ QString ChangedByDictionary(const QString& text, const QString& dname, const Dic
         return namesRules(defaultSet) ? applySet(text, defaultSet, settings, false, true) : text;
 
     const QList<common::TFrag> fragments = common::SplitIntoFragments(text, settings.blockSize, true, true);
-    if (fragments.isEmpty())
-        return text;
+    if (fragments.isEmpty()) return text;
     QString result;
     for (qsizetype n = 0; n < fragments.size(); ++n) {
         const common::TFrag& f = fragments.at(n);
@@ -81,13 +81,10 @@ QString ChangedByDictionary(const QString& text, const QString& dname, const Dic
             break;
         }
         QString set = map.setFor(speech::FindVoice(settings.voices, f.Lang, settings.currentVoice));
-        if (set.isEmpty())
-            set = defaultSet;
-        if (!f.Lang.isEmpty())
-            result += QStringLiteral("{{") + f.Lang + QStringLiteral("}}");
+        if (set.isEmpty()) set = defaultSet;
+        if (!f.Lang.isEmpty()) result += QStringLiteral("{{") + f.Lang + QStringLiteral("}}");
         result += namesRules(set) ? applySet(f.Text, set, settings, true, false) : f.Text;
-        if (settings.progress)
-            settings.progress(n + 1, fragments.size());
+        if (settings.progress) settings.progress(n + 1, fragments.size());
     }
     return result;
 }
@@ -99,8 +96,8 @@ QStringList OrderedDicRules(const QStringList& lines)
     for (qsizetype n = 0; n < lines.size(); ++n)
         ordered << QStringLiteral("%1%2\x03")
                            .arg(999 - DicRuleWeight(lines.at(n)), 3, 10, QLatin1Char('0'))
-                           .arg(n, 9, 10, QLatin1Char('0'))
-                       + lines.at(n);
+                           .arg(n, 9, 10, QLatin1Char('0')) +
+                       lines.at(n);
     std::sort(ordered.begin(), ordered.end());
     return ordered;
 }

@@ -19,8 +19,7 @@ ScriptEnvironment& LuaCall::environment() const
 
 qint64 LuaCall::integer(int position) const
 {
-    if (position < 1 || position > m_count)
-        return 0;
+    if (position < 1 || position > m_count) return 0;
     int isNumber = 0;
     const lua_Integer value = lua_tointegerx(m_L, position, &isNumber);
     return isNumber ? qint64(value) : 0;
@@ -28,16 +27,15 @@ qint64 LuaCall::integer(int position) const
 
 int LuaCall::number(int position) const
 {
-    return int(std::clamp<qint64>(integer(position), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return int(std::clamp<qint64>(integer(position), std::numeric_limits<int>::min(),
+                                  std::numeric_limits<int>::max()));
 }
 
 QByteArray LuaCall::bytes(int position) const
 {
-    if (position < 1 || position > m_count)
-        return {};
+    if (position < 1 || position > m_count) return {};
     const int type = lua_type(m_L, position);
-    if (type != LUA_TSTRING && type != LUA_TNUMBER)
-        return {};
+    if (type != LUA_TSTRING && type != LUA_TNUMBER) return {};
     size_t length = 0;
     const char* data = lua_tolstring(m_L, position, &length);
     return QByteArray(data, qsizetype(length));
@@ -55,13 +53,13 @@ QString LuaCall::text(int position, bool utf8) const
 
 bool LuaCall::boolean(int position) const
 {
-    return position >= 1 && position <= m_count && lua_isboolean(m_L, position) && lua_toboolean(m_L, position);
+    return position >= 1 && position <= m_count && lua_isboolean(m_L, position) &&
+           lua_toboolean(m_L, position);
 }
 
 void LuaCall::beginResults()
 {
-    if (m_pushed == 0)
-        lua_settop(m_L, 0);
+    if (m_pushed == 0) lua_settop(m_L, 0);
 }
 
 void LuaCall::pushText(const QString& text)

@@ -3,9 +3,9 @@
 #include "common/Fragments.h"
 #include "common/Interaction.h"
 #include "common/TextCodec.h"
+#include "dictionaries/DicFilter.h"
 #include "dictionaries/DictionarySet.h"
 #include "dictionaries/RexFilter.h"
-#include "dictionaries/DicFilter.h"
 #include "scripting/DictionaryChange.h"
 #include "scripting/LuaCall.h"
 #include "scripting/LuaState.h"
@@ -56,8 +56,7 @@ int callGuarded(lua_State* L, Function function) noexcept
     return -1;
 }
 
-template <Function F>
-int entry(lua_State* L)
+template <Function F> int entry(lua_State* L)
 {
     const int results = callGuarded(L, F);
     if (results < 0) {
@@ -79,10 +78,8 @@ int print(lua_State* L)
         lua_call(L, 1, 1);
         size_t length = 0;
         const char* text = lua_tolstring(L, -1, &length);
-        if (!text)
-            return luaL_error(L, "'tostring' must return a string to 'print'");
-        if (!LuaState::of(L)->appendOutput(text, length, i > 1))
-            return luaL_error(L, "not enough memory");
+        if (!text) return luaL_error(L, "'tostring' must return a string to 'print'");
+        if (!LuaState::of(L)->appendOutput(text, length, i > 1)) return luaL_error(L, "not enough memory");
         lua_pop(L, 1);
     }
     return 0;
@@ -105,8 +102,7 @@ int numericField(const QStringList& fields, int n, int fallback)
 QString readTextFile(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) return {};
     return common::TextCodec::decodeOwnFile(file.readAll()).text;
 }
 
@@ -123,8 +119,7 @@ bool runProgram(ScriptEnvironment& env, const QString& program, const QString& p
     process.setArguments(QProcess::splitCommand(parameters));
     process.setStandardInputFile(QProcess::nullDevice());
     process.start();
-    if (!process.waitForStarted())
-        return false;
+    if (!process.waitForStarted()) return false;
     while (!process.waitForFinished(30))
         env.pumpEvents();
     return true;
@@ -145,10 +140,9 @@ void MsgDlg(LuaCall& c)
         break;
     }
     case 1:
-        result = common::Interaction::instance().question(QStringLiteral("MsgDlg"), c.text(1),
-                                                          common::Button::Yes | common::Button::No,
-                                                          common::Button::Yes, common::Interaction::scriptTitle())
-                         == common::Button::Yes;
+        result = common::Interaction::instance().question(
+                     QStringLiteral("MsgDlg"), c.text(1), common::Button::Yes | common::Button::No,
+                     common::Button::Yes, common::Interaction::scriptTitle()) == common::Button::Yes;
         break;
     case 4:
         notAvailable("MsgDlg", "the list menu (kind 4)");
@@ -195,8 +189,7 @@ void Folders(LuaCall& c)
         return;
     }
     QString folder = *chosen;
-    if (!folder.endsWith(u'/'))
-        folder += u'/';
+    if (!folder.endsWith(u'/')) folder += u'/';
     c.pushText(folder);
 }
 
@@ -239,8 +232,7 @@ void SuperMatch(LuaCall& c)
 
 std::function<void(qsizetype, qsizetype)> gaugeProgress(ScriptEnvironment& env, bool gauge)
 {
-    if (!gauge)
-        return {};
+    if (!gauge) return {};
     return [&env](qsizetype done, qsizetype total) {
         env.setGaugeRange(int(total));
         env.setGaugePosition(int(done));
@@ -254,8 +246,7 @@ QString filterByRex(ScriptEnvironment& env, const QString& text, const QString& 
     dictionaries::RexOptions options;
     options.progress = gaugeProgress(env, gauge);
     const QString result = dictionaries::RexFilter(text, dictionaries::SplitRuleLines(rules), options);
-    if (gauge)
-        env.setGaugePosition(0);
+    if (gauge) env.setGaugePosition(0);
     return IndentParagraphs(result, env.paragraphIndent());
 }
 
@@ -270,15 +261,13 @@ QString filterByDic(ScriptEnvironment& env, const QString& text, const QString& 
     if (env.hashAlgorithm()) {
         result = dictionaries::Filter(text, dic, options);
     } else {
-        if (env.orderedRules())
-            dic = OrderedDicRules(dic);
+        if (env.orderedRules()) dic = OrderedDicRules(dic);
         QList<dictionaries::DicFragment> fragments;
         for (const common::TFrag& f : common::SplitIntoFragments(text, env.blockSize(), false, true))
             fragments.append({f.Pos - 1, f.Len, f.Text});
         result = dictionaries::Filter0ForBigText(text, fragments, dic, options);
     }
-    if (gauge)
-        env.setGaugePosition(0);
+    if (gauge) env.setGaugePosition(0);
     return IndentParagraphs(result, env.paragraphIndent());
 }
 
@@ -342,8 +331,7 @@ void OtherUtils(LuaCall& c)
         result = env.programFolder();
         if (!s.isEmpty()) {
             result += forwardSlashes(s);
-            if (!result.endsWith(u'/'))
-                result += u'/';
+            if (!result.endsWith(u'/')) result += u'/';
         }
         break;
     case 1:
@@ -373,13 +361,15 @@ void OtherUtils(LuaCall& c)
     case -1: {
         const int mode = numericField(fields, 2, 1);
         Q_UNUSED(mode); // a started program shows its own windows as it likes
-        result = runProgram(env, field(fields, 0), field(fields, 1)) ? QStringLiteral("1") : QStringLiteral("0");
+        result =
+            runProgram(env, field(fields, 0), field(fields, 1)) ? QStringLiteral("1") : QStringLiteral("0");
         break;
     }
     case -2: {
         const int show = numericField(fields, 2, 1);
-        result = env.shellOpen(forwardSlashes(field(fields, 0)), field(fields, 1), show) ? QStringLiteral("1")
-                                                                                          : QStringLiteral("0");
+        result = env.shellOpen(forwardSlashes(field(fields, 0)), field(fields, 1), show)
+                     ? QStringLiteral("1")
+                     : QStringLiteral("0");
         break;
     }
     case -3:
@@ -424,8 +414,7 @@ void Data(LuaCall& c)
 
 void WNew(LuaCall& c)
 {
-    if (c.count() == 0)
-        return;
+    if (c.count() == 0) return;
     const bool mode = c.count() < 3 || c.boolean(3);
     c.environment().WNew(c.number(1), c.text(2, c.boolean(4)), mode);
 }
@@ -469,18 +458,25 @@ void WActive(LuaCall& c)
     ScriptEnvironment& env = c.environment();
     int before = 0;
     switch (c.count()) {
-    case 0: before = env.activeTab(); break;
-    case 1: before = env.WActive(c.number(1), true); break;
-    case 2: before = env.WActive(c.number(1), c.boolean(2)); break;
-    default: before = env.WActive(16, false); break;
+    case 0:
+        before = env.activeTab();
+        break;
+    case 1:
+        before = env.WActive(c.number(1), true);
+        break;
+    case 2:
+        before = env.WActive(c.number(1), c.boolean(2));
+        break;
+    default:
+        before = env.WActive(16, false);
+        break;
     }
     c.pushInteger(before == 16 ? 0 : before);
 }
 
 void WAudio(LuaCall& c)
 {
-    if (c.count() == 0)
-        return;
+    if (c.count() == 0) return;
     const QString folder = c.count() < 2 ? QStringLiteral("?") : forwardSlashes(c.text(2));
     const int split = c.count() < 3 ? -1 : (c.boolean(3) ? 1 : 0);
     c.pushBoolean(c.environment().WAudio(c.number(1), folder, split));
@@ -510,8 +506,8 @@ void WSetSelText(LuaCall& c)
     const bool utf8 = c.boolean(3);
     const QByteArray given = c.bytes(2);
     const QString replacement = c.count() < 2 ? NoChange : c.text(2, utf8);
-    const auto selected =
-        c.environment().WSetSelText(c.number(1), replacement == NoChange ? std::nullopt : std::optional(replacement));
+    const auto selected = c.environment().WSetSelText(
+        c.number(1), replacement == NoChange ? std::nullopt : std::optional(replacement));
     if (!selected)
         c.pushText(QString());
     else if (replacement == NoChange)
@@ -529,8 +525,7 @@ void Clipboard(LuaCall& c)
 {
     ScriptEnvironment& env = c.environment();
     const QString before = env.clipboardText();
-    if (c.count() >= 1)
-        env.setClipboardText(c.text(1));
+    if (c.count() >= 1) env.setClipboardText(c.text(1));
     c.pushText(before);
 }
 

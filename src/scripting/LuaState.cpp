@@ -34,8 +34,7 @@ LuaState::LuaState(ScriptEnvironment& environment, const QString& snapshot)
     : m_environment(environment), m_snapshot(snapshot)
 {
     m_state = luaL_newstate();
-    if (!m_state)
-        throw std::bad_alloc();
+    if (!m_state) throw std::bad_alloc();
     // The extra space is copied into every coroutine, and a script cannot reach it to swap the pointer.
     *static_cast<LuaState**>(lua_getextraspace(m_state)) = this;
     // LUA_PATH and LUA_CPATH of the environment do not steer `require`.
@@ -63,25 +62,24 @@ LuaState* LuaState::of(lua_State* L)
 
 LuaState::Result LuaState::run(QByteArrayView code, const QByteArray& chunkName)
 {
-    if (m_programError || m_exit)
-        return pendingResult();
+    if (m_programError || m_exit) return pendingResult();
     int status = luaL_loadbufferx(m_state, code.data(), size_t(code.size()), chunkName.constData(), "t");
-    if (status == LUA_OK)
-        status = lua_pcall(m_state, 0, 0, 0);
+    if (status == LUA_OK) status = lua_pcall(m_state, 0, 0, 0);
     if (m_programError || m_exit) {
         lua_settop(m_state, 0);
         return pendingResult();
     }
-    if (status == LUA_OK)
-        return {};
+    if (status == LUA_OK) return {};
     QString text;
     if (lua_type(m_state, -1) == LUA_TSTRING || lua_type(m_state, -1) == LUA_TNUMBER) {
         size_t length = 0;
         const char* bytes = lua_tolstring(m_state, -1, &length);
-        // The script went to Lua in the ANSI code page, so the names and texts quoted in the error are so too.
+        // The script went to Lua in the ANSI code page, so the names and texts quoted in the error are so
+        // too.
         text = common::TextCodec::decodeAnsi(QByteArrayView(bytes, qsizetype(length)));
     } else {
-        text = QStringLiteral("(error object is a %1 value)").arg(QString::fromLatin1(luaL_typename(m_state, -1)));
+        text = QStringLiteral("(error object is a %1 value)")
+                   .arg(QString::fromLatin1(luaL_typename(m_state, -1)));
     }
     lua_settop(m_state, 0);
     return {Outcome::LuaError, text};
@@ -89,8 +87,7 @@ LuaState::Result LuaState::run(QByteArrayView code, const QByteArray& chunkName)
 
 LuaState::Result LuaState::pendingResult() const
 {
-    if (m_programError)
-        return {Outcome::ProgramError, m_programErrorText};
+    if (m_programError) return {Outcome::ProgramError, m_programErrorText};
     return {Outcome::Exited, {}};
 }
 
@@ -129,8 +126,7 @@ void LuaState::recordExit(lua_State* L) noexcept
 bool LuaState::appendOutput(const char* bytes, size_t length, bool tabBefore) noexcept
 {
     try {
-        if (tabBefore)
-            m_output.append('\t');
+        if (tabBefore) m_output.append('\t');
         m_output.append(bytes, qsizetype(length));
         return true;
     } catch (...) {

@@ -16,8 +16,7 @@ void notAvailable(const char* function, const char* feature)
                              .arg(QString::fromUtf8(function), QString::fromUtf8(feature));
     {
         QMutexLocker lock(&mutex);
-        if (told.contains(line))
-            return;
+        if (told.contains(line)) return;
         told.insert(line);
     }
     std::fprintf(stderr, "%s\n", line.toUtf8().constData());

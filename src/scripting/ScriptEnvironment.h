@@ -54,7 +54,8 @@ public:
     /// The find/replace dialog's fields joined by U+0003; nothing while there is no such dialog.
     virtual std::optional<QString> findDialogState() = 0;
     virtual bool shellOpen(const QString& file, const QString& parameters, int show) = 0;
-    virtual std::optional<QString> chooseFolder(const QString& title, const QString& start, bool newFolderButton) = 0;
+    virtual std::optional<QString> chooseFolder(const QString& title, const QString& start,
+                                                bool newFolderButton) = 0;
     /// The save dialog for the active document; the chosen name, empty when cancelled.
     virtual QString saveAsDialog() = 0;
     /// The open dialog; the chosen names (several only with `multiple`), empty when cancelled.

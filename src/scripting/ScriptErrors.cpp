@@ -1,7 +1,7 @@
 #include "scripting/ScriptErrors.h"
 
-#include <cxxabi.h>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 
@@ -25,8 +25,7 @@ int strictInteger(const QString& field)
 {
     bool ok = false;
     const int value = field.trimmed().toInt(&ok);
-    if (!ok)
-        throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(field));
+    if (!ok) throw ConversionError(QStringLiteral("'%1' is not a valid integer value").arg(field));
     return value;
 }
 

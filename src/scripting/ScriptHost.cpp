@@ -35,8 +35,7 @@ void MyErrMsg(QString text)
 bool readText(const QString& path, QString* text)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
+    if (!file.open(QIODevice::ReadOnly)) return false;
     *text = common::TextCodec::decodeOwnFile(file.readAll()).text;
     return true;
 }
@@ -91,10 +90,10 @@ bool ScriptHost::runChecked(const QString& S, const QString& ScriptName, const Q
 {
     using i18n::msg;
     ScriptEnvironment& env = m_environment;
-    if (S.isEmpty())
-        return true;
+    if (S.isEmpty()) return true;
     if (!ScriptName.endsWith(QLatin1String(".lua"), Qt::CaseInsensitive) && looksLikeNoScript(S)) {
-        scriptBox(QStringLiteral("Msg_CannotExecute"), msg(u"Msg_CannotExecute"), common::MessageKind::Warning);
+        scriptBox(QStringLiteral("Msg_CannotExecute"), msg(u"Msg_CannotExecute"),
+                  common::MessageKind::Warning);
         return false;
     }
     if (S.size() > MaxScriptLength) {
@@ -119,7 +118,8 @@ bool ScriptHost::runChecked(const QString& S, const QString& ScriptName, const Q
     bool ended = false;
     const auto take = [&](const LuaState::Result& result) {
         switch (result.outcome) {
-        case LuaState::Outcome::Ok: break;
+        case LuaState::Outcome::Ok:
+            break;
         case LuaState::Outcome::LuaError:
             MyErrMsg(result.message);
             erred = true;
@@ -128,7 +128,9 @@ bool ScriptHost::runChecked(const QString& S, const QString& ScriptName, const Q
             scriptBox(QStringLiteral("ScriptException"), result.message, common::MessageKind::Warning);
             failed = true;
             break;
-        case LuaState::Outcome::Exited: ended = true; break;
+        case LuaState::Outcome::Exited:
+            ended = true;
+            break;
         }
     };
     // Scripts are in the ANSI code page at the Lua boundary, the prelude as much as the user's text.
@@ -139,35 +141,30 @@ bool ScriptHost::runChecked(const QString& S, const QString& ScriptName, const Q
         take(lua.run(common::TextCodec::encodeAnsi(S), chunkName));
     }
     if (!failed && !lua.output().isEmpty())
-        env.showReport(reportMarker() + ScriptName + QStringLiteral("\r\n\r\n")
-                       + common::TextCodec::decodeAnsi(lua.output()));
+        env.showReport(reportMarker() + ScriptName + QStringLiteral("\r\n\r\n") +
+                       common::TextCodec::decodeAnsi(lua.output()));
     return !failed && !erred;
 }
 
 QString ScriptHost::DefaultScriptFile(const QString& programFolder, int i)
 {
     QString text;
-    if (i < 1 || !readText(defaultScriptList(programFolder), &text))
-        return {};
+    if (i < 1 || !readText(defaultScriptList(programFolder), &text)) return {};
     const QStringList lines = dictionaries::SplitRuleLines(text);
-    if (i > lines.size())
-        return {};
+    if (i > lines.size()) return {};
     const QString name = forwardSlashes(lines.at(i - 1).trimmed());
-    if (name.isEmpty())
-        return {};
+    if (name.isEmpty()) return {};
     return QDir::isRelativePath(name) ? programFolder + name : name;
 }
 
 void ScriptHost::ArgoDef(int i)
 {
     const QString file = DefaultScriptFile(m_environment.programFolder(), i);
-    if (file.isEmpty() || !QFileInfo(file).isFile())
-        return;
+    if (file.isEmpty() || !QFileInfo(file).isFile()) return;
     const QString extension = QFileInfo(file).suffix().toLower();
     if (extension == QLatin1String("lua")) {
         QString text;
-        if (readText(file, &text))
-            Argot(text, QString());
+        if (readText(file, &text)) Argot(text, QString());
     } else if (extension == QLatin1String("py") || extension == QLatin1String("pyw")) {
         notAvailable("ArgoDef", "the Python host");
     }

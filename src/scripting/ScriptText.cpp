@@ -21,8 +21,7 @@ QString IndentParagraphs(const QString& text, int indent)
     QString result;
     result.reserve(text.size() + lines.size() * (blanks.size() + 1));
     for (qsizetype n = 0; n < lines.size(); ++n) {
-        if (n > 0)
-            result += QStringLiteral("\r\n");
+        if (n > 0) result += QStringLiteral("\r\n");
         QStringView line = lines.at(n);
         qsizetype start = 0;
         while (start < line.size() && line.at(start) == u' ')
@@ -57,10 +56,8 @@ QString TrimPunctuation(const QString& text)
     qsizetype end = text.size();
     while (end > start) {
         qsizetype from = end - 1;
-        if (text.at(from).isLowSurrogate() && from > start && text.at(from - 1).isHighSurrogate())
-            --from;
-        if (!isPunctuationAt(text, from, &width))
-            break;
+        if (text.at(from).isLowSurrogate() && from > start && text.at(from - 1).isHighSurrogate()) --from;
+        if (!isPunctuationAt(text, from, &width)) break;
         end = from;
     }
     return text.mid(start, end - start);
@@ -69,8 +66,7 @@ QString TrimPunctuation(const QString& text)
 QString RemoveVoiceMarkers(const QString& text)
 {
     const QList<common::VoiceMarker> markers = common::findVoiceMarkers(text);
-    if (markers.isEmpty())
-        return text;
+    if (markers.isEmpty()) return text;
     QString result;
     result.reserve(text.size());
     int from = 0;
@@ -95,9 +91,8 @@ bool wildcardMatch(QStringView text, QStringView mask)
         if (m < mask.size() && mask.at(m) == u'*') {
             starMask = m++;
             starText = t;
-        } else if (m < mask.size()
-                   && (mask.at(m) == u'?' || QChar::toCaseFolded(mask.at(m).unicode())
-                                                 == QChar::toCaseFolded(text.at(t).unicode()))) {
+        } else if (m < mask.size() && (mask.at(m) == u'?' || QChar::toCaseFolded(mask.at(m).unicode()) ==
+                                                                 QChar::toCaseFolded(text.at(t).unicode()))) {
             ++m;
             ++t;
         } else if (starMask >= 0) {
@@ -117,8 +112,7 @@ bool wildcardMatch(QStringView text, QStringView mask)
 bool MatchesMasks(const QString& text, const QString& masks)
 {
     for (QStringView mask : QStringView(masks).split(u'|'))
-        if (!mask.isEmpty() && wildcardMatch(text, mask))
-            return true;
+        if (!mask.isEmpty() && wildcardMatch(text, mask)) return true;
     return false;
 }
 
@@ -130,8 +124,7 @@ QString FilesReview(const QString& folder, const QString& mask, bool files)
     else if (pattern.startsWith(u'.'))
         pattern.prepend(u'*');
     const QDir dir(forwardSlashes(folder));
-    if (!dir.exists())
-        return {};
+    if (!dir.exists()) return {};
     QDir::Filters filters = files ? (QDir::Files | QDir::Hidden | QDir::System) : (QDir::Dirs | QDir::Hidden);
     const QStringList names = dir.entryList({pattern}, filters, QDir::Unsorted);
     QString result;
@@ -143,10 +136,8 @@ QString FilesReview(const QString& folder, const QString& mask, bool files)
 QString FolderHint(const QString& folder)
 {
     const qsizetype n = folder.size();
-    if (n <= 50)
-        return folder;
-    if (n <= 100)
-        return folder.left(50) + u'\n' + folder.mid(50);
+    if (n <= 50) return folder;
+    if (n <= 100) return folder.left(50) + u'\n' + folder.mid(50);
     return folder.left(47) + QStringLiteral("...") + u'\n' + folder.right(50);
 }
 

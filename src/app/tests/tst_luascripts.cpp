@@ -131,9 +131,11 @@ out:close()
     {
         QTest::addColumn<QByteArray>("script");
         QTest::addColumn<QString>("box");
-        QTest::newRow("Lua error") << QByteArray("io.open('result.txt', 'w'):close() error('boom')") << "boom";
-        QTest::newRow("program error") << QByteArray("io.open('result.txt', 'w'):close() OtherUtils('p|a|zz', -1)")
-                                       << "ConversionError: 'zz' is not a valid integer value";
+        QTest::newRow("Lua error") << QByteArray("io.open('result.txt', 'w'):close() error('boom')")
+                                   << "boom";
+        QTest::newRow("program error")
+            << QByteArray("io.open('result.txt', 'w'):close() OtherUtils('p|a|zz', -1)")
+            << "ConversionError: 'zz' is not a valid integer value";
         QTest::newRow("os.exit") << QByteArray("io.open('result.txt', 'w'):close() os.exit(7)") << "";
     }
 
@@ -160,9 +162,10 @@ out:close()
         QCOMPARE(runScript(m_folder + QStringLiteral("none.lua")).exitCode, 0);
         const QByteArray before = readFile(m_folder + QStringLiteral("$.cfg"));
         QVERIFY(!before.isEmpty());
-        writeFile(m_folder + QStringLiteral("t.lua"),
-                  "MsgDlg('Encoder_Param=enc|-x %1 %2|ogg\\r\\nReading_BlockSize=777\\r\\nDictionary_Auto=0\\r\\n'"
-                  " .. 'File_Encoding=4\\r\\nReading_HashAlgorithm=0', '', 0, 0, 0, 10)");
+        writeFile(
+            m_folder + QStringLiteral("t.lua"),
+            "MsgDlg('Encoder_Param=enc|-x %1 %2|ogg\\r\\nReading_BlockSize=777\\r\\nDictionary_Auto=0\\r\\n'"
+            " .. 'File_Encoding=4\\r\\nReading_HashAlgorithm=0', '', 0, 0, 0, 10)");
         QCOMPARE(runScript(m_folder + QStringLiteral("t.lua")).exitCode, 0);
         const QByteArray after = readFile(m_folder + QStringLiteral("$.cfg"));
         QCOMPARE(after, before);
@@ -200,7 +203,8 @@ private:
         env.insert(QStringLiteral("VOCITOR_AUDIO_OUTPUT"), QStringLiteral("null"));
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_home->path());
-        process.start(qEnvironmentVariable("VOCITOR_APP"), {QStringLiteral("/a"), script, QStringLiteral("/q")});
+        process.start(qEnvironmentVariable("VOCITOR_APP"),
+                      {QStringLiteral("/a"), script, QStringLiteral("/q")});
         Run run;
         run.finished = process.waitForFinished(60000);
         if (!run.finished) {

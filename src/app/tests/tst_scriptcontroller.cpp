@@ -86,9 +86,10 @@ private slots:
         prefs.CustomAudioEnc[0] = QStringLiteral("||");
         const QString snapshot = m_scripts->StorePrefs();
 
-        m_scripts->applySettingsText(QStringLiteral("Encoder_Param=oggenc|-q 4 %1 %2|ogg\r\nDictionary_Auto=-1\r\n"
-                                                    "Reading_BlockSize=x\r\nFile_Encoding=3\r\n"
-                                                    "Reading_Multilingva=-1\r\n encoder_param=ignored"));
+        m_scripts->applySettingsText(
+            QStringLiteral("Encoder_Param=oggenc|-q 4 %1 %2|ogg\r\nDictionary_Auto=-1\r\n"
+                           "Reading_BlockSize=x\r\nFile_Encoding=3\r\n"
+                           "Reading_Multilingva=-1\r\n encoder_param=ignored"));
         QCOMPARE(prefs.AudioConverter, 5);
         QCOMPARE(prefs.Encoder, QStringLiteral("oggenc"));
         QCOMPARE(prefs.AllPar, QStringLiteral("-q 4 %1 %2"));

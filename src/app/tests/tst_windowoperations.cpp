@@ -1,7 +1,7 @@
 #include <QComboBox>
 #include <QDir>
-#include <QRegularExpression>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -104,8 +104,7 @@ private slots:
         c.setPosition(5, QTextCursor::KeepAnchor);
         edit->setTextCursor(c);
         QCOMPARE(m_ops->WSel(tab, pos, len), std::make_pair(res, resLen));
-        if (tab == 3)
-            QCOMPARE(edit->textCursor().selectedText(), selected);
+        if (tab == 3) QCOMPARE(edit->textCursor().selectedText(), selected);
     }
 
     void numbersOutsideTheTabsMeanTheStatisticsTab()
@@ -140,11 +139,16 @@ private slots:
         QTest::addColumn<int>("other");
         QTest::addColumn<QString>("separator");
         QTest::addColumn<QString>("result");
-        QTest::newRow("without separator") << "one" << 2 << "" << "onetwo";
-        QTest::newRow("with separator") << "one" << 2 << " + " << "one + two";
-        QTest::newRow("the separator itself") << "one" << -2 << "end" << "oneend";
-        QTest::newRow("to an empty tab") << "" << 2 << " + " << "two";
-        QTest::newRow("from the hidden editor") << "one" << -1 << "\r" << "one\rbuffer";
+        QTest::newRow("without separator") << "one" << 2 << ""
+                                           << "onetwo";
+        QTest::newRow("with separator") << "one" << 2 << " + "
+                                        << "one + two";
+        QTest::newRow("the separator itself") << "one" << -2 << "end"
+                                              << "oneend";
+        QTest::newRow("to an empty tab") << "" << 2 << " + "
+                                         << "two";
+        QTest::newRow("from the hidden editor") << "one" << -1 << "\r"
+                                                << "one\rbuffer";
     }
 
     void add()
@@ -196,11 +200,16 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("saved");
         QTest::addColumn<QByteArray>("start");
-        QTest::newRow("capital TXT, backslashes") << "sub\\doc.TXT" << "sub/doc.TXT" << QByteArray("\xFF\xFE", 2);
-        QTest::newRow("rules file") << "sub/r.rex" << "sub/r.rex" << QByteArray("\xFF\xFE", 2);
-        QTest::newRow("rich text") << "sub/doc.rtf" << "sub/doc.rtf" << QByteArray("{\\rtf");
-        QTest::newRow("document") << "sub/doc.vok" << "sub/doc.vok" << QByteArray("PK");
-        QTest::newRow("anything else") << "sub/doc.abc" << "sub/doc.abc" << QByteArray("\xFF\xFE", 2);
+        QTest::newRow("capital TXT, backslashes") << "sub\\doc.TXT"
+                                                  << "sub/doc.TXT" << QByteArray("\xFF\xFE", 2);
+        QTest::newRow("rules file") << "sub/r.rex"
+                                    << "sub/r.rex" << QByteArray("\xFF\xFE", 2);
+        QTest::newRow("rich text") << "sub/doc.rtf"
+                                   << "sub/doc.rtf" << QByteArray("{\\rtf");
+        QTest::newRow("document") << "sub/doc.vok"
+                                  << "sub/doc.vok" << QByteArray("PK");
+        QTest::newRow("anything else") << "sub/doc.abc"
+                                       << "sub/doc.abc" << QByteArray("\xFF\xFE", 2);
     }
 
     void saveByExtension()
@@ -228,7 +237,8 @@ private slots:
 
     void openIntoTheHiddenEditor()
     {
-        writeFile(m_home->path() + QStringLiteral("/in.txt"), "\xEF\xBB\xBF" "строка 1\nстрока 2");
+        writeFile(m_home->path() + QStringLiteral("/in.txt"), "\xEF\xBB\xBF"
+                                                              "строка 1\nстрока 2");
         m_ops->WOpen(-1, QStringLiteral("in.txt"), false);
         QCOMPARE(m_ops->WText(-1), QStringLiteral("строка 1\rстрока 2"));
         QCOMPARE(m_ops->WName(-1), m_home->path() + QStringLiteral("/in.txt"));
@@ -248,7 +258,8 @@ private slots:
         QCOMPARE(m_form->FNames[3], QString());
         QCOMPARE(m_ops->WText(2), QString());
         QVERIFY(!m_form->Modi[2]);
-        QCOMPARE(QDir(m_home->path()).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(m_home->path()).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden),
+                 QStringList());
         // A target that is not a tab is refused.
         m_ops->WMove(3, 0);
         QCOMPARE(m_ops->WText(3), QStringLiteral("unsaved"));
@@ -279,12 +290,13 @@ private slots:
         QTest::addColumn<int>("indent");
         QTest::addColumn<QString>("result");
         QTest::newRow("rex set") << "a.rex" << QByteArray("кот=пёс\r\n") << "a.rex" << 0 << "пёс\r\nспит";
-        QTest::newRow("rex set with indentation") << "a.rex" << QByteArray("кот=пёс\r\n") << "a.rex" << 2
-                                                  << "  пёс\r\n  спит";
+        QTest::newRow("rex set with indentation")
+            << "a.rex" << QByteArray("кот=пёс\r\n") << "a.rex" << 2 << "  пёс\r\n  спит";
         QTest::newRow("dic set") << "a.dic" << QByteArray("кот=пёс\r\n") << "a.dic" << 0 << "пёс\r\nспит";
-        QTest::newRow("a voice's set of a map") << "a.rex" << QByteArray("кот=пёс\r\n") << "Boris=b.rex||Anna=a.rex" << 0
-                                               << "пёс\r\nспит";
-        QTest::newRow("a set without rules") << "a.hmg" << QByteArray("кот\r\n") << "a.hmg" << 0 << "кот\r\nспит";
+        QTest::newRow("a voice's set of a map")
+            << "a.rex" << QByteArray("кот=пёс\r\n") << "Boris=b.rex||Anna=a.rex" << 0 << "пёс\r\nспит";
+        QTest::newRow("a set without rules")
+            << "a.hmg" << QByteArray("кот\r\n") << "a.hmg" << 0 << "кот\r\nспит";
     }
 
     void filterThroughADictionarySet()

@@ -36,7 +36,8 @@ public:
         if (withPrelude) {
             const QString path = ScriptHost::preludePath(m_folder);
             if (prelude.isEmpty()) {
-                QFile::copy(QStringLiteral(VOCITOR_SOURCE_DIR "/data/defaults/profiles/calculator.lua"), path);
+                QFile::copy(QStringLiteral(VOCITOR_SOURCE_DIR "/data/defaults/profiles/calculator.lua"),
+                            path);
             } else {
                 QFile file(path);
                 file.open(QIODevice::WriteOnly);
@@ -83,9 +84,18 @@ public:
     void setGaugeRange(int maximum) override { gaugeRange = maximum; }
     void setGaugePosition(int position) override { gaugePosition = position; }
     void playCompleteSound() override { calls << QStringLiteral("playCompleteSound"); }
-    void setVoiceFromString(const QString& voice) override { calls << QStringLiteral("voice(%1)").arg(voice); }
+    void setVoiceFromString(const QString& voice) override
+    {
+        calls << QStringLiteral("voice(%1)").arg(voice);
+    }
     QString languageName() const override { return QStringLiteral("Russian"); }
-    QString voiceInfo(const QString& shortName) override { return shortName + QStringLiteral("\x03" "0\x03" "0\x03" "100"); }
+    QString voiceInfo(const QString& shortName) override
+    {
+        return shortName + QStringLiteral("\x03"
+                                          "0\x03"
+                                          "0\x03"
+                                          "100");
+    }
     QStringList voiceList() const override { return {QStringLiteral("Anna"), QStringLiteral("Boris")}; }
     std::optional<QString> findDialogState() override { return findState; }
     std::optional<QString> findState;
@@ -101,7 +111,10 @@ public:
     }
     std::optional<QString> folderAnswer;
     QString saveAsDialog() override { return {}; }
-    QStringList openAsDialog(bool, const QString&, const QString&, const QString&, int) override { return {}; }
+    QStringList openAsDialog(bool, const QString&, const QString&, const QString&, int) override
+    {
+        return {};
+    }
     QString clipboardText() override { return clipboard; }
     void setClipboardText(const QString& text) override { clipboard = text; }
     int paragraphIndent() const override { return indent; }
@@ -114,8 +127,7 @@ public:
     void execPython(const QString& source) override
     {
         calls << QStringLiteral("execPython(%1)").arg(source);
-        if (onExecPython)
-            onExecPython(source);
+        if (onExecPython) onExecPython(source);
     }
 
     static int mapped(int i) { return i == -1 ? 0 : (i == 0 || i > 16) ? 16 : i; }
@@ -124,8 +136,7 @@ public:
     void WNew(int i, const QString& text, bool mode) override
     {
         calls << QStringLiteral("WNew(%1,%2,%3)").arg(i).arg(text).arg(mode);
-        if (i >= -1)
-            tabs[mapped(i)].text = text;
+        if (i >= -1) tabs[mapped(i)].text = text;
     }
     void WAdd(int i, int j, const QString& separator) override
     {
@@ -154,8 +165,7 @@ public:
     std::optional<QString> WSetSelText(int i, const std::optional<QString>& replacement) override
     {
         const int n = i < 1 ? 16 : mapped(i);
-        if (!inUse(n))
-            return std::nullopt;
+        if (!inUse(n)) return std::nullopt;
         Tab& t = tabs[n];
         const QString selected = t.text.mid(t.selStart, t.selLength);
         if (replacement) {
@@ -178,8 +188,7 @@ public:
     {
         calls << QStringLiteral("WActive(%1,%2)").arg(i).arg(canedit);
         const int before = active;
-        if (i >= 0 && inUse(mapped(i)))
-            active = mapped(i);
+        if (i >= 0 && inUse(mapped(i))) active = mapped(i);
         return before;
     }
     int activeTab() const override { return active; }

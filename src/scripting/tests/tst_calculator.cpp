@@ -18,8 +18,12 @@ const QString Text = QStringLiteral("кот и кот, кит");
 /// The dialog's fields as the library reads them.
 QString request(const QString& find, const QString& replace, const QString& replacement, int page)
 {
-    return QStringList{find, replace, replacement, QString::number(page),
-                       QStringLiteral("Подсчет совпадений в \"%s\""), QStringLiteral("Все подходящие из \"%s\"")}
+    return QStringList{find,
+                       replace,
+                       replacement,
+                       QString::number(page),
+                       QStringLiteral("Подсчет совпадений в \"%s\""),
+                       QStringLiteral("Все подходящие из \"%s\"")}
         .join(QChar(3));
 }
 
@@ -54,23 +58,29 @@ private slots:
         QTest::addColumn<QString>("status");
 
         const QString count = request(QStringLiteral("к.т"), QString(), QString(), 0);
-        const QString replace = request(QStringLiteral("?"), QStringLiteral("к(.)т"), QStringLiteral("п%1с"), 1);
+        const QString replace =
+            request(QStringLiteral("?"), QStringLiteral("к(.)т"), QStringLiteral("п%1с"), 1);
         QTest::newRow("count") << "frNumberOfSuitable()" << count
                                << "# Lua>\r\n\r\nПодсчет совпадений в \"doc.txt\": 3" << Text << "";
-        QTest::newRow("all matching") << "frAllSuitable()" << count
-                                      << "# Lua>\r\n\r\nВсе подходящие из \"doc.txt\"\r\n\r\n1\tкот\r\n7\tкот\r\n12\tкит"
-                                      << Text << "";
-        QTest::newRow("replace all at once") << "frTotalReplace()" << replace << "" << "пос и пос, пис" << "3";
+        QTest::newRow("all matching")
+            << "frAllSuitable()" << count
+            << "# Lua>\r\n\r\nВсе подходящие из \"doc.txt\"\r\n\r\n1\tкот\r\n7\tкот\r\n12\tкит" << Text << "";
+        QTest::newRow("replace all at once") << "frTotalReplace()" << replace << ""
+                                             << "пос и пос, пис"
+                                             << "3";
         QTest::newRow("replace all match by match") << "frFancyTotalReplace()" << replace << ""
-                                                    << "пос и пос, пис" << "3";
+                                                    << "пос и пос, пис"
+                                                    << "3";
         QTest::newRow("whole match and percent signs")
-            << "frTotalReplace()" << request(QString(), QStringLiteral("и"), QStringLiteral("[%0%%]"), 1) << ""
-            << "кот [и%] кот, к[и%]т" << "2";
+            << "frTotalReplace()" << request(QString(), QStringLiteral("и"), QStringLiteral("[%0%%]"), 1)
+            << ""
+            << "кот [и%] кот, к[и%]т"
+            << "2";
         QTest::newRow("empty matches are no matches")
             << "frNumberOfSuitable()" << request(QStringLiteral("x*"), QString(), QString(), 0)
             << "# Lua>\r\n\r\nПодсчет совпадений в \"doc.txt\": 0" << Text << "";
-        QTest::newRow("no pattern") << "frNumberOfSuitable()" << request(QString(), QString(), QString(), 0) << ""
-                                    << Text << "";
+        QTest::newRow("no pattern") << "frNumberOfSuitable()" << request(QString(), QString(), QString(), 0)
+                                    << "" << Text << "";
     }
 
     void operations()

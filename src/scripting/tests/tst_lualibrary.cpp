@@ -47,59 +47,93 @@ private slots:
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("printed");
 
-        QTest::newRow("SuperRepl 3 trims punctuation") << "print(SuperRepl('«слово»!', '', false, 3))" << "слово";
-        QTest::newRow("SuperRepl 3 punctuation only") << "print('[' .. SuperRepl('?!-\\173', '', false, 3) .. ']')"
-                                                      << "[]";
-        QTest::newRow("SuperRepl 3 keeps inner punctuation") << "print(SuperRepl('(a, b)', '', false, 3))" << "a, b";
+        QTest::newRow("SuperRepl 3 trims punctuation") << "print(SuperRepl('«слово»!', '', false, 3))"
+                                                       << "слово";
+        QTest::newRow("SuperRepl 3 punctuation only")
+            << "print('[' .. SuperRepl('?!-\\173', '', false, 3) .. ']')"
+            << "[]";
+        QTest::newRow("SuperRepl 3 keeps inner punctuation") << "print(SuperRepl('(a, b)', '', false, 3))"
+                                                             << "a, b";
         QTest::newRow("SuperRepl 5 removes voice markers")
-            << "print(SuperRepl('{{Anna}}Привет {{Boris, 2}}мир', '', false, 5))" << "Привет мир";
-        QTest::newRow("SuperRepl 10 decodes UTF-8") << "print(SuperRepl('\\208\\159\\209\\128\\208\\184', '', false, 10))"
-                                                    << "При";
-        QTest::newRow("SuperRepl 11 encodes UTF-8") << "print(#SuperRepl('При', '', false, 11))" << "6";
+            << "print(SuperRepl('{{Anna}}Привет {{Boris, 2}}мир', '', false, 5))"
+            << "Привет мир";
+        QTest::newRow("SuperRepl 10 decodes UTF-8")
+            << "print(SuperRepl('\\208\\159\\209\\128\\208\\184', '', false, 10))"
+            << "При";
+        QTest::newRow("SuperRepl 11 encodes UTF-8") << "print(#SuperRepl('При', '', false, 11))"
+                                                    << "6";
         QTest::newRow("SuperRepl 1 applies REX rules")
-            << "print(SuperRepl('кот и КОТ', 'кот=пёс\\r\\nи=или', false, 1))" << "пёс или пёс";
-        QTest::newRow("SuperRepl 1 lays out paragraphs")
-            << "print(SuperRepl('a\\r\\n  b', 'x=y', false, 1))" << "a\r\nb";
+            << "print(SuperRepl('кот и КОТ', 'кот=пёс\\r\\nи=или', false, 1))"
+            << "пёс или пёс";
+        QTest::newRow("SuperRepl 1 lays out paragraphs") << "print(SuperRepl('a\\r\\n  b', 'x=y', false, 1))"
+                                                         << "a\r\nb";
         QTest::newRow("SuperRepl other mode leaves the text")
-            << "print(SuperRepl('a\\0b', '', false, 99) == 'a\\0b')" << "true";
+            << "print(SuperRepl('a\\0b', '', false, 99) == 'a\\0b')"
+            << "true";
         QTest::newRow("SuperMatch 0 matches a mask")
-            << "local s, p = SuperMatch('book.TXT', '*.doc|*.txt', 1, 0) print('[' .. s .. ']', p)" << "[]\t-1";
+            << "local s, p = SuperMatch('book.TXT', '*.doc|*.txt', 1, 0) print('[' .. s .. ']', p)"
+            << "[]\t-1";
         QTest::newRow("SuperMatch 0 no mask matches")
-            << "local s, p = SuperMatch('book.txt', '*.doc|b?ok', 1, 0) print('[' .. s .. ']', p)" << "[]\t0";
+            << "local s, p = SuperMatch('book.txt', '*.doc|b?ok', 1, 0) print('[' .. s .. ']', p)"
+            << "[]\t0";
         QTest::newRow("SuperMatch 1 finds an expression")
-            << "print(SuperMatch('один два три', 'т\\\\w+', 1, 1))" << "три\t10";
-        QTest::newRow("SuperMatch 1 from a position") << "print(SuperMatch('aXbX', 'x', 3, 1))" << "X\t4";
-        QTest::newRow("SuperMatch 1 no match") << "print('[' .. SuperMatch('один', 'т', 1, 1) .. ']')" << "[]";
-        QTest::newRow("SuperMatch other mode") << "print(select(2, SuperMatch('a', 'a', 1, 7)))" << "0";
-        QTest::newRow("SuperMatch 0 question mark") << "print(select(2, SuperMatch('book', 'b??k', 1, 0)))" << "-1";
-        QTest::newRow("OtherUtils 0") << "print(OtherUtils('', 0) == '%PF%')" << "true";
-        QTest::newRow("OtherUtils 0 with a folder") << "print(OtherUtils('dic\\\\ru', 0) == '%PF%dic/ru/')" << "true";
-        QTest::newRow("OtherUtils 1") << "print(OtherUtils('', 1))" << "Russian";
-        QTest::newRow("OtherUtils 3") << "print(OtherUtils('', 3))" << "Anna\r\nBoris\r\n";
+            << "print(SuperMatch('один два три', 'т\\\\w+', 1, 1))"
+            << "три\t10";
+        QTest::newRow("SuperMatch 1 from a position") << "print(SuperMatch('aXbX', 'x', 3, 1))"
+                                                      << "X\t4";
+        QTest::newRow("SuperMatch 1 no match") << "print('[' .. SuperMatch('один', 'т', 1, 1) .. ']')"
+                                               << "[]";
+        QTest::newRow("SuperMatch other mode") << "print(select(2, SuperMatch('a', 'a', 1, 7)))"
+                                               << "0";
+        QTest::newRow("SuperMatch 0 question mark") << "print(select(2, SuperMatch('book', 'b??k', 1, 0)))"
+                                                    << "-1";
+        QTest::newRow("OtherUtils 0") << "print(OtherUtils('', 0) == '%PF%')"
+                                      << "true";
+        QTest::newRow("OtherUtils 0 with a folder") << "print(OtherUtils('dic\\\\ru', 0) == '%PF%dic/ru/')"
+                                                    << "true";
+        QTest::newRow("OtherUtils 1") << "print(OtherUtils('', 1))"
+                                      << "Russian";
+        QTest::newRow("OtherUtils 3") << "print(OtherUtils('', 3))"
+                                      << "Anna\r\nBoris\r\n";
         QTest::newRow("OtherUtils -4 is CP866") << "local s = OtherUtils('Привет', -4) print(#s, s:byte(1))"
-                                               << "6\t143";
-        QTest::newRow("OtherUtils -5 back") << "print(OtherUtils(OtherUtils('Привет', -4), -5))" << "Привет";
-        QTest::newRow("OtherUtils -7 missing file") << "print(OtherUtils('%PF%none.txt', -7))" << "0";
-        QTest::newRow("OtherUtils -7 existing file") << "print(OtherUtils('%PF%profiles\\\\calculator.lua', -7))"
-                                                    << "1";
-        QTest::newRow("OtherUtils unknown selector") << "print('[' .. OtherUtils('x', -6) .. ']')" << "[]";
+                                                << "6\t143";
+        QTest::newRow("OtherUtils -5 back") << "print(OtherUtils(OtherUtils('Привет', -4), -5))"
+                                            << "Привет";
+        QTest::newRow("OtherUtils -7 missing file") << "print(OtherUtils('%PF%none.txt', -7))"
+                                                    << "0";
+        QTest::newRow("OtherUtils -7 existing file")
+            << "print(OtherUtils('%PF%profiles\\\\calculator.lua', -7))"
+            << "1";
+        QTest::newRow("OtherUtils unknown selector") << "print('[' .. OtherUtils('x', -6) .. ']')"
+                                                     << "[]";
         QTest::newRow("OtherUtils -1 runs a program")
-            << "print(OtherUtils('/bin/sh|-c \"exit 0\"', -1), OtherUtils('/no/such/program|', -1))" << "1\t0";
-        QTest::newRow("MsgDlg kind 9 does nothing") << "print(MsgDlg('x', '', 0, 0, 0, 9))" << "0";
-        QTest::newRow("MsgDlg kind 1 answered No") << "print(MsgDlg('Go on?', '', 0, 0, 0, 1))" << "0";
-        QTest::newRow("WText is ANSI unless asked for UTF-8") << "print(#WText(1), #WText(1, true))" << "6\t12";
-        QTest::newRow("WSetSelText with the tab only reads") << "WSel(2, 6, 5) print(WSetSelText(2))" << "world";
+            << "print(OtherUtils('/bin/sh|-c \"exit 0\"', -1), OtherUtils('/no/such/program|', -1))"
+            << "1\t0";
+        QTest::newRow("MsgDlg kind 9 does nothing") << "print(MsgDlg('x', '', 0, 0, 0, 9))"
+                                                    << "0";
+        QTest::newRow("MsgDlg kind 1 answered No") << "print(MsgDlg('Go on?', '', 0, 0, 0, 1))"
+                                                   << "0";
+        QTest::newRow("WText is ANSI unless asked for UTF-8") << "print(#WText(1), #WText(1, true))"
+                                                              << "6\t12";
+        QTest::newRow("WSetSelText with the tab only reads") << "WSel(2, 6, 5) print(WSetSelText(2))"
+                                                             << "world";
         QTest::newRow("WSetSelText returns its text") << "WSel(2, 6, 5) print(WSetSelText(2, 'x'), WText(2))"
-                                                     << "x\tHello x";
+                                                      << "x\tHello x";
         QTest::newRow("WSetSelText with UTF-8")
-            << "WSel(1, 0, 6) print(WSetSelText(1, '\\208\\148', true) == '\\208\\148', WText(1))" << "true\tД";
-        QTest::newRow("WSetSelText on a hidden tab") << "print('[' .. WSetSelText(12, 'x') .. ']')" << "[]";
-        QTest::newRow("WActive reports the statistics tab as 0") << "WActive(16) print(WActive())" << "0";
+            << "WSel(1, 0, 6) print(WSetSelText(1, '\\208\\148', true) == '\\208\\148', WText(1))"
+            << "true\tД";
+        QTest::newRow("WSetSelText on a hidden tab") << "print('[' .. WSetSelText(12, 'x') .. ']')"
+                                                     << "[]";
+        QTest::newRow("WActive reports the statistics tab as 0") << "WActive(16) print(WActive())"
+                                                                 << "0";
         QTest::newRow("WActive returns the tab before") << "print(WActive(3), WActive(2, false), WActive())"
-                                                       << "1\t3\t2";
-        QTest::newRow("WName") << "print(WName(1), WName(-1))" << "doc.txt\tbuffer.txt";
-        QTest::newRow("Clipboard returns the text before") << "print(Clipboard('x'), Clipboard())" << "old\tx";
-        QTest::newRow("Folders cancelled") << "print(Folders('t', '', true))" << "false";
+                                                        << "1\t3\t2";
+        QTest::newRow("WName") << "print(WName(1), WName(-1))"
+                               << "doc.txt\tbuffer.txt";
+        QTest::newRow("Clipboard returns the text before") << "print(Clipboard('x'), Clipboard())"
+                                                           << "old\tx";
+        QTest::newRow("Folders cancelled") << "print(Folders('t', '', true))"
+                                           << "false";
     }
 
     void functions()
@@ -119,30 +153,52 @@ private slots:
     {
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("call");
-        QTest::newRow("a fraction reads as 0") << "WSel(1, 2.5, 3)" << "WSel(1,0,3)";
-        QTest::newRow("a number for a Boolean reads as false") << "WOpen(1, 'f', 1)" << "WOpen(1,f,0)";
-        QTest::newRow("a table for a string reads as empty") << "WOpen(1, {}, true)" << "WOpen(1,,1)";
-        QTest::newRow("a numeric string is a number") << "WSel('2', '4', '1')" << "WSel(2,4,1)";
-        QTest::newRow("WSel with the tab only reads the selection") << "WSel(3)" << "WSel(3,-1,0)";
-        QTest::newRow("WSel with a position places the caret") << "WSel(3, 7)" << "WSel(3,7,0)";
-        QTest::newRow("WNew defaults to a new document") << "WNew(2, 'abc')" << "WNew(2,abc,1)";
-        QTest::newRow("WNew keeps the name when told") << "WNew(2, 'abc', false)" << "WNew(2,abc,0)";
-        QTest::newRow("WNew decodes UTF-8") << "WNew(2, '\\208\\159', true, true)" << "WNew(2,П,1)";
-        QTest::newRow("WSave turns backslashes into slashes") << "WSave(1, 'a\\\\b.TXT')" << "WSave(1,a/b.TXT,0)";
+        QTest::newRow("a fraction reads as 0") << "WSel(1, 2.5, 3)"
+                                               << "WSel(1,0,3)";
+        QTest::newRow("a number for a Boolean reads as false") << "WOpen(1, 'f', 1)"
+                                                               << "WOpen(1,f,0)";
+        QTest::newRow("a table for a string reads as empty") << "WOpen(1, {}, true)"
+                                                             << "WOpen(1,,1)";
+        QTest::newRow("a numeric string is a number") << "WSel('2', '4', '1')"
+                                                      << "WSel(2,4,1)";
+        QTest::newRow("WSel with the tab only reads the selection") << "WSel(3)"
+                                                                    << "WSel(3,-1,0)";
+        QTest::newRow("WSel with a position places the caret") << "WSel(3, 7)"
+                                                               << "WSel(3,7,0)";
+        QTest::newRow("WNew defaults to a new document") << "WNew(2, 'abc')"
+                                                         << "WNew(2,abc,1)";
+        QTest::newRow("WNew keeps the name when told") << "WNew(2, 'abc', false)"
+                                                       << "WNew(2,abc,0)";
+        QTest::newRow("WNew decodes UTF-8") << "WNew(2, '\\208\\159', true, true)"
+                                            << "WNew(2,П,1)";
+        QTest::newRow("WSave turns backslashes into slashes") << "WSave(1, 'a\\\\b.TXT')"
+                                                              << "WSave(1,a/b.TXT,0)";
         QTest::newRow("WSuperFilter shows the gauge by default") << "WSuperFilter(1, 2, 'a.rex')"
                                                                  << "WFilter(1,2,a.rex,1)";
-        QTest::newRow("WSuperStat") << "WSuperStat(1, 2, 2, 'a.rex', false)" << "WStat(1,2,2,a.rex,0)";
-        QTest::newRow("WAppend") << "WAppend(1, -2, 'end')" << "WAdd(1,-2,end)";
-        QTest::newRow("WActive with one argument makes the tab editable") << "WActive(3)" << "WActive(3,1)";
-        QTest::newRow("WActive with too many arguments") << "WActive(3, true, 1)" << "WActive(16,0)";
-        QTest::newRow("WAudio defaults") << "WAudio(1)" << "WAudio(1,?,-1)";
-        QTest::newRow("WAudio split") << "WAudio(1, 'c:\\\\out', true)" << "WAudio(1,c:/out,1)";
-        QTest::newRow("WGoodText defaults") << "WGoodText(4)" << "WGoodText(4,0,1)";
-        QTest::newRow("WSpeak waits when told") << "WSpeak(1, true)" << "WSpeak(1,1)";
-        QTest::newRow("MsgDlg kind 5 sets the voice") << "MsgDlg('Anna, 2', '', 0, 0, 0, 5)" << "voice(Anna, 2)";
-        QTest::newRow("MsgDlg kind is taken modulo 256") << "MsgDlg('x', '', 0, 0, 0, 263)" << "playCompleteSound";
-        QTest::newRow("OtherUtils -2 opens a file") << "OtherUtils('a\\\\b.txt||3', -2)" << "shellOpen(a/b.txt,,3)";
-        QTest::newRow("Folders shows the start folder") << "Folders('Pick', '/', false)" << "chooseFolder(Pick\n/,/,0)";
+        QTest::newRow("WSuperStat") << "WSuperStat(1, 2, 2, 'a.rex', false)"
+                                    << "WStat(1,2,2,a.rex,0)";
+        QTest::newRow("WAppend") << "WAppend(1, -2, 'end')"
+                                 << "WAdd(1,-2,end)";
+        QTest::newRow("WActive with one argument makes the tab editable") << "WActive(3)"
+                                                                          << "WActive(3,1)";
+        QTest::newRow("WActive with too many arguments") << "WActive(3, true, 1)"
+                                                         << "WActive(16,0)";
+        QTest::newRow("WAudio defaults") << "WAudio(1)"
+                                         << "WAudio(1,?,-1)";
+        QTest::newRow("WAudio split") << "WAudio(1, 'c:\\\\out', true)"
+                                      << "WAudio(1,c:/out,1)";
+        QTest::newRow("WGoodText defaults") << "WGoodText(4)"
+                                            << "WGoodText(4,0,1)";
+        QTest::newRow("WSpeak waits when told") << "WSpeak(1, true)"
+                                                << "WSpeak(1,1)";
+        QTest::newRow("MsgDlg kind 5 sets the voice") << "MsgDlg('Anna, 2', '', 0, 0, 0, 5)"
+                                                      << "voice(Anna, 2)";
+        QTest::newRow("MsgDlg kind is taken modulo 256") << "MsgDlg('x', '', 0, 0, 0, 263)"
+                                                         << "playCompleteSound";
+        QTest::newRow("OtherUtils -2 opens a file") << "OtherUtils('a\\\\b.txt||3', -2)"
+                                                    << "shellOpen(a/b.txt,,3)";
+        QTest::newRow("Folders shows the start folder") << "Folders('Pick', '/', false)"
+                                                        << "chooseFolder(Pick\n/,/,0)";
     }
 
     void argumentsFollowTheConventions()
@@ -158,10 +214,12 @@ private slots:
     {
         FakeEnvironment env;
         env.stop = true;
-        QCOMPARE(runAndPrint(env, QStringLiteral("print(MsgDlg('', '', 0, 0, 0, 8), MsgDlg('', '', 0, 0, 0, 8))")),
-                 QStringLiteral("0\t0"));
+        QCOMPARE(
+            runAndPrint(env, QStringLiteral("print(MsgDlg('', '', 0, 0, 0, 8), MsgDlg('', '', 0, 0, 0, 8))")),
+            QStringLiteral("0\t0"));
         // The run clears the flag at its start; the key pressed during the run is seen once.
-        QCOMPARE(runAndPrint(env, QStringLiteral("Clipboard() print(MsgDlg('', '', 0, 0, 0, 8))")), QStringLiteral("0"));
+        QCOMPARE(runAndPrint(env, QStringLiteral("Clipboard() print(MsgDlg('', '', 0, 0, 0, 8))")),
+                 QStringLiteral("0"));
         env.onExecPython = [&](const QString&) { env.stop = true; };
         QCOMPARE(runAndPrint(env, QStringLiteral("ExecPy('') print(MsgDlg('', '', 0, 0, 0, 8), "
                                                  "MsgDlg('', '', 0, 0, 0, 8))")),
@@ -205,8 +263,7 @@ private slots:
             writeFile(folder + QString::fromLatin1(name), "x");
         const auto names = [&](const QString& call) {
             QStringList list = runAndPrint(env, call).split(u'|');
-            if (list.last().isEmpty())
-                list.removeLast();
+            if (list.last().isEmpty()) list.removeLast();
             list.sort();
             return list;
         };
@@ -250,7 +307,8 @@ private slots:
     {
         FakeEnvironment env;
         writeFile(env.programFolder() + QStringLiteral("f.txt"), "\xEF\xBB\xBFмир");
-        QCOMPARE(runAndPrint(env, QStringLiteral("print(SuperRepl('%PF%f.txt', '', false, 9))")), QStringLiteral("мир"));
+        QCOMPARE(runAndPrint(env, QStringLiteral("print(SuperRepl('%PF%f.txt', '', false, 9))")),
+                 QStringLiteral("мир"));
     }
 
 private:

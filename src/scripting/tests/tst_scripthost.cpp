@@ -42,19 +42,36 @@ private slots:
         QTest::addColumn<QString>("box");    // key of the one box shown, empty for none
         QTest::addColumn<QString>("report"); // report text, empty for none
 
-        QTest::newRow("empty text runs nothing") << "" << "t.txt" << true << "" << "";
-        QTest::newRow("blanks in a text document") << " \r\n\t " << "t.txt" << true << "Msg_CannotExecute" << "";
-        QTest::newRow("Russian text in a text document") << "Привет" << "t.txt" << true << "Msg_CannotExecute"
+        QTest::newRow("empty text runs nothing") << ""
+                                                 << "t.txt" << true << ""
+                                                 << "";
+        QTest::newRow("blanks in a text document") << " \r\n\t "
+                                                   << "t.txt" << true << "Msg_CannotExecute"
+                                                   << "";
+        QTest::newRow("Russian text in a text document") << "Привет"
+                                                         << "t.txt" << true << "Msg_CannotExecute"
                                                          << "";
-        QTest::newRow("Russian text in a Lua document runs") << "Привет" << "t.lua" << true << "LuaError" << "";
-        QTest::newRow("extension in capitals") << "Привет" << "T.LUA" << true << "LuaError" << "";
-        QTest::newRow("earlier result") << "# Lua>t.lua\r\n\r\nab" << "" << true << "Msg_Calc00" << "";
-        QTest::newRow("longest script runs") << "--" + QString(ScriptHost::MaxScriptLength - 2, u'x') << ""
-                                             << true << "" << "";
-        QTest::newRow("one character too long") << "--" + QString(ScriptHost::MaxScriptLength - 1, u'x') << ""
-                                                << true << "Msg_Calc01" << "";
-        QTest::newRow("no prelude") << "print(1)" << "" << false << "Msg_NoFile" << "";
-        QTest::newRow("a script without a name") << "print(1)" << "" << true << "" << "# Lua>\r\n\r\n1";
+        QTest::newRow("Russian text in a Lua document runs") << "Привет"
+                                                             << "t.lua" << true << "LuaError"
+                                                             << "";
+        QTest::newRow("extension in capitals") << "Привет"
+                                               << "T.LUA" << true << "LuaError"
+                                               << "";
+        QTest::newRow("earlier result") << "# Lua>t.lua\r\n\r\nab"
+                                        << "" << true << "Msg_Calc00"
+                                        << "";
+        QTest::newRow("longest script runs")
+            << "--" + QString(ScriptHost::MaxScriptLength - 2, u'x') << "" << true << ""
+            << "";
+        QTest::newRow("one character too long")
+            << "--" + QString(ScriptHost::MaxScriptLength - 1, u'x') << "" << true << "Msg_Calc01"
+            << "";
+        QTest::newRow("no prelude") << "print(1)"
+                                    << "" << false << "Msg_NoFile"
+                                    << "";
+        QTest::newRow("a script without a name") << "print(1)"
+                                                 << "" << true << ""
+                                                 << "# Lua>\r\n\r\n1";
     }
 
     void guards()
@@ -98,8 +115,9 @@ private slots:
     {
         Boxes boxes;
         FakeEnvironment env;
-        ScriptHost(env).Argot(QStringLiteral("tostring = function(v) return '<' .. type(v) .. '>' end print(1, {})"),
-                              QString());
+        ScriptHost(env).Argot(
+            QStringLiteral("tostring = function(v) return '<' .. type(v) .. '>' end print(1, {})"),
+            QString());
         QCOMPARE(env.report, QStringLiteral("# Lua>\r\n\r\n<number>\t<table>"));
     }
 
@@ -108,7 +126,8 @@ private slots:
         Boxes boxes;
         FakeEnvironment env;
         ScriptHost(env).Argot(
-            QStringLiteral("print('x') print(setmetatable({}, {__tostring = function() error('bad value') end}))"),
+            QStringLiteral(
+                "print('x') print(setmetatable({}, {__tostring = function() error('bad value') end}))"),
             QString());
         QCOMPARE(boxes.entries().size(), 1);
         QVERIFY(boxes.entries().first().text.contains(QStringLiteral("bad value")));
@@ -156,7 +175,8 @@ private slots:
         FakeEnvironment env;
         ScriptHost(env).Argot(script, QString());
         QCOMPARE(boxes.entries().size(), 1);
-        QCOMPARE(boxes.entries().first().text, QStringLiteral("ConversionError: 'zz' is not a valid integer value"));
+        QCOMPARE(boxes.entries().first().text,
+                 QStringLiteral("ConversionError: 'zz' is not a valid integer value"));
         QVERIFY(!env.calls.contains(QStringLiteral("WNew(1,reached,1)")));
         QCOMPARE(env.reports, 0);
         QCOMPARE(env.restored.size(), 1);
@@ -194,8 +214,8 @@ private slots:
     {
         Boxes boxes;
         FakeEnvironment env(true, "OtherUtils('p|a|zz', -1)");
-        ScriptHost(env).Argot(QStringLiteral("MsgDlg('Reading_BlockSize=777', '', 0, 0, 0, 10) WNew(1, 'reached')"),
-                              QString());
+        ScriptHost(env).Argot(
+            QStringLiteral("MsgDlg('Reading_BlockSize=777', '', 0, 0, 0, 10) WNew(1, 'reached')"), QString());
         QCOMPARE(boxes.entries().size(), 1);
         QVERIFY(boxes.entries().first().text.startsWith(QStringLiteral("ConversionError: ")));
         QVERIFY(env.calls.isEmpty());
@@ -241,7 +261,8 @@ private slots:
             reports << env.report;
             QCOMPARE(host.depth(), 1);
         };
-        host.Argot(QStringLiteral("print('a') ExecPy(\"print('inner')\") print('b')"), QStringLiteral("outer.lua"));
+        host.Argot(QStringLiteral("print('a') ExecPy(\"print('inner')\") print('b')"),
+                   QStringLiteral("outer.lua"));
         QCOMPARE(reports, QStringList{QStringLiteral("# Lua>inner.lua\r\n\r\ninner")});
         QCOMPARE(env.report, QStringLiteral("# Lua>outer.lua\r\n\r\nab"));
         QCOMPARE(host.depth(), 0);
@@ -251,7 +272,8 @@ private slots:
     {
         qputenv("LUA_PATH", "/nowhere/?.lua");
         FakeEnvironment env;
-        ScriptHost(env).Argot(QStringLiteral("print(package.path:find('/nowhere/', 1, true) == nil)"), QString());
+        ScriptHost(env).Argot(QStringLiteral("print(package.path:find('/nowhere/', 1, true) == nil)"),
+                              QString());
         qunsetenv("LUA_PATH");
         QCOMPARE(env.report, QStringLiteral("# Lua>\r\n\r\ntrue"));
     }
@@ -300,7 +322,8 @@ private slots:
             file.write(bytes);
         };
         for (const char* name : {"a", "b", "c", "d", "e", "j"})
-            write(folder + QString::fromLatin1(name) + QStringLiteral(".lua"), QByteArray("print('") + name + "')");
+            write(folder + QString::fromLatin1(name) + QStringLiteral(".lua"),
+                  QByteArray("print('") + name + "')");
         write(folder + QStringLiteral("a.txt"), "print('t')");
         write(folder + QStringLiteral("sub/a.lua"), "print('sub')");
         write(ScriptHost::defaultScriptList(folder), list);
