@@ -49,6 +49,12 @@ private slots:
         m_folder = m_home->path() + QStringLiteral("/");
     }
 
+    void cleanup()
+    {
+        // No run leaves a temporary file of its own behind.
+        QCOMPARE(QDir(m_folder).entryList({QStringLiteral("~*~.tmp")}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
     void programFolderFromAScriptWhosePathHasABlank()
     {
         const QString script = m_folder + QStringLiteral("a folder/t.lua");
@@ -92,7 +98,6 @@ out:close()
             QCOMPARE(common::TextCodec::decodeOwnFile(readFile(file)).text,
                      QStringLiteral("Текст %1\r\nвторая строка").arg(t));
         }
-        QVERIFY(QDir(m_folder).entryList({QStringLiteral("~*~.tmp")}, QDir::Files | QDir::Hidden).isEmpty());
     }
 
     void filterThroughDictionarySets()
