@@ -121,6 +121,12 @@ ProcessResult ProcessRunner::run(const QString& program, const QStringList& argu
     if (!m_workingDirectory.isEmpty()) process.setWorkingDirectory(m_workingDirectory);
     process.setStandardInputFile(QProcess::nullDevice());
     if (!m_outputFile.isEmpty()) process.setStandardOutputFile(m_outputFile);
+    if (!m_environment.isEmpty()) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        for (const auto& [name, value] : m_environment)
+            environment.insert(name, value);
+        process.setProcessEnvironment(environment);
+    }
     // Its own process group, so that stopping it also stops whatever it started.
     process.setChildProcessModifier([] { ::setpgid(0, 0); });
     process.start(QIODevice::ReadOnly);

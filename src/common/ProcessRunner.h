@@ -74,6 +74,11 @@ public:
     void setStandardOutputFile(const QString& path) { m_outputFile = path; }
     /// The most standard output kept in memory (64 MiB by default).
     void setOutputLimit(qint64 bytes) { m_outputLimit = bytes; }
+    /// Gives the program this variable (e.g. a private TMPDIR) on top of this program's own environment.
+    void setEnvironmentVariable(const QString& name, const QString& value)
+    {
+        m_environment.append({name, value});
+    }
 
     /// Runs `program` (a path, or a bare name looked up as findProgram does, relative to the working
     /// directory) with `arguments` and waits for it to end.
@@ -82,6 +87,7 @@ public:
 private:
     QString m_workingDirectory;
     QString m_outputFile;
+    QList<std::pair<QString, QString>> m_environment;
     int m_timeout = 0;
     qint64 m_outputLimit = 64 << 20;
     const std::atomic_bool* m_stop = nullptr;

@@ -101,6 +101,26 @@ private slots:
         QVERIFY(!QFile::exists(QDir::current().filePath("pwned")));
     }
 
+    // Variables given to the program join this program's environment, which itself stays as it was.
+    void environment()
+    {
+        QTemporaryDir dir;
+        const QString script =
+            writeScript(dir, "env", "printf '%s|%s|%s' \"$TMPDIR\" \"$KEPT\" \"$EXTRA\"\n");
+        qputenv("KEPT", "kept");
+        qputenv("TMPDIR", "/own");
+        ProcessRunner runner;
+        runner.setEnvironmentVariable("TMPDIR", "/private tmp");
+        runner.setEnvironmentVariable("EXTRA", "Жёлтый $(id)");
+        const ProcessResult result = runner.run(script, {});
+        QVERIFY(result.ok());
+        QCOMPARE(QString::fromUtf8(result.standardOutput), QStringLiteral("/private tmp|kept|Жёлтый $(id)"));
+        QCOMPARE(qgetenv("TMPDIR"), QByteArray("/own"));
+        QCOMPARE(ProcessRunner().run(script, {}).standardOutput, QByteArray("/own|kept|"));
+        qunsetenv("KEPT");
+        qunsetenv("TMPDIR");
+    }
+
     void results_data()
     {
         QTest::addColumn<QByteArray>("body");
