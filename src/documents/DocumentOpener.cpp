@@ -201,7 +201,11 @@ void DocumentOpener::openVok(const QString& path, QTextDocument& document, OpenR
 
 void DocumentOpener::openWord(const QString& path, QTextDocument& document, OpenResult& result) const
 {
-    ImportResult imported = DocToText::convert(path, m_options.importPictures);
+    ImportResult imported = DocToText::convert(path, m_options.importPictures, m_options.stop);
+    if (imported.error == ImportError::Cancelled) {
+        result.status = OpenResult::Status::Cancelled;
+        return;
+    }
     if (imported.error == ImportError::NoConverter) {
         reportCannotExecute(ProcessRunner::displayCommand(
             QStringLiteral("antiword"), {QStringLiteral("-m"), QStringLiteral("UTF-8.txt"), path}));

@@ -1,13 +1,22 @@
 // Word 97-2003 documents through external converters: the order in which they are tried, the arguments they
-// get, and what comes back when none is installed or none succeeds. The converters are stand-in scripts on a
-// private PATH that log how they were called.
+// get, what comes back when none is installed or none succeeds, and the stop flag ending a converter that
+// hangs. The converters are stand-in scripts on a private PATH that log how they were called.
 
+#include "documents/DocumentOpener.h"
 #include "documents/formats/doc/DocToHtml.h"
 #include "documents/formats/doc/DocToText.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 using namespace vocitor::documents;
 using namespace Qt::Literals::StringLiterals;
@@ -15,13 +24,17 @@ using namespace Qt::Literals::StringLiterals;
 namespace {
 
 // How a stand-in behaves: "ok:<text>" prints the text and succeeds, "fail" exits 1 having printed nothing,
-// "empty" succeeds with no output; an absent entry means the program is not installed.
+// "empty" succeeds with no output, "hang" waits half a minute; an absent entry means the program is not
+// installed. The office stand-in fails when STUB_OFFICE is "fail" and hangs when it is "hang".
 using Behaviour = QMap<QString, QString>;
 
 const char* kOfficeScript = R"(#!/bin/sh
 printf '%s\n' soffice "$@" >> "$STUB_LOG"
 [ "$STUB_OFFICE" = fail ] && exit 1
+[ "$STUB_OFFICE" = hang ] && /bin/sleep 30
 prev=""; for a in "$@"; do [ "$prev" = "--outdir" ] && out="$a"; prev="$a"; doc="$a"; done
+cp "$doc" "$STUB_LOG.doc"
+[ -d "$TMPDIR" ] && printf '%s' "$TMPDIR" > "$STUB_LOG.tmpdir"
 base=$(basename "$doc"); base="${base%.*}"
 printf '<html><head><style>p { margin: 0 }</style></head><body><p>Из офиса<img src="doc_html_1.png"></p></body></html>' > "$out/$base.html"
 printf 'PNGDATA' > "$out/doc_html_1.png"
@@ -48,15 +61,39 @@ void installStubs(const QString& bin, const Behaviour& behaviour)
             script += "printf '%s' '" + it.value().sliced(3).toUtf8() + "'\n";
         else if (it.value() == "fail"_L1)
             script += "exit 1\n";
+        else if (it.value() == "hang"_L1)
+            script += "/bin/sleep 30\n";
         writeScript(bin + u'/' + it.key(), script);
     }
 }
 
-QString readLog(const QString& path)
+QByteArray readFile(const QString& path)
 {
     QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
+
+QString readLog(const QString& path)
+{
+    return QString::fromUtf8(readFile(path));
+}
+
+// Raises a stop flag after a while, from another thread, as the window's stop command does.
+class DelayedStop
+{
+public:
+    explicit DelayedStop(std::atomic_bool& flag)
+        : m_thread([&flag] {
+              std::this_thread::sleep_for(std::chrono::milliseconds(300));
+              flag = true;
+          })
+    {
+    }
+    ~DelayedStop() { m_thread.join(); }
+
+private:
+    std::thread m_thread;
+};
 
 } // namespace
 
@@ -71,6 +108,10 @@ private slots:
     void converters();
     void officePage();
     void officeMissing();
+    void stopEndsConverter_data();
+    void stopEndsConverter();
+    void stopRaisedBeforehand();
+    void stoppedOpenKeepsDocument();
 
 private:
     QByteArray m_path;
@@ -165,16 +206,32 @@ void TestImportDoc::officePage()
     QCOMPARE(log.first(), u"soffice"_s);
     QVERIFY(log.contains(u"--headless"_s));
     QVERIFY(log.filter(u"-env:UserInstallation=file:///"_s).size() == 1); // never the user's own profile
+    // Its temporary files go into a folder inside that private profile folder, gone afterwards: a stopped
+    // office leaves them behind.
+    const QString profile =
+        QUrl(log.filter(u"-env:UserInstallation="_s).first().section(u'=', 1)).toLocalFile();
+    const QString temporary = QString::fromUtf8(readFile(m_log + u".tmpdir"_s));
+    QVERIFY2(temporary.startsWith(profile + u'/'), qPrintable(temporary));
+    QVERIFY(!QFileInfo::exists(profile));
     const qsizetype convert = log.indexOf(u"--convert-to"_s);
     QCOMPARE(log.value(convert + 1), u"html"_s);
-    QCOMPARE(log.last(), m_document);
+    // The office gets a copy under a plain name in a private folder (the page then names its pictures as
+    // they lie on disk), with the document's bytes, and the copy is gone afterwards.
+    const QFileInfo copy(log.last());
+    QCOMPARE(copy.fileName(), u"document.doc"_s);
+    QCOMPARE(log.value(log.indexOf(u"--outdir"_s) + 1), copy.absolutePath());
+    QVERIFY(copy.absolutePath() != QFileInfo(m_document).absolutePath());
+    QCOMPARE(readFile(m_log + u".doc"_s), readFile(m_document));
+    QVERIFY(!copy.exists());
+    QVERIFY(!QFileInfo::exists(copy.absolutePath()));
 
     // The page is written where asked, and nothing is left beside the document.
     QTemporaryDir target;
     const QString page = DocToHtml::convert(m_document, target.path());
     QCOMPARE(page, target.filePath(u"a \"b\" $(id) 'c'.html"_s));
     QVERIFY(QFile::exists(page));
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList({u"a \"b\" $(id) 'c'.doc"_s, u"log"_s}));
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
+             QStringList({u"a \"b\" $(id) 'c'.doc"_s, u"log"_s, u"log.doc"_s, u"log.tmpdir"_s}));
 }
 
 void TestImportDoc::officeMissing()
@@ -192,5 +249,79 @@ void TestImportDoc::officeMissing()
     QCOMPARE(fallback.text, u"Текст"_s);
 }
 
-QTEST_GUILESS_MAIN(TestImportDoc)
+void TestImportDoc::stopEndsConverter_data()
+{
+    QTest::addColumn<Behaviour>("behaviour");
+    QTest::addColumn<QStringList>("called");
+
+    // The converter after the stopped one is never tried.
+    QTest::newRow("office") << Behaviour{{u"soffice"_s, QString()}, {u"antiword"_s, u"ok:no"_s}}
+                            << QStringList{u"soffice"_s};
+    QTest::newRow("antiword") << Behaviour{{u"antiword"_s, u"hang"_s}, {u"catdoc"_s, u"ok:no"_s}}
+                              << QStringList{u"antiword"_s};
+    QTest::newRow("catdoc") << Behaviour{{u"antiword"_s, u"fail"_s}, {u"catdoc"_s, u"hang"_s}}
+                            << QStringList{u"antiword"_s, u"catdoc"_s};
+}
+
+void TestImportDoc::stopEndsConverter()
+{
+    QFETCH(Behaviour, behaviour);
+    QFETCH(QStringList, called);
+    qputenv("PATH", QFile::encodeName(m_dir->filePath(u"bin"_s)));
+    qputenv("STUB_OFFICE", "hang");
+    installStubs(m_dir->filePath(u"bin"_s), behaviour);
+    std::atomic_bool stop = false;
+    QElapsedTimer clock;
+    clock.start();
+    ImportResult r;
+    {
+        DelayedStop raise(stop);
+        r = DocToText::convert(m_document, true, &stop);
+    }
+    QVERIFY2(clock.elapsed() < 10000, qPrintable(QString::number(clock.elapsed())));
+    QCOMPARE(int(r.error), int(ImportError::Cancelled));
+    QVERIFY(r.text.isEmpty());
+    QVERIFY(r.pictures.isEmpty());
+    const QStringList log = readLog(m_log).split(u'\n', Qt::SkipEmptyParts);
+    QCOMPARE(log.filter(QRegularExpression(u"^(soffice|antiword|catdoc)$"_s)), called);
+}
+
+void TestImportDoc::stopRaisedBeforehand()
+{
+    installStubs(m_dir->filePath(u"bin"_s), {{u"soffice"_s, QString()}, {u"antiword"_s, u"ok:Текст"_s}});
+    std::atomic_bool stop = true;
+    const ImportResult r = DocToText::convert(m_document, false, &stop);
+    QCOMPARE(int(r.error), int(ImportError::Cancelled));
+    QVERIFY(r.text.isEmpty());
+    QCOMPARE(readLog(m_log), QString()); // nothing was started
+    stop = false;
+    QCOMPARE(DocToText::convert(m_document, false, &stop).text, u"    Из офиса "_s);
+}
+
+void TestImportDoc::stoppedOpenKeepsDocument()
+{
+    qputenv("PATH", QFile::encodeName(m_dir->filePath(u"bin"_s)));
+    installStubs(m_dir->filePath(u"bin"_s), {{u"antiword"_s, u"hang"_s}, {u"catdoc"_s, u"ok:Текст"_s}});
+    QTextDocument document;
+    document.setPlainText(u"прежний текст"_s);
+    document.setModified(true);
+    std::atomic_bool stop = false;
+    OpenResult opened;
+    {
+        DelayedStop raise(stop);
+        opened = DocumentOpener({QString(), false, false, &stop}).open(m_document, document);
+    }
+    QCOMPARE(opened.status, OpenResult::Status::Cancelled);
+    QCOMPARE(document.toPlainText(), u"прежний текст"_s);
+    QVERIFY(document.isModified());
+
+    // Without the flag raised the same file opens through the next converter.
+    stop = false;
+    installStubs(m_dir->filePath(u"bin"_s), {{u"antiword"_s, u"fail"_s}});
+    opened = DocumentOpener({QString(), false, false, &stop}).open(m_document, document);
+    QVERIFY(opened.opened());
+    QCOMPARE(document.toPlainText(), u"Текст"_s);
+}
+
+QTEST_MAIN(TestImportDoc)
 #include "tst_import_doc.moc"

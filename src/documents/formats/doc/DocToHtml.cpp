@@ -1,15 +1,16 @@
 #include "documents/formats/doc/DocToHtml.h"
 
-#include "documents/formats/doc/ConverterProcess.h"
+#include "common/ProcessRunner.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 
 namespace vocitor::documents {
 namespace {
+
+using common::ProcessRunner;
 
 constexpr int kTimeoutMs = 180 * 1000;
 
@@ -18,21 +19,25 @@ constexpr int kTimeoutMs = 180 * 1000;
 QString DocToHtml::program()
 {
     for (const char* name : {"soffice", "libreoffice"}) {
-        const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
+        const QString path = ProcessRunner::findProgram(QString::fromLatin1(name));
         if (!path.isEmpty()) return path;
     }
     return {};
 }
 
-QString DocToHtml::convert(const QString& documentPath, const QString& targetFolder)
+QString DocToHtml::convert(const QString& documentPath, const QString& targetFolder,
+                           const std::atomic_bool* stop)
 {
     const QString office = program();
     if (office.isEmpty()) return {};
     const QFileInfo document(documentPath);
     const QString folder =
         targetFolder.isEmpty() ? document.absolutePath() : QDir(targetFolder).absolutePath();
+    // The office's profile, and the folder for its temporary files: an office that is stopped leaves them
+    // behind, and they go with this folder.
     QTemporaryDir profile;
-    if (!profile.isValid()) return {};
+    const QString temporary = profile.filePath(QStringLiteral("tmp"));
+    if (!profile.isValid() || !QDir().mkpath(temporary)) return {};
     // An absolute path never starts with "-", so the document is never taken for an option.
     const QStringList arguments{
         QStringLiteral("--headless"),
@@ -44,9 +49,12 @@ QString DocToHtml::convert(const QString& documentPath, const QString& targetFol
         folder,
         document.absoluteFilePath(),
     };
-    const ConverterProcess::Outcome outcome = ConverterProcess::run(office, arguments, kTimeoutMs);
+    ProcessRunner runner;
+    runner.setTimeout(kTimeoutMs);
+    runner.setStopFlag(stop);
+    runner.setEnvironmentVariable(QStringLiteral("TMPDIR"), temporary);
     const QString page = QDir(folder).filePath(document.completeBaseName() + QStringLiteral(".html"));
-    if (!outcome.finished || outcome.exitCode != 0 || !QFileInfo(page).isFile()) return {};
+    if (!runner.run(office, arguments).ok() || !QFileInfo(page).isFile()) return {};
     return page;
 }
 

@@ -6,6 +6,8 @@
 
 #include <QString>
 
+#include <atomic>
+
 namespace vocitor::documents {
 
 class DocToText
@@ -13,7 +15,9 @@ class DocToText
 public:
     /// `documentPath` is a Word 97-2003 file (it begins with the compound-document signature).
     /// No installed converter gives ImportError::NoConverter; converters that all fail, ConverterFailed.
-    static ImportResult convert(const QString& documentPath, bool importPictures);
+    /// Raising `stop` ends the running converter and tries no other: ImportError::Cancelled.
+    static ImportResult convert(const QString& documentPath, bool importPictures,
+                                const std::atomic_bool* stop = nullptr);
 };
 
 } // namespace vocitor::documents

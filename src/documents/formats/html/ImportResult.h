@@ -22,6 +22,7 @@ enum class ImportError {
     MissingPart, ///< the container lacks the part that holds the text
     NoConverter, ///< no program that can read the file is installed
     ConverterFailed,
+    Cancelled, ///< the stop flag was raised while a converter ran
 };
 
 struct ImportResult
