@@ -19,7 +19,7 @@
 #include "common/Interaction.h"
 #include "common/TempFiles.h"
 #include "common/ui/MakeInteraction.h"
-#include "speech/EspeakEngine.h"
+#include "speech/CombinedSpeechEngine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -135,7 +135,8 @@ int runApplication(int argc, char** argv)
     new SearchController(form, *settings);
     documents->DefaultEnc();
     documents->ODFilter();
-    auto* engine = new speech::EspeakEngine(&form);
+    // espeak-ng's voices, then the command voices of profiles/voices/*.voice.
+    auto* engine = speech::CombinedSpeechEngine::createDefault(startDir + QStringLiteral("profiles/voices"), &form);
     auto* voices = new VoiceController(form, *engine);
     {
         const common::Prefs& p = settings->prefs();
