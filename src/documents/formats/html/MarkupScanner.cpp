@@ -97,7 +97,10 @@ void MarkupScanner::appendText(QChar c)
         m_out += u' ';
         break;
     case u'\n':
-        if (m_inPre) m_out += "\r\n"_L1;
+        if (m_inPre)
+            m_out += "\r\n"_L1;
+        else if (!m_out.endsWith(u' '))
+            m_out += u' '; // a bare line feed (files written on this system) separates words like CR LF
         break;
     case 0xAD:
         m_out += u'-';
