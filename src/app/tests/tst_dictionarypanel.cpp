@@ -3,6 +3,8 @@
 #include <QListWidget>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "support/TestSupport.h"
 #include <QTextEdit>
 
 #include "app/DictionaryPanel.h"
@@ -13,14 +15,9 @@
 using namespace vocitor;
 using namespace vocitor::app;
 
-namespace {
+using vocitor::testing::writeFile;
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+namespace {
 
 QStringList ticked(QListWidget* list)
 {

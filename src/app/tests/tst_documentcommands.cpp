@@ -7,7 +7,7 @@
 #include "app/PrintSetup.h"
 #include "app/TForm1.h"
 #include "common/Prefs.h"
-#include "common/ScriptedInteraction.h"
+#include "support/TestSupport.h"
 
 #include <QAction>
 #include <QDir>
@@ -22,42 +22,11 @@
 using namespace vocitor;
 using namespace vocitor::app;
 
+using testing::readFile;
+using testing::writeFile;
+using Answers = testing::ScopedAnswers;
+
 namespace {
-
-struct Answers
-{
-    explicit Answers(const QString& text = QString())
-    {
-        auto scripted = std::make_unique<common::ScriptedInteraction>();
-        scripted->setEchoToStandardError(false);
-        scripted->setAnswers(text);
-        interaction = scripted.get();
-        previous = common::Interaction::setInstance(std::move(scripted));
-    }
-    ~Answers() { common::Interaction::setInstance(std::move(previous)); }
-    QStringList asked(const QString& kind) const
-    {
-        QStringList texts;
-        for (const auto& entry : interaction->log())
-            if (entry.kind == kind) texts << entry.text;
-        return texts;
-    }
-    common::ScriptedInteraction* interaction = nullptr;
-    std::unique_ptr<common::Interaction> previous;
-};
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
 
 /// Prints into a PDF file instead of asking.
 class PdfSetup : public PrintSetup
@@ -168,7 +137,7 @@ private slots:
         m_form->activateTab(0);
         m_form->editor(1)->setPlainText("typed");
         m_form->action("AOpen")->trigger();
-        QCOMPARE(scripted.asked("question"),
+        QCOMPARE(scripted.texts("question"),
                  asked ? QStringList{"Сохранить изменения в окне 1 ?"} : QStringList());
         QCOMPARE(m_form->editor(1)->toPlainText(), text);
     }
@@ -184,7 +153,7 @@ private slots:
         m_form->Modi[1] = false;
         m_form->editor(1)->document()->setModified(false);
         m_form->action("AOpen")->trigger();
-        QCOMPARE(answers.asked("message"),
+        QCOMPARE(answers.texts("message"),
                  QStringList{u'"' + file + "\"\nНераспознанная кодировка или файл поврежден"});
         QCOMPARE(m_form->editor(1)->toPlainText(), QStringLiteral("old text"));
         QCOMPARE(m_form->FNames[1], m_home->filePath("old.txt"));
@@ -218,7 +187,7 @@ private slots:
         m_form->activateTab(0);
         m_form->editor(1)->setPlainText("edited");
         m_form->openFromOtherCopy(file);
-        QCOMPARE(scripted.asked("question"), QStringList{"Сохранить изменения в окне 1 ?"});
+        QCOMPARE(scripted.texts("question"), QStringList{"Сохранить изменения в окне 1 ?"});
         QCOMPARE(m_form->editor(1)->toPlainText(), text);
         QCOMPARE(m_form->activeModified(), modified);
     }
@@ -272,8 +241,8 @@ private slots:
         m_form->activateTab(0);
         m_form->editor(1)->setPlainText("\n  Глава первая. В которой всё начинается\nтекст");
         m_form->action("ASaveAs")->trigger();
-        QCOMPARE(answers.asked("save").value(0), m_home->path() + "/Глава первая");
-        QCOMPARE(answers.asked("question"),
+        QCOMPARE(answers.texts("save").value(0), m_home->path() + "/Глава первая");
+        QCOMPARE(answers.texts("question"),
                  QStringList{"\"Глава первая.txt\" уже существует. Перезаписать?"});
         QCOMPARE(readFile(m_home->filePath("Глава первая.txt")), QByteArray("old"));
         QVERIFY(m_form->FNames[1].isEmpty());
@@ -307,7 +276,7 @@ private slots:
         m_form->PageControl1Change();
         m_form->editor(1)->setPlainText("changed");
         m_form->action("ASave")->trigger();
-        QCOMPARE(answers.asked("save").size(), 1);
+        QCOMPARE(answers.texts("save").size(), 1);
         QCOMPARE(readFile(file), QByteArray("<p>source</p>"));
         QVERIFY(m_form->activeModified());
     }
@@ -334,7 +303,7 @@ private slots:
         m_form->PageControl1Change();
         m_form->editor(1)->setPlainText("unsaved work");
         m_form->action("ASave")->trigger();
-        const QStringList messages = answers.asked("message");
+        const QStringList messages = answers.texts("message");
         QCOMPARE(messages.size(), 1);
         QVERIFY(messages[0].startsWith("Не удалось создать \"" + path + "\"\n"));
         QVERIFY(m_form->activeModified());
@@ -363,7 +332,7 @@ private slots:
                                              "ansi")); // written although unchanged
         QVERIFY(m_form->editor(2)->document()->isEmpty());
         QVERIFY(!m_form->Modi[2]);
-        QCOMPARE(answers.asked("save").size(), 1); // only the untitled tab with text asks for a name
+        QCOMPARE(answers.texts("save").size(), 1); // only the untitled tab with text asks for a name
         QCOMPARE(m_form->editor(3)->toPlainText(), QStringLiteral("untitled text"));
         QCOMPARE(m_form->editor(16)->toPlainText(), QStringLiteral("statistics"));
         QCOMPARE(m_form->activeNumber(), 3);
@@ -464,9 +433,9 @@ private slots:
         QCOMPARE(m_documents->_OpenAs(true, QString(), m_home->path(), QString(), 0),
                  m_home->filePath("x.txt") + u'|' + m_home->filePath("y.txt"));
         QCOMPARE(m_documents->_OpenAs(false, "Pick", m_home->path(), "Text|*.txt", 1), QString());
-        QCOMPARE(answers.interaction->log()[0].title,
+        QCOMPARE(answers.interaction().log()[0].title,
                  QStringLiteral("Выбор файлов: Shift+ArrowDn/Up и/или Ctrl+LeftMouseClick"));
-        QCOMPARE(answers.interaction->log()[1].title, QStringLiteral("Pick"));
+        QCOMPARE(answers.interaction().log()[1].title, QStringLiteral("Pick"));
         QCOMPARE(m_documents->_SaveAs(), m_home->filePath("run.lua"));
         QCOMPARE(m_documents->_SaveAs(), QString());
     }

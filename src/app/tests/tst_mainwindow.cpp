@@ -13,51 +13,14 @@
 #include "app/TForm1.h"
 #include "app/TabCommands.h"
 #include "common/Prefs.h"
-#include "common/ScriptedInteraction.h"
+#include "support/TestSupport.h"
 
 using namespace vocitor;
 using namespace vocitor::app;
 
-namespace {
-
-/// Installs a scripted interaction with the given answers for the life of the object.
-struct Answers
-{
-    explicit Answers(const QString& text)
-    {
-        auto scripted = std::make_unique<common::ScriptedInteraction>();
-        scripted->setEchoToStandardError(false);
-        scripted->setAnswers(text);
-        interaction = scripted.get();
-        previous = common::Interaction::setInstance(std::move(scripted));
-    }
-    ~Answers() { common::Interaction::setInstance(std::move(previous)); }
-    QStringList questions() const
-    {
-        QStringList texts;
-        for (const auto& entry : interaction->log())
-            if (entry.kind == QLatin1String("question"))
-                texts << entry.text;
-        return texts;
-    }
-    common::ScriptedInteraction* interaction = nullptr;
-    std::unique_ptr<common::Interaction> previous;
-};
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-} // namespace
+using testing::readFile;
+using testing::writeFile;
+using Answers = testing::ScopedAnswers;
 
 class MainWindowTest : public QObject
 {
@@ -159,7 +122,7 @@ private slots:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QCOMPARE(form.close(), closes);
-        QCOMPARE(scripted.questions(), asked);
+        QCOMPARE(scripted.texts("question"), asked);
         QCOMPARE(readFile(file), savedFile);
     }
 

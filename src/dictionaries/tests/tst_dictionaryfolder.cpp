@@ -1,6 +1,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "support/TestSupport.h"
 #include <QThread>
 
 #include "dictionaries/DictionaryCache.h"
@@ -10,16 +12,7 @@
 
 using namespace vocitor::dictionaries;
 
-namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
+using vocitor::testing::writeFile;
 
 class DictionaryFolderTest : public QObject
 {

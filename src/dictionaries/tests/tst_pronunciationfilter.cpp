@@ -1,6 +1,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include "support/TestSupport.h"
 #include <QThread>
 
 #include "dictionaries/DicFilter.h"
@@ -11,16 +13,7 @@
 
 using namespace vocitor::dictionaries;
 
-namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-} // namespace
+using vocitor::testing::writeFile;
 
 class PronunciationFilterTest : public QObject
 {
