@@ -3,10 +3,13 @@
 #include "app/DictionaryPanel.h"
 #include "app/DocumentCommands.h"
 #include "app/GlobalHotKeys.h"
+#include "app/MultilingvaController.h"
+#include "app/ReadingController.h"
 #include "app/SearchController.h"
 #include "app/SecondaryWindows.h"
 #include "app/SettingsController.h"
 #include "app/SingleInstance.h"
+#include "app/SpeechPipeline.h"
 #include "app/TForm1.h"
 #include "app/ScriptController.h"
 #include "app/TabCommands.h"
@@ -26,6 +29,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QShortcut>
+#include <QTimer>
 #include <cstdio>
 #include <cstring>
 
@@ -173,6 +177,10 @@ int runApplication(int argc, char** argv)
     form.QuitAuto = cl.quitAuto;
     auto* scripts = new ScriptController(form, *settings);
     scripts->metaDictionary = [dictionaryPanel] { return dictionaryPanel->sMetaDict(); };
+    auto* pipeline = new SpeechPipeline(form, *voices, *settings);
+    auto* reading = new ReadingController(form, *engine, *voices, *pipeline, *settings);
+    new MultilingvaController(form, *voices, *settings);
+    scripts->speakTab = [reading](int i, bool wait) { reading->WSpeak(i, wait); };
     createSecondaryWindows(&form);
     splash.reset();
 
@@ -198,6 +206,15 @@ int runApplication(int argc, char** argv)
         form.show();
 
     scripts->startAutoScript(cl.autoScriptFile);
+    if (cl.autoScriptFile.isEmpty()) {
+        if (cl.startReading)
+            reading->ASpeakExecute();
+        if (cl.startClipboardReading)
+            reading->ACBSpeakExecute();
+        // With nothing to read, the work "/q" waits for is already over.
+        if (cl.quitAuto && (cl.startReading || cl.startClipboardReading) && !form.Speak)
+            QTimer::singleShot(0, &form, &QWidget::close);
+    }
     const int rc = app.exec();
     // Exit work: the hot keys go back to the system, the settings are saved while that is
     // allowed, and this run's own temporary files are deleted.

@@ -469,9 +469,10 @@ QString ScriptController::WText(int i) const
 
 void ScriptController::WSpeak(int i, bool wait)
 {
-    Q_UNUSED(i);
-    Q_UNUSED(wait);
-    scripting::notAvailable("WSpeak", "reading aloud");
+    if (speakTab)
+        speakTab(i, wait);
+    else
+        scripting::notAvailable("WSpeak", "reading aloud");
 }
 
 bool ScriptController::WAudio(int i, const QString& folder, int split)

@@ -39,6 +39,8 @@ public:
 
     /// The stored voice-to-set map of the dictionary panel; unset, the one of the settings.
     std::function<QString()> metaDictionary;
+    /// Reads a tab aloud (`_WSpeak`); with `wait`, returns when the reading has ended.
+    std::function<void(int i, bool wait)> speakTab;
 
     // ScriptEnvironment
     QString programFolder() const override;

@@ -41,7 +41,10 @@ SpeechPipeline::Prepared SpeechPipeline::prepare(const common::TFrag& frag, bool
     if (p.Debug) {
         QTextEdit* statistics = m_form.editor(StatisticsTab);
         const QSignalBlocker block(statistics);
+        // Setting the text passes through "modified"; what is shown here is no unsaved report.
+        const bool mark = m_form.Modi[StatisticsTab];
         statistics->setPlainText(out.text);
+        m_form.Modi[StatisticsTab] = mark;
     }
     return out;
 }

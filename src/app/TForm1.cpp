@@ -439,6 +439,8 @@ void TForm1::activateTab(int index)
 
 void TForm1::PageControl1Change()
 {
+    if (StopDocumentReading)
+        StopDocumentReading();
     const int n = activeNumber();
     TabSheet = m_pageControl->currentWidget();
     RichEdit = m_editors[n];
@@ -505,6 +507,8 @@ void TForm1::StatusExecute()
     in.modeIO = ModeIO;
     in.mSpeak = MSpeak;
     in.hint = m_hint;
+    for (const auto& contribute : m_statusContributors)
+        contribute(in);
     const StatusTexts out = computeStatus(in);
     m_panels[0]->setText(out.panel0);
     if (out.panel1)
@@ -517,6 +521,40 @@ void TForm1::StatusExecute()
         emit progressChanged(*out.taskbarPercent);
     updateCommandStates();
     GoodMainFormCap();
+}
+
+void TForm1::addStatusContributor(std::function<void(StatusInput&)> contributor)
+{
+    m_statusContributors.push_back(std::move(contributor));
+}
+
+namespace {
+
+// What a reading or recording under way must not start again, and what controls it.
+constexpr const char* ReadingStarters[] = {"ASpeak", "ALineSpeak", "ACBSpeak", "ADic", "AMP3"};
+
+} // namespace
+
+void TForm1::ForbidUserFeatures()
+{
+    for (const char* id : ReadingStarters)
+        if (QAction* a = action(QString::fromLatin1(id)); a && hasHandler(a->objectName()))
+            a->setEnabled(false);
+    for (const char* id : {"APause", "AStop"})
+        if (QAction* a = action(QString::fromLatin1(id)); a && hasHandler(a->objectName()))
+            a->setEnabled(true);
+}
+
+void TForm1::UnForbidUserFeatures()
+{
+    for (const char* id : ReadingStarters)
+        if (QAction* a = action(QString::fromLatin1(id)); a && hasHandler(a->objectName()))
+            a->setEnabled(true);
+    // A paused reading can still be stopped.
+    if (QAction* a = action(QStringLiteral("APause")); a && hasHandler(a->objectName()))
+        a->setEnabled(false);
+    if (QAction* a = action(QStringLiteral("AStop")); a && hasHandler(a->objectName()))
+        a->setEnabled(Pause);
 }
 
 void TForm1::clearTab(int number)
@@ -594,6 +632,10 @@ void TForm1::openFromOtherCopy(const QString& fileName)
         if (YOpen && YOpen(index, fileName)) {
             FNames[n] = fileName;
             APTitle(fileName, index);
+            // The caret stands where CharPos says, so "/r" reads the document from its start.
+            QTextCursor c = RichEdit->textCursor();
+            c.setPosition(0);
+            RichEdit->setTextCursor(c);
         }
     }
     PageControl1Change();
@@ -692,9 +734,11 @@ void TForm1::resizeEvent(QResizeEvent* event)
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::MouseButtonRelease && RichEdit && watched == RichEdit->viewport()) {
-        // RichEditMouseUp: remember the caret for the tab.
-        CharPos[activeNumber()] = RichEdit->textCursor().selectionStart();
-        StatusExecute();
+        // RichEditMouseUp: a click stops a reading of the document; otherwise the caret is remembered.
+        if (!StopDocumentReading || !StopDocumentReading()) {
+            CharPos[activeNumber()] = RichEdit->textCursor().selectionStart();
+            StatusExecute();
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }

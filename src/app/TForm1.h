@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <functional>
+#include <vector>
 
 class QAction;
 class QComboBox;
@@ -24,6 +25,8 @@ class QTextEdit;
 class QToolBar;
 
 namespace vocitor::app {
+
+struct StatusInput;
 
 class TForm1 : public QMainWindow
 {
@@ -62,6 +65,20 @@ public:
     bool Pause = false;
     int MSpeak = 0;
     int ModeIO = 0;
+    /// A stop was asked for: a reading ends, a recording closes its file. Atomic, so that the speech and
+    /// dictionary engines can watch it while they work.
+    std::atomic_bool ExtraStop{false};
+
+    /// Stops a reading of the document (when the user clicks into the editor or another tab comes up);
+    /// true when one was stopped. Set by the reading controller.
+    std::function<bool()> StopDocumentReading;
+    /// While reading or recording: the commands that would start another reading, the dictionary panel
+    /// and recording are disabled, pause and stop enabled. UnForbidUserFeatures does the reverse, except
+    /// that stop stays enabled while a reading is paused.
+    void ForbidUserFeatures();
+    void UnForbidUserFeatures();
+    /// Lets a controller add what it knows to every status refresh (read position, markup caption, ...).
+    void addStatusContributor(std::function<void(StatusInput&)> contributor);
 
     QTextEdit* editor(int number) const;        ///< tab number 1..16
     int activeNumber() const;                   ///< 1..16
@@ -152,6 +169,7 @@ private:
     QHash<QString, QMenu*> m_menus;
     QHash<QString, QAction*> m_toolButtonActions; ///< by tool button name
     QHash<QString, std::function<void()>> m_handlers;
+    std::vector<std::function<void(StatusInput&)>> m_statusContributors;
     QString m_hint;
     QString m_appTitle;
     bool m_closing = false;

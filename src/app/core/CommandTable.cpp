@@ -27,7 +27,7 @@ std::vector<CommandRow> buildCommands()
         {"EncUnicodeBE", "Unicode Big Endian", "", "", true, true},
         {"EncUTF8", "UTF-8", "", "", true, true},
         {"APrint", "Печать", "", "", false, true},
-        {"AMP3", "Записать аудио", "Записать аудио|Записать аудиофайл", "Ctrl+M", false, false},
+        {"AMP3", "Записать аудио", "Записать аудио|Записать аудиофайл", "Ctrl+M", false, true},
         {"AExit", "Выход", "", "Ctrl+Q", false, true},
 
         // Edit: the editor's own operations, the paste commands and moving documents between tabs
@@ -100,18 +100,18 @@ std::vector<CommandRow> buildCommands()
         {"AInsertTable", "Таблица", "Таблица|Вставить таблицу", "", false, false},
 
         // Speech
-        {"ASpeak", "Прочесть", "Прочесть|Прочесть текст вслух", "F5", false, false},
-        {"APause", "Пауза", "Пауза|Приостановить чтение", "F6", false, false},
-        {"AStop", "Стоп", "Стоп|Остановить чтение", "F7", false, false},
-        {"ASelSpeak", "Прочесть выделенное", "", "F8", false, false},
-        {"ACBSpeak", "Прочесть буфер", "", "F9", false, false},
+        {"ASpeak", "Прочесть", "Прочесть|Прочесть текст вслух", "F5", false, true},
+        {"APause", "Пауза", "Пауза|Приостановить чтение", "F6", false, true},
+        {"AStop", "Стоп", "Стоп|Остановить чтение", "F7", false, true},
+        {"ASelSpeak", "Прочесть выделенное", "", "F8", false, true},
+        {"ACBSpeak", "Прочесть буфер", "", "F9", false, true},
         {"ALineSpeak", "Прочесть абзац",
          "Прочесть вслух абзац, в котором стоит курсор. Если есть символ \"=\", то читается часть до или "
          "после него",
-         "Ctrl+F5", false, false},
-        {"ARepeatSpeak", "Повторять в цикле", "", "Ctrl+R", true, false},
-        {"AMultilingva", "Вкл / Выкл", "", "", true, false},
-        {"ABilingvaOptions", "Настроить...", "", "", false, false},
+         "Ctrl+F5", false, true},
+        {"ARepeatSpeak", "Повторять в цикле", "", "Ctrl+R", true, true},
+        {"AMultilingva", "Вкл / Выкл", "", "", true, true},
+        {"ABilingvaOptions", "Настроить...", "", "", false, true},
         {"ADic", "Словари", "Словари|Показать/скрыть панель словарей", "F10", false, true},
 
         // Service
@@ -123,7 +123,7 @@ std::vector<CommandRow> buildCommands()
         {"ABatchTxt", "Пакетный конвертер  ->  TXT", "", "", false, false},
         {"APlsToDic", "Пакетный конвертер PLS -> DIC / HMG",
          "Преобразовать словари произношения PLS в формат DIC или HMG", "", false, false},
-        {"ABatch", "Пакетная запись аудио...", "Записать разом несколько аудиофайлов", "", false, false},
+        {"ABatch", "Пакетная запись аудио...", "Записать разом несколько аудиофайлов", "", false, true},
         {"AShowOrfo", "Орфография", "Орфография|Подсвечивать орфографические ошибки", "", true, false},
         {"AShowHmg", "Омографы", "Омографы|Подсвечивать омографы", "", true, false},
         {"AFreshEye", "Свежий взгляд", "Подсвечивать близко стоящие похожие слова", "", true, false},

@@ -1,0 +1,603 @@
+// Reading aloud end to end in the main window, with the real voice on the silent audio device sped up.
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+#include <QTimer>
+
+#include "app/DictionaryPanel.h"
+#include "app/ReadingController.h"
+#include "app/ScriptController.h"
+#include "app/SettingsController.h"
+#include "app/SpeechPipeline.h"
+#include "app/TForm1.h"
+#include "app/VoiceController.h"
+#include "common/RawEditorText.h"
+#include "common/ScriptedInteraction.h"
+#include "common/TextCodec.h"
+#include "speech/EspeakEngine.h"
+
+using namespace vocitor;
+using namespace vocitor::app;
+
+namespace {
+
+constexpr int Patience = 30000; // ms a reading may take on a slow machine; never a speed target
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+/// A text of `sentences` short English sentences, long enough to stop or pause in the middle.
+QString longText(int sentences)
+{
+    QStringList parts;
+    for (int i = 0; i < sentences; ++i)
+        parts << QStringLiteral("This is sentence number %1 of a rather long text.").arg(i + 1);
+    return parts.join(u' ');
+}
+
+/// Every selection the editor shows while a reading goes on.
+struct SelectionLog
+{
+    explicit SelectionLog(QTextEdit* editor)
+    {
+        QObject::connect(editor, &QTextEdit::cursorPositionChanged, editor, [this, editor] {
+            const QTextCursor c = editor->textCursor();
+            anchors << c.anchor();
+            positions << c.position();
+        });
+    }
+    QList<int> anchors;
+    QList<int> positions;
+};
+
+} // namespace
+
+class ReadingTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        qputenv("VOCITOR_NULL_SINK_SPEED", "50");
+        auto scripted = std::make_unique<common::ScriptedInteraction>();
+        scripted->setEchoToStandardError(false);
+        m_log = scripted.get();
+        m_previous = common::Interaction::setInstance(std::move(scripted));
+    }
+    void cleanupTestCase() { common::Interaction::setInstance(std::move(m_previous)); }
+
+    void init()
+    {
+        m_home.reset(new QTemporaryDir);
+        const QString folder = m_home->path() + QStringLiteral("/");
+        QDir(folder).mkpath(QStringLiteral("dic"));
+        QDir(folder).mkpath(QStringLiteral("profiles"));
+        QVERIFY(QFile::copy(QStringLiteral(VOCITOR_SOURCE_DIR "/data/defaults/profiles/calculator.lua"),
+                            folder + QStringLiteral("profiles/calculator.lua")));
+        m_form.reset(new TForm1(folder));
+        m_settings = new SettingsController(*m_form, folder + QStringLiteral("$.cfg"));
+        m_engine = new speech::EspeakEngine(m_form.get());
+        m_voices = new VoiceController(*m_form, *m_engine);
+        m_voices->VoicesListCreate();
+        QVERIFY(m_form->VoiceAvailable);
+        m_panel = new DictionaryPanel(*m_form);
+        connect(m_voices, &VoiceController::voiceChanged, m_panel, &DictionaryPanel::voiceChanged);
+        m_pipeline = new SpeechPipeline(*m_form, *m_voices, *m_settings);
+        m_reading = new ReadingController(*m_form, *m_engine, *m_voices, *m_pipeline, *m_settings);
+        m_voices->SetVoiceFromStr(QStringLiteral("English (Great Britain)"));
+        m_editor = m_form->editor(1);
+        m_form->activateTab(0);
+        m_log->clearLog();
+    }
+    void cleanup()
+    {
+        m_form->StopDocumentReading = {};
+        m_reading->StopSpeech();
+        m_form.reset();
+    }
+
+    void documentIsReadToItsEndWithAGrowingSelection()
+    {
+        // Two paragraphs that do not fit into one fragment: one fragment each.
+        m_settings->prefs().BytesInFrag = 1001;
+        const QString text = longText(12) + QStringLiteral("\r") + longText(12) + QStringLiteral(" The end");
+        setText(text, 0);
+        SelectionLog selections(m_editor);
+        QSignalSpy ends(m_engine, &speech::SpeechEngine::endStream);
+        QSignalSpy finished(m_reading, &ReadingController::readingFinished);
+
+        m_form->action("ASpeak")->trigger();
+        QVERIFY(m_form->Speak);
+        QCOMPARE(m_form->MSpeak, 0);
+        QCOMPARE(m_reading->Frags.size(), 2); // one fragment per paragraph
+        QVERIFY(!m_form->action("ASpeak")->isEnabled());
+        QVERIFY(m_form->action("AStop")->isEnabled());
+        QVERIFY(m_form->action("APause")->isEnabled());
+        QStringList statuses;
+        connect(m_engine, &speech::SpeechEngine::word, this, [&] { statuses << m_form->statusPanelText(2); });
+
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QCOMPARE(ends.count(), 2);
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(statuses.size() > 100);
+        QCOMPARE(statuses.first(), QStringLiteral("Чтение=0%"));
+        QCOMPARE(statuses.last(), QStringLiteral("Чтение=100%"));
+        // The selection grew from the caret, never shrinking, up to the end of the last word.
+        QVERIFY(!selections.positions.isEmpty());
+        for (int a : std::as_const(selections.anchors))
+            QCOMPARE(a, 0);
+        QVERIFY(std::is_sorted(selections.positions.begin(), selections.positions.end()));
+        QCOMPARE(m_editor->textCursor().anchor(), 0);
+        QCOMPARE(m_editor->textCursor().position(), int(text.size()));
+        // Idle again: the commands, the status and the title.
+        QTRY_VERIFY_WITH_TIMEOUT(m_form->action("ASpeak")->isEnabled(), Patience);
+        QVERIFY(!m_form->action("APause")->isEnabled());
+        QVERIFY(!m_form->action("AStop")->isEnabled());
+        QCOMPARE(m_form->statusPanelText(2), QString::number(text.size()) + QStringLiteral("=100%"));
+        QCOMPARE(m_form->applicationTitle(), QStringLiteral("Vocitor"));
+    }
+
+    void stopMidwayKeepsTheCaretAfterTheReadPart()
+    {
+        const QString text = longText(30);
+        setText(text, 0);
+        m_form->action("ASpeak")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(m_editor->textCursor().position() > 100, Patience);
+        m_form->action("AStop")->trigger();
+        QVERIFY(!m_form->Speak);
+        QVERIFY(m_form->ExtraStop);
+        const int caret = m_editor->textCursor().position();
+        QVERIFY(!m_editor->textCursor().hasSelection());
+        QVERIFY2(caret > 100 && caret < text.size(), qPrintable(QString::number(caret)));
+        QCOMPARE(m_form->CharPos[1], caret);
+        QCOMPARE(text[caret - 1].isLetterOrNumber() || text[caret - 1] == u'.', true); // after a word
+        // Nothing of the stopped reading comes any more.
+        QTest::qWait(300);
+        QCOMPARE(m_editor->textCursor().position(), caret);
+        QVERIFY(m_form->action("ASpeak")->isEnabled());
+        QVERIFY(!m_form->action("AStop")->isEnabled());
+
+        // F5 goes on from there.
+        m_form->action("ASpeak")->trigger();
+        QVERIFY(m_form->Speak);
+        QCOMPARE(m_reading->Frags.first().Text.left(10), text.mid(caret, 10));
+        QTRY_VERIFY_WITH_TIMEOUT(m_editor->textCursor().position() > caret, Patience);
+        QCOMPARE(m_editor->textCursor().anchor(), caret);
+        m_form->action("AStop")->trigger();
+    }
+
+    void pauseAndResume()
+    {
+        const QString text = longText(20);
+        setText(text, 0);
+        m_form->action("ASpeak")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(m_editor->textCursor().position() > 50, Patience);
+        m_form->action("APause")->trigger();
+        QVERIFY(m_form->Pause);
+        QVERIFY(m_form->Speak);
+        QCOMPARE(m_form->statusPanelText(2), QStringLiteral("Пауза"));
+        // While paused, F5 resumes and F7 still stops; pausing again does nothing.
+        QVERIFY(m_form->action("ASpeak")->isEnabled());
+        QVERIFY(m_form->action("AStop")->isEnabled());
+        QVERIFY(!m_form->action("APause")->isEnabled());
+        // Words said before the pause may still be on their way; then nothing more comes.
+        QTest::qWait(100);
+        const int at = m_editor->textCursor().position();
+        QTest::qWait(400);
+        QCOMPARE(m_editor->textCursor().position(), at);
+        QVERIFY(m_form->Speak);
+
+        m_form->action("ASpeak")->trigger();
+        QVERIFY(!m_form->Pause);
+        QVERIFY(m_form->Speak);
+        QTRY_VERIFY_WITH_TIMEOUT(m_editor->textCursor().position() > at, Patience);
+        QCOMPARE(m_editor->textCursor().anchor(), 0); // the same reading went on
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QCOMPARE(m_editor->textCursor().position(), int(text.size()) - 1); // the last word, before its "."
+    }
+
+    void dictionaryRuleChangesWhatIsSpoken()
+    {
+        writeFile(m_home->filePath("dic/en.dic"), "hello=greetings\n");
+        m_panel->restore(QStringLiteral("English (Great Britain)=en.dic"), m_form->currentVoiceName());
+        QCOMPARE(m_form->sDicName, QStringLiteral("en.dic"));
+        m_settings->prefs().Debug = true;
+        const QString text = QStringLiteral("hello world");
+        setText(text, 0);
+        m_form->action("ASpeak")->trigger();
+        QVERIFY(m_form->Speak);
+        QCOMPARE(common::rawEditorText(*m_form->editor(16)->document()).trimmed(),
+                 QStringLiteral("greetings world"));
+        QCOMPARE(m_reading->SpeechBuffer.trimmed(), QStringLiteral("greetings world"));
+        QVERIFY(!m_form->Modi[16]); // the DEBUG text is no unsaved report
+        QCOMPARE(m_reading->PositionRatio, 11.0 / m_reading->SpeechBuffer.size());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        // Word positions of the changed text were mapped back into the document.
+        QCOMPARE(m_editor->textCursor().position(), int(text.size()));
+
+        // A dictionary file opened as a document is read as it stands.
+        m_form->FNames[1] = m_home->filePath("dic/en.dic");
+        m_form->PageControl1Change();
+        m_form->action("ASpeak")->trigger();
+        QCOMPARE(common::rawEditorText(*m_form->editor(16)->document()), QStringLiteral("hello world"));
+        QCOMPARE(m_reading->PositionRatio, 1.0);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+    }
+
+    void voiceMarkersSwitchVoicesAndDictionarySets()
+    {
+        writeFile(m_home->filePath("dic/en.dic"), "hello=hi\n");
+        writeFile(m_home->filePath("dic/ru.dic"), "\xEF\xBB\xBF"
+                                                  "привет=здравствуй\n");
+        m_panel->restore(QStringLiteral("Russian=ru.dic||English (Great Britain)=en.dic"),
+                         m_form->currentVoiceName());
+        m_settings->prefs().Debug = true;
+        m_settings->prefs().Multilingva = true;
+        QStringList sent;
+        connect(m_form->editor(16)->document(), &QTextDocument::contentsChanged, this, [&] {
+            const QString t = common::rawEditorText(*m_form->editor(16)->document());
+            if (!t.isEmpty() && (sent.isEmpty() || sent.last() != t)) sent << t;
+        });
+        const QString text =
+            QStringLiteral("{{English (Great Britain)}}hello привет {{Russian}}hello привет");
+        setText(text, 0);
+        m_form->action("ASpeak")->trigger();
+        QVERIFY(m_form->Speak);
+        QCOMPARE(m_reading->Frags.size(), 2);
+        QCOMPARE(m_reading->Frags[0].Lang, QStringLiteral("English (Great Britain)"));
+        QCOMPARE(m_reading->Frags[1].Lang, QStringLiteral("Russian"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QCOMPARE(sent.size(), 2);
+        QCOMPARE(sent[0].trimmed(), QStringLiteral("hi привет"));
+        QCOMPARE(sent[1].trimmed(), QStringLiteral("hello здравствуй"));
+        QCOMPARE(m_form->currentVoiceName(), QStringLiteral("Russian"));
+        QCOMPARE(m_form->sDicName, QStringLiteral("ru.dic"));
+        QCOMPARE(m_editor->textCursor().position(), int(text.size()));
+    }
+
+    void readingFromInsideAPassageTakesItsVoice()
+    {
+        m_settings->prefs().Multilingva = true;
+        m_voices->SetVoiceFromStr(QStringLiteral("Russian"));
+        const QString text = QStringLiteral("{{English (Great Britain)}}one two three four");
+        const int caret = int(text.indexOf(QStringLiteral("three")));
+        setText(text, caret);
+        SelectionLog selections(m_editor);
+        m_form->action("ASpeak")->trigger();
+        QVERIFY(m_form->Speak);
+        QCOMPARE(m_reading->Frags.first().Lang, QStringLiteral("English (Great Britain)"));
+        QCOMPARE(m_form->currentVoiceName(), QStringLiteral("English (Great Britain)"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        // The marker put in front moves no position: the selection runs from the caret to the end.
+        for (int a : std::as_const(selections.anchors))
+            QCOMPARE(a, caret);
+        QVERIFY(selections.positions.first() >= caret + 5);
+        QCOMPARE(m_editor->textCursor().position(), int(text.size()));
+    }
+
+    void markersAreTextWhenTheSwitchIsOff()
+    {
+        m_settings->prefs().Multilingva = false;
+        setText(QStringLiteral("{{Russian}}hello"), 0);
+        m_form->action("ASpeak")->trigger();
+        QCOMPARE(m_reading->Frags.size(), 1);
+        QCOMPARE(m_reading->Frags.first().Text, QStringLiteral("{{Russian}}hello"));
+        QVERIFY(m_reading->Frags.first().Lang.isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QCOMPARE(m_form->currentVoiceName(), QStringLiteral("English (Great Britain)"));
+    }
+
+    void wholeFragmentModeMovesTheCaretByFragments()
+    {
+        m_settings->prefs().BytesInFrag = 30;
+        m_settings->prefs().NoTrace = true;
+        const QString text = QStringLiteral("Skip this. One two three. Four five six. Seven eight nine.");
+        const int start = int(text.indexOf(QStringLiteral("One")));
+        setText(text, start);
+        SelectionLog carets(m_editor);
+        m_form->action("ASpeak")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QVERIFY(!carets.positions.isEmpty());
+        // The caret stands at fragment ends counted from where reading began, never inside a fragment.
+        QSet<int> ends;
+        for (const common::TFrag& f : std::as_const(m_reading->Frags))
+            ends << start + f.Pos - 1 + f.Len;
+        for (int i = 0; i < carets.positions.size(); ++i) {
+            QCOMPARE(carets.anchors[i], carets.positions[i]); // NoTrace: no selection
+            QVERIFY2(ends.contains(carets.positions[i]), qPrintable(QString::number(carets.positions[i])));
+        }
+        QCOMPARE(carets.positions.last(), int(text.size()));
+    }
+
+    void selectionAndClipboardReadings()
+    {
+        const QString text = QStringLiteral("alpha beta gamma delta");
+        setText(text, 0);
+        QTextCursor c = m_editor->textCursor();
+        c.setPosition(6);
+        c.setPosition(16, QTextCursor::KeepAnchor);
+        m_editor->setTextCursor(c);
+        QStringList statuses;
+        connect(m_engine, &speech::SpeechEngine::word, this, [&] { statuses << m_form->statusPanelText(2); });
+        m_form->action("ASelSpeak")->trigger();
+        QVERIFY(m_form->Speak);
+        QCOMPARE(m_form->MSpeak, 1);
+        QVERIFY(m_form->ExtraStop);
+        QCOMPARE(m_reading->SpokenLength, 10);
+        QCOMPARE(m_reading->Frags.first().Text, QStringLiteral("beta gamma"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QCOMPARE(m_reading->ReadAloudPos, 10);
+        // The status showed the part of the selection read, word by word.
+        QCOMPARE(statuses, (QStringList{"Чтение=40%", "Чтение=100%"}));
+        // The user's selection stays as it was.
+        QCOMPARE(m_editor->textCursor().anchor(), 6);
+        QCOMPARE(m_editor->textCursor().position(), 16);
+        QCOMPARE(m_form->MSpeak, 0);
+
+        QGuiApplication::clipboard()->setText(QStringLiteral("from the clipboard"));
+        m_form->action("ACBSpeak")->trigger();
+        QVERIFY(m_form->Speak);
+        QCOMPARE(m_form->MSpeak, 2);
+        QCOMPARE(m_reading->Frags.first().Text, QStringLiteral("from the clipboard"));
+        // A selection is not read over a reading under way.
+        m_form->action("ASelSpeak")->trigger();
+        QCOMPARE(m_form->MSpeak, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QCOMPARE(m_reading->ReadAloudPos, 18);
+        QCOMPARE(statuses.last(), QStringLiteral("Чтение=100%"));
+    }
+
+    void paragraphAtTheCaret()
+    {
+        setText(QStringLiteral("first line\rkey word=value words\rlast"), 13);
+        m_form->action("ALineSpeak")->trigger();
+        QVERIFY(m_form->Speak);
+        QCOMPARE(m_form->MSpeak, 3);
+        QCOMPARE(m_reading->Frags.first().Text, QStringLiteral("key word"));
+        QCOMPARE(common::rawEditorText(*m_form->BufferEdit->document()), QStringLiteral("key word"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QCOMPARE(m_editor->textCursor().position(), 13); // a paragraph reading marks nothing
+
+        m_settings->prefs().RepeatAloud = true;
+        setText(QStringLiteral("first line\rkey word=value words\rlast"), 22);
+        m_form->action("ALineSpeak")->trigger();
+        QCOMPARE(m_reading->Frags.first().Text, QStringLiteral("value words"));
+        QVERIFY(m_settings->prefs().RepeatAloud); // only a script's reading switches the loop off
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+    }
+
+    void repetitionStartsAgainFromTheTop()
+    {
+        m_form->action("ARepeatSpeak")->trigger();
+        QVERIFY(m_settings->prefs().RepeatAloud);
+        QVERIFY(m_form->action("ARepeatSpeak")->isChecked());
+        const QString text = QStringLiteral("one two three");
+        setText(text, 4);
+        SelectionLog selections(m_editor);
+        m_form->action("ASpeak")->trigger();
+        // The first round starts at the caret, the next ones at the top.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            selections.anchors.count(0) > 0 && selections.positions.last() == text.size(), Patience);
+        QVERIFY(m_form->Speak);
+        QCOMPARE(selections.anchors.first(), 4);
+        m_form->action("AStop")->trigger();
+        QVERIFY(!m_form->Speak);
+        QTest::qWait(200);
+        QVERIFY(!m_form->Speak);
+
+        // A selection reading never repeats.
+        QTextCursor c = m_editor->textCursor();
+        c.setPosition(0);
+        c.setPosition(3, QTextCursor::KeepAnchor);
+        m_editor->setTextCursor(c);
+        QSignalSpy finished(m_reading, &ReadingController::readingFinished);
+        m_form->action("ASelSpeak")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QTest::qWait(200);
+        QVERIFY(!m_form->Speak);
+        QCOMPARE(finished.count(), 1);
+
+        m_form->action("ARepeatSpeak")->trigger();
+        QVERIFY(!m_settings->prefs().RepeatAloud);
+        QVERIFY(!m_form->action("ARepeatSpeak")->isChecked());
+    }
+
+    void clickOrTabChangeStopsADocumentReading()
+    {
+        const QString text = longText(20);
+        setText(text, 0);
+        m_form->show();
+        m_form->action("ASpeak")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(m_editor->textCursor().position() > 20, Patience);
+        QTest::mouseClick(m_editor->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(!m_form->Speak);
+        QVERIFY(!m_editor->textCursor().hasSelection());
+        QVERIFY(m_form->action("ASpeak")->isEnabled());
+
+        m_form->action("ASpeak")->trigger();
+        QVERIFY(m_form->Speak);
+        m_form->activateTab(1);
+        QVERIFY(!m_form->Speak);
+        QVERIFY(!m_editor->textCursor().hasSelection());
+
+        // A script's reading goes on.
+        m_form->activateTab(0);
+        m_reading->WSpeak(1);
+        QVERIFY(m_form->Speak);
+        m_form->activateTab(1);
+        QVERIFY(m_form->Speak);
+        m_form->action("AStop")->trigger();
+        QVERIFY(!m_form->Speak);
+    }
+
+    void scriptReadingWaitsWhenTold()
+    {
+        auto* scripts = new ScriptController(*m_form, *m_settings);
+        scripts->speakTab = [this](int i, bool wait) { m_reading->WSpeak(i, wait); };
+        m_settings->prefs().RepeatAloud = true;
+        m_form->editor(3)->setPlainText(QStringLiteral("A first sentence.\nAnd a second one."));
+        QSignalSpy finished(m_reading, &ReadingController::readingFinished);
+        QVERIFY(scripts->host().Argot(QStringLiteral("WSpeak(3, true) WNew(2, 'done')"),
+                                      QStringLiteral("t.lua")));
+        // The run came back only when the whole reading (two fragments) was over.
+        QCOMPARE(finished.count(), 1);
+        QVERIFY(!m_form->Speak);
+        QCOMPARE(common::rawEditorText(*m_form->editor(2)->document()), QStringLiteral("done"));
+        QVERIFY(!m_settings->prefs().RepeatAloud);
+
+        QVERIFY(scripts->host().Argot(QStringLiteral("WSpeak(3)"), QStringLiteral("t.lua")));
+        QVERIFY(m_form->Speak);
+        QCOMPARE(m_form->MSpeak, 3);
+        QCOMPARE(m_form->statusPanelText(2), QStringLiteral("Чтение"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+
+        m_reading->StrSpeak(QStringLiteral("a string"));
+        QCOMPARE(common::rawEditorText(*m_form->BufferEdit->document()), QStringLiteral("a string"));
+        QCOMPARE(m_reading->Frags.first().Text, QStringLiteral("a string"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+    }
+
+    void withoutAVoiceTheCommandsSaySo()
+    {
+        m_form->VoiceAvailable = false;
+        setText(QStringLiteral("some text"), 0);
+        m_form->action("ASpeak")->trigger();
+        QVERIFY(!m_form->Speak);
+        QCOMPARE(m_log->log().size(), 1);
+        QCOMPARE(m_log->log().first().key, QStringLiteral("Msg_NoVoice"));
+        // Selection, clipboard and script readings say nothing.
+        m_form->action("ACBSpeak")->trigger();
+        m_reading->WSpeak(1);
+        QVERIFY(!m_form->Speak);
+        QCOMPARE(m_log->log().size(), 1);
+    }
+
+    void tinyOrBlankTextsAreNotRead()
+    {
+        for (const QString& text : {QStringLiteral("a"), QStringLiteral("   \r  "), QString()}) {
+            setText(text, 0);
+            m_form->action("ASpeak")->trigger();
+            QVERIFY2(!m_form->Speak, qPrintable(text));
+            QTRY_VERIFY(m_form->action("ASpeak")->isEnabled());
+        }
+    }
+
+    void commandLineReadsTheDocumentAndQuits_data()
+    {
+        QTest::addColumn<QByteArray>("document");
+        QTest::addColumn<int>("caretAtLeast"); // where the reading left the caret, as saved at exit
+        QTest::addColumn<int>("caretAtMost");
+        QTest::newRow("a document of two paragraphs")
+            << QByteArray("One two three.\nFour five six.\n") << 28 << 30;
+        QTest::newRow("nothing to read") << QByteArray("  \n") << 0 << 0;
+    }
+    void commandLineReadsTheDocumentAndQuits()
+    {
+        QFETCH(QByteArray, document);
+        QFETCH(int, caretAtLeast);
+        QFETCH(int, caretAtMost);
+        QVERIFY2(!qEnvironmentVariableIsEmpty("VOCITOR_APP"), "VOCITOR_APP names the built program");
+        writeFile(m_home->filePath("book.txt"), document);
+        // Any question (such as saving the statistics tab) would be cancelled and keep the program open.
+        writeFile(m_home->filePath("answers.txt"), "question = Cancel\n");
+        writeFile(m_home->filePath("$.cfg"), "[Others]\r\nDEBUG=1\r\nNoTrace=1\r\n");
+        const Run run =
+            runProgram({m_home->filePath("book.txt"), QStringLiteral("/r"), QStringLiteral("/q")});
+        QVERIFY2(run.finished, qPrintable(run.errors));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(!run.errors.contains(QStringLiteral("Msg_SaveQuery")), qPrintable(run.errors));
+        // With NoTrace the caret followed the words to the end of the text.
+        QFile cfg(m_home->filePath("$.cfg"));
+        QVERIFY(cfg.open(QIODevice::ReadOnly));
+        const QString settings = common::TextCodec::decodeOwnFile(cfg.readAll()).text;
+        const QRegularExpressionMatch caret =
+            QRegularExpression(QStringLiteral("CharPos1=(\\d+)")).match(settings);
+        QVERIFY2(caret.hasMatch(), qPrintable(settings));
+        QVERIFY2(caret.captured(1).toInt() >= caretAtLeast && caret.captured(1).toInt() <= caretAtMost,
+                 qPrintable(caret.captured(0)));
+    }
+
+    void scriptOfTheCommandLineWaitsForItsReading()
+    {
+        writeFile(m_home->filePath("answers.txt"), "question = Cancel\n");
+        writeFile(m_home->filePath("read.lua"), "WNew(1, 'A first sentence. A second sentence.')\n"
+                                                "WSpeak(1, true)\n"
+                                                "WNew(2, 'done')\n"
+                                                "WSave(2, 'result.txt')\n");
+        const Run run =
+            runProgram({QStringLiteral("/a"), m_home->filePath("read.lua"), QStringLiteral("/q")});
+        QVERIFY2(run.finished, qPrintable(run.errors));
+        QCOMPARE(run.exitCode, 0);
+        QFile result(m_home->filePath("result.txt"));
+        QVERIFY2(result.open(QIODevice::ReadOnly), qPrintable(run.errors));
+        QCOMPARE(common::TextCodec::decodeOwnFile(result.readAll()).text, QStringLiteral("done"));
+    }
+
+private:
+    struct Run
+    {
+        bool finished = false;
+        int exitCode = -1;
+        QString errors;
+    };
+    Run runProgram(const QStringList& arguments)
+    {
+        QProcess process;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VOCITOR_HOME"), m_home->path());
+        env.insert(QStringLiteral("VOCITOR_ANSWERS"), m_home->filePath("answers.txt"));
+        env.insert(QStringLiteral("VOCITOR_DEFAULTS"), QStringLiteral(VOCITOR_SOURCE_DIR "/data/defaults"));
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        env.insert(QStringLiteral("VOCITOR_AUDIO_OUTPUT"), QStringLiteral("null"));
+        env.insert(QStringLiteral("VOCITOR_NULL_SINK_SPEED"), QStringLiteral("50"));
+        process.setProcessEnvironment(env);
+        process.setWorkingDirectory(m_home->path());
+        process.start(qEnvironmentVariable("VOCITOR_APP"), arguments);
+        Run run;
+        run.finished = process.waitForFinished(Patience);
+        if (!run.finished) {
+            process.kill();
+            process.waitForFinished();
+        }
+        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+        run.errors = QString::fromUtf8(process.readAllStandardError());
+        return run;
+    }
+
+    void setText(const QString& text, int caret)
+    {
+        m_editor->setPlainText(QString(text).replace(u'\r', u'\n'));
+        QTextCursor c = m_editor->textCursor();
+        c.setPosition(caret);
+        m_editor->setTextCursor(c);
+    }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TForm1> m_form;
+    SettingsController* m_settings = nullptr;
+    speech::EspeakEngine* m_engine = nullptr;
+    VoiceController* m_voices = nullptr;
+    DictionaryPanel* m_panel = nullptr;
+    SpeechPipeline* m_pipeline = nullptr;
+    ReadingController* m_reading = nullptr;
+    QTextEdit* m_editor = nullptr;
+    common::ScriptedInteraction* m_log = nullptr;
+    std::unique_ptr<common::Interaction> m_previous;
+};
+
+QTEST_MAIN(ReadingTest)
+#include "tst_reading.moc"
