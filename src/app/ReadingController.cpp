@@ -284,6 +284,9 @@ void ReadingController::SpeakText(const QString& s)
 bool ReadingController::sendFragment(int k)
 {
     const SpeechPipeline::Prepared prepared = m_pipeline.prepare(Frags[k], m_withoutDictionaries);
+    // Taking the fragment's voice lets events run: a stop pressed meanwhile sends nothing more.
+    if (k > 0 && !m_form.Speak)
+        return false;
     SpeechBuffer = prepared.text;
     PositionRatio = prepared.positionRatio;
     const QString sent = m_pipeline.withPitch(SpeechBuffer);
