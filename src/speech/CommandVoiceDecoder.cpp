@@ -174,9 +174,8 @@ void CommandVoiceDecoder::decodeFrames(std::vector<std::int16_t>& out)
 bool CommandVoiceDecoder::finish()
 {
     if (m_failed) return false;
-    if (m_bytesSeen == 0) return fail(QStringLiteral("the program wrote nothing"));
-    if (!m_inData) return fail(QStringLiteral("the WAV stream ended inside its header"));
-    if (m_frames == 0) return fail(QStringLiteral("the program wrote no sound"));
+    // Nothing at all is no sound, as a program may have nothing to say for a text of punctuation.
+    if (!m_inData && m_bytesSeen > 0) return fail(QStringLiteral("the WAV stream ended inside its header"));
     return true;
 }
 

@@ -28,7 +28,8 @@ public:
 
     /// Decodes more bytes, appending whole frames to `out`. False once the stream is found broken.
     bool feed(QByteArrayView bytes, std::vector<std::int16_t>& out);
-    /// At the end of the stream: false when it held no header or no sound at all.
+    /// At the end of the stream: false when a WAV stream ended inside its header. A stream with no bytes or
+    /// no samples at all is no error here: frames() then says there was no sound.
     bool finish();
 
     /// The sample rate of the sound; 0 before a WAV header has been read.

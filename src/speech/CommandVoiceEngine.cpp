@@ -370,6 +370,9 @@ void CommandVoiceEngine::process(Request& request)
             error = QStringLiteral("the program ended with exit code %1").arg(process.exitCode());
         if (!error.isEmpty() && !said.isEmpty()) error += QStringLiteral(": ") + said;
         if (error.isEmpty() && !decoder.finish()) error = decoder.errorString();
+        // Punctuation alone may well give no sound; words must.
+        if (error.isEmpty() && decoder.frames() == 0 && !request.text.words().empty())
+            error = QStringLiteral("the program wrote no sound");
     }
     if (resampler && !request.file) {
         converted.clear();

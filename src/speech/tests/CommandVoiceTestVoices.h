@@ -63,6 +63,9 @@ inline const QList<TestVoice>& testScripts()
                     "sox -n -t raw -r 16000 -e signed -b 16 -c 1 - synth 0.3 sine 440 vol 0.5\n"
                     "echo 'loading the model' >&2\necho 'voice model missing' >&2\nexit 3\n"},
         {"garbage.sh", "#!/bin/sh\ncat > /dev/null\necho 'this is not sound at all'\n"},
+        {"mute.sh", "#!/bin/sh\ncat > /dev/null\n"},
+        {"deaf.sh",
+         "#!/bin/sh\nexec sox -n -t raw -r 16000 -e signed -b 16 -c 1 - synth 0.5 sine 440 vol 0.5\n"},
         {"silent.sh", "#!/bin/sh\ncat > /dev/null\nexec sleep 30\n"},
         {"stall.sh",
          "#!/bin/sh\ncat > /dev/null\n"
@@ -98,6 +101,8 @@ inline const QList<TestVoice>& testVoices()
         {"hang.voice", "name = Hang\ncommand = ./hang.sh\noutput = raw\nsample-rate = 16000\n"},
         {"fail.voice", "name = Fail\ncommand = ./fail.sh\noutput = raw\nsample-rate = 16000\n"},
         {"garbage.voice", "name = Garbage\ncommand = ./garbage.sh\n"},
+        {"mute.voice", "name = Mute\ncommand = ./mute.sh\noutput = raw\nsample-rate = 16000\n"},
+        {"deaf.voice", "name = Deaf\ncommand = ./deaf.sh\noutput = raw\nsample-rate = 16000\n"},
         {"silent.voice",
          "name = Silent\ncommand = ./silent.sh\noutput = raw\nsample-rate = 16000\ntimeout = 1\n"},
         {"stall.voice", "name = Stall\ncommand = ./stall.sh\noutput = raw\nsample-rate = 16000\n"},

@@ -147,9 +147,9 @@ private slots:
         QStringList names;
         for (const VoiceInfo& v : engine.voices())
             names << v.name;
-        QCOMPARE(names,
-                 (QStringList{"Echo", "Espeak WAV", "Fail", "Float raw", "Float WAV", "Garbage", "Hang",
-                              "Silent", "Sine raw", "Speech u8 stereo", "Stall", "WAV 24-bit"}));
+        QCOMPARE(names, (QStringList{"Deaf", "Echo", "Espeak WAV", "Fail", "Float raw", "Float WAV",
+                                     "Garbage", "Hang", "Mute", "Silent", "Sine raw", "Speech u8 stereo",
+                                     "Stall", "WAV 24-bit"}));
         QCOMPARE(engine.voiceIndex(), 0);
         QVERIFY(engine.setVoice(QStringLiteral("Espeak WAV")));
         QCOMPARE(engine.voice().language, QStringLiteral("ru"));
@@ -599,6 +599,8 @@ private slots:
             << "the program ended with exit code 3: voice model missing" << 0.3;
         QTest::newRow("not a WAV stream") << "Garbage"
                                           << "not a WAV stream" << 0.0;
+        QTest::newRow("no sound for words") << "Mute"
+                                            << "the program wrote no sound" << 0.0;
         QTest::newRow("no output in time") << "Silent"
                                            << "the program wrote nothing for 1 s and was stopped" << 0.0;
     }
@@ -634,6 +636,34 @@ private slots:
         QVERIFY(file->close());
         QVERIFY2(std::abs(seconds(out.filePath("failed.wav")) - recorded) < 0.002,
                  qPrintable(QString::number(seconds(out.filePath("failed.wav")))));
+    }
+
+    void punctuationAloneMayGiveNoSound()
+    {
+        CommandVoiceEngine engine(m_dir.path());
+        QVERIFY(engine.setVoice(QStringLiteral("Mute")));
+        EventLog log(engine);
+        const int stream = engine.speak(QStringLiteral("— … !"), SpeechEngine::Async);
+        QTRY_COMPARE_WITH_TIMEOUT(log.ends, QList<int>{stream}, SpeechTimeout);
+        QVERIFY(log.errors.isEmpty());
+    }
+
+    void aProgramThatDoesNotReadItsInput()
+    {
+        // 300 KB that the program never reads: writing it fails once the program has gone, and nothing else.
+        CommandVoiceEngine engine(m_dir.path());
+        QVERIFY(engine.setVoice(QStringLiteral("Deaf")));
+        EventLog log(engine);
+        QTemporaryDir out;
+        auto file = std::make_shared<WaveFileStream>();
+        QVERIFY(file->open(out.filePath("deaf.wav")));
+        engine.setAudioOutputStream(file);
+        const int stream = engine.speak(QString(100000, QChar(0x2014)), SpeechEngine::Async);
+        QTRY_COMPARE_WITH_TIMEOUT(log.ends, QList<int>{stream}, SpeechTimeout);
+        QVERIFY(log.errors.isEmpty());
+        engine.setAudioOutputStream(nullptr);
+        QVERIFY(file->close());
+        QVERIFY(std::abs(seconds(out.filePath("deaf.wav")) - 0.5) < 0.002);
     }
 
     void aProgramRemovedAfterLoadingFails()

@@ -295,7 +295,6 @@ private slots:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("error");
-        QTest::newRow("nothing") << QByteArray() << "the program wrote nothing";
         QTest::newRow("text") << QByteArray("error: no model\n") << "not a WAV stream";
         QTest::newRow("short text") << QByteArray("err") << "ended inside its header";
         QTest::newRow("RIFF but not WAVE") << QByteArray("RIFF\x10\0\0\0AVI LIST", 16) << "not a WAV stream";
@@ -313,7 +312,6 @@ private slots:
         QTest::newRow("a huge chunk before the sound")
             << QByteArray("RIFF") + le32(100) + "WAVE" + QByteArray("LIST") + le32(0x7FFFFFFF)
             << "broken header";
-        QTest::newRow("header without sound") << wav(format(1, 1, 8000, 2), {}, 0) << "wrote no sound";
         QTest::newRow("the header cut short")
             << wav(format(1, 1, 8000, 2), {}, 0).left(30) << "ended inside its header";
     }
@@ -330,12 +328,28 @@ private slots:
         QVERIFY(!decoder.feed(s16({1, 2, 3}), out));
     }
 
-    void rawWithoutSoundIsAnError()
+    void streamsWithoutSound_data()
     {
-        CommandVoiceDecoder decoder(PcmFormat{8000, SampleFormat::S16LE, 2});
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("raw");
+        QTest::newRow("no bytes from a WAV voice") << QByteArray() << false;
+        QTest::newRow("a header and no samples") << wav(format(1, 1, 8000, 2), {}, 0) << false;
+        QTest::newRow("half a sample after the header") << wav(format(1, 1, 8000, 2), "x", 0) << false;
+        QTest::newRow("no bytes from a raw voice") << QByteArray() << true;
+        QTest::newRow("less than a frame of raw PCM") << QByteArray(3, '\0') << true;
+    }
+
+    void streamsWithoutSound()
+    {
+        // No sound is not a broken stream: whether it is an error depends on the text.
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, raw);
+        CommandVoiceDecoder decoder =
+            raw ? CommandVoiceDecoder(PcmFormat{8000, SampleFormat::S16LE, 2}) : CommandVoiceDecoder();
         Samples out;
-        QVERIFY(!decode(decoder, QByteArray(3, '\0'), 0, out));
-        QVERIFY(decoder.errorString().contains("wrote no sound"));
+        QVERIFY2(decode(decoder, bytes, 2, out), qPrintable(decoder.errorString()));
+        QCOMPARE(decoder.frames(), qint64(0));
+        QVERIFY(out.empty());
     }
 
     void espeakStreamFromAPipeMatchesSox()
