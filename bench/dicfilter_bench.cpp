@@ -5,11 +5,16 @@
 // times and the ratios.
 //
 //   cmake --build build/dev --target dicfilter_bench && build/dev/bench/dicfilter_bench [runs] [hashed]
+//   build/dev/bench/dicfilter_bench check FILE
 //
-// With "hashed" the plain engine is left out (for profiling the hashed one).
+// With "hashed" the plain engine is left out (for profiling the hashed one). With "check" nothing is
+// timed: the results of the engines on the benchmark's text and rules (sorted and unsorted, with star
+// rules of every form and case-sensitive rules added) and on a few thousand small random rule lists and
+// texts go to FILE, so that two builds of the engines can be compared byte for byte.
 
 #include "dictionaries/DicFilter.h"
 #include "dictionaries/DicWordSteps.h"
+#include "dictionaries/RuleObserver.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -150,19 +155,22 @@ Rules makeRules(Generator& g, const QStringList& words, int wordRules)
 }
 
 // The reference: a hash of the word rules, one lookup per word, the words joined.
-Q_NEVER_INLINE QString reference(const QStringList& words, const QStringList& wordRules, double* buildMs,
-                                 double* lookupMs, qsizetype* hits)
+using ReferenceTable = QHash<QString, QString>;
+
+Q_NEVER_INLINE ReferenceTable referenceTable(const QStringList& wordRules)
 {
-    QElapsedTimer timer;
-    timer.start();
-    QHash<QString, QString> table;
+    ReferenceTable table;
     table.reserve(wordRules.size());
     for (const QString& rule : wordRules) {
         const qsizetype at = rule.indexOf(u'=');
         table.insert(rule.left(at), rule.mid(at + 1));
     }
-    *buildMs = timer.nsecsElapsed() / 1e6;
-    timer.restart();
+    return table;
+}
+
+Q_NEVER_INLINE QString referenceLookups(const QStringList& words, const ReferenceTable& table,
+                                        qsizetype* hits)
+{
     QString result;
     result.reserve(words.size() * 8);
     *hits = 0;
@@ -176,9 +184,25 @@ Q_NEVER_INLINE QString reference(const QStringList& words, const QStringList& wo
             result += word;
         }
     }
-    *lookupMs = timer.nsecsElapsed() / 1e6;
     return result;
 }
+
+// The best (least) time of each thing measured; the things take turns, so that a busy machine slows them
+// alike.
+struct Times
+{
+    double referenceMs = 1e300; ///< building, lookups and freeing the table
+    double referenceBuildMs = 1e300;
+    double referenceLookupsMs = 1e300;
+    double filterMs = 1e300; ///< with the rule table built in the call
+    double tableMs = 1e300;  ///< building the rule table alone
+    double filterWithTableMs = 1e300;
+
+    static void keep(double& best, const QElapsedTimer& timer)
+    {
+        best = std::min(best, timer.nsecsElapsed() / 1e6);
+    }
+};
 
 template <typename Run> double best(int runs, Run run)
 {
@@ -192,11 +216,244 @@ template <typename Run> double best(int runs, Run run)
     return fastest;
 }
 
+// What the engines report, written down in the order it comes.
+struct Recorder : RuleObserver
+{
+    QString events;
+    void ruleApplied(qsizetype index, const QString& line, qsizetype count) override
+    {
+        events += QStringLiteral("%1 [%2] %3\n").arg(index).arg(line).arg(count);
+    }
+};
+
+// The checks are written as UTF-16, so that lone surrogates and NULs come out as they are.
+class CheckFile
+{
+public:
+    explicit CheckFile(const QString& path) : m_file(path) { m_ok = m_file.open(QIODevice::WriteOnly); }
+    bool isOpen() const { return m_ok; }
+    void write(const QString& label, const QString& text)
+    {
+        const QString record = u'\x1e' + label + u'\x1f' + text;
+        m_file.write(reinterpret_cast<const char*>(record.utf16()), record.size() * 2);
+    }
+
+private:
+    QFile m_file;
+    bool m_ok = false;
+};
+
+// Runs every engine on one text with one rule list, both sort orders, and writes what comes out.
+void checkEngines(CheckFile& out, const QString& label, const QString& text, const QStringList& dic,
+                  bool plain, bool keys)
+{
+    for (const bool sorted : {true, false}) {
+        DicOptions options;
+        options.sortRules = sorted;
+        QString progress;
+        options.progress = [&](qsizetype done, qsizetype total) {
+            progress += QStringLiteral("%1/%2 ").arg(done).arg(total);
+        };
+        const QString name = label + (sorted ? " sorted" : " unsorted");
+        Recorder recorder;
+        bool changed = false;
+        out.write(name + " Filter", Filter(text, dic, options, nullptr, &recorder, &changed));
+        out.write(name + " Filter events", recorder.events + (changed ? "changed" : "unchanged") + progress);
+        const DicRuleTable table(dic);
+        Recorder again;
+        out.write(name + " Filter, table", Filter(text, table, options, nullptr, &again, &changed));
+        out.write(name + " Filter, table events", again.events + (changed ? "changed" : "unchanged"));
+        if (plain && sorted) {
+            Recorder plainRecorder;
+            progress.clear();
+            out.write(name + " Filter0", Filter0(text, dic, options, nullptr, &plainRecorder, &changed));
+            out.write(name + " Filter0 events",
+                      plainRecorder.events + (changed ? "changed" : "unchanged") + progress);
+        }
+    }
+    if (keys) {
+        const DicRuleTable table(dic);
+        QString all;
+        QSet<QString> seen;
+        for (const QString& word : SplitWords(text)) {
+            if (seen.contains(word)) continue;
+            seen.insert(word);
+            all += word + u'\x1d' + CandidateKeys(word, table).join(u'\x1c') + u'\n';
+        }
+        out.write(label + " keys", all);
+    }
+}
+
+// Small rule lists and texts from a few characters, so that rules meet each other often: stars, "$", "#",
+// the three separators, sort prefixes, punctuation, letters whose lower case is special, surrogate pairs,
+// the engine's own marks, empty and surplus replacement words.
+void checkRandom(CheckFile& out, int count)
+{
+    Generator g(777);
+    const QStringList pieces{"а",      "б",      "А",  "Б",  "ё",   "Ё",   "Ѐ",  "a",  "B",      "İ",
+                             "Σ",      "ς",      "𐐀",  "𐐨",  "1",   ",",   ".",  "-",  "«",      "»",
+                             "!",      "\u00AD", "—",  "*",  "$",   "#",   "=",  "::", "\u0006", "\u0003",
+                             "\u0005", "\u0014", "ab", "аб", "кот", "Кот", "пёс"};
+    auto word = [&](int longest) {
+        QString w;
+        const unsigned n = 1 + g.below(unsigned(longest));
+        for (unsigned i = 0; i < n; ++i)
+            w += pieces.at(g.below(unsigned(pieces.size())));
+        return w;
+    };
+    for (int c = 0; c < count; ++c) {
+        QStringList vocabulary;
+        for (int i = 0; i < 12; ++i)
+            vocabulary << word(3);
+        QStringList dic;
+        const unsigned rules = 1 + g.below(c % 10 == 0 ? 60 : 12);
+        for (unsigned r = 0; r < rules; ++r) {
+            QString pattern;
+            const unsigned words = g.below(5) == 0 ? 2 + g.below(3) : 1;
+            for (unsigned i = 0; i < words; ++i) {
+                QString w = g.below(3) == 0 ? word(2) : vocabulary.at(g.below(unsigned(vocabulary.size())));
+                if (g.below(8) == 0) w = QStringLiteral("*");
+                if (g.below(4) == 0) w.prepend(u'*');
+                if (g.below(4) == 0) w.append(u'*');
+                if (i > 0) pattern += g.below(6) == 0 ? QStringLiteral("  ") : QStringLiteral(" ");
+                pattern += w;
+            }
+            switch (g.below(10)) {
+            case 0:
+                pattern.prepend(u'$');
+                break;
+            case 1:
+                pattern.prepend(u'$');
+                pattern[1] = pattern[1].toUpper();
+                break;
+            case 2:
+                pattern.prepend(QStringLiteral("##"));
+                break;
+            case 3:
+                pattern.prepend(u'#');
+                break;
+            case 4:
+                pattern = QStringLiteral("*").repeated(1 + int(g.below(4)));
+                break;
+            default:
+                break;
+            }
+            if (g.below(10) == 0) pattern.prepend(u' ');
+            if (g.below(10) == 0) pattern.append(u' ');
+            QString replacement;
+            const unsigned replacementWords = g.below(4);
+            for (unsigned i = 0; i < replacementWords; ++i)
+                replacement +=
+                    (i > 0 ? QStringLiteral(" ") : QString()) + (g.below(5) == 0 ? QString() : word(2));
+            const QStringList separators{"=", "=", "=", "::", "\u0006", " = "};
+            QString line = pattern + separators.at(g.below(unsigned(separators.size()))) + replacement;
+            if (g.below(12) == 0)
+                line = QStringLiteral("%1").arg(g.below(1000), 12, 10, QChar(u'0')) + u'\x03' + line;
+            if (g.below(40) == 0) line = pattern; // no separator
+            if (g.below(60) == 0) line = pattern + u'=' + QString(520, u'я');
+            if (g.below(60) == 0) line.clear();
+            dic << line;
+        }
+        QString text;
+        const unsigned words = 1 + g.below(c % 10 == 0 ? 400 : 40);
+        const QStringList gaps{" ",       " ", " ", " ", "  ", "\t", "\r\n", "\r", "\n", QString(QChar(0)),
+                               "\r\n\r\n"};
+        for (unsigned i = 0; i < words; ++i) {
+            QString w = g.below(3) == 0 ? word(3) : vocabulary.at(g.below(unsigned(vocabulary.size())));
+            if (g.below(6) == 0) w = w.toUpper();
+            if (g.below(7) == 0) w += pieces.at(15 + g.below(7));
+            if (g.below(9) == 0) w.prepend(pieces.at(15 + g.below(7)));
+            text += w + gaps.at(g.below(unsigned(gaps.size())));
+        }
+        if (c % 500 == 0) text += QString(kLongWord + 10, u'а') + u' ' + text;
+        checkEngines(out, QStringLiteral("random %1").arg(c), text, dic, true, true);
+    }
+}
+
+void writeChecks(const QString& path)
+{
+    CheckFile out(path);
+    if (!out.isOpen()) {
+        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
+        return;
+    }
+    Generator g(20240612);
+    const QStringList words = vocabulary(g, 120'000);
+    const QString text = makeText(g, words, 1'000'000);
+    const Rules rules = makeRules(g, words, 100'000);
+    const QStringList dic = rules.words + rules.others;
+    checkEngines(out, QStringLiteral("benchmark"), text, dic, false, false);
+
+    // The plain engine and the candidate keys on a part of the text.
+    const QString part = text.left(60'000);
+    const QStringList dic0 = rules.words.mid(0, 2000 - rules.others.size()) + rules.others;
+    checkEngines(out, QStringLiteral("benchmark part"), part, dic0, true, true);
+
+    // Star rules of every form, upper-case words and case-sensitive rules of every form.
+    QStringList stars = dic;
+    for (int i = 0; i < 3000; ++i) {
+        const QString w = words.at(g.below(5000));
+        const QString upper = w.left(1).toUpper() + w.mid(1);
+        const QString core = w.mid(int(g.below(2)), 2 + int(g.below(3)));
+        const QString upperCore = core.left(1).toUpper() + core.mid(1);
+        switch (i % 12) {
+        case 0:
+            stars << u'*' + core + u'*' + u'=' + core.toUpper();
+            break;
+        case 1:
+            stars << core + u'*' + u'=' + core + u'-';
+            break;
+        case 2:
+            stars << u'*' + core + u'=' + u'-' + core;
+            break;
+        case 3:
+            stars << QStringLiteral("$*") + upperCore + u'*' + u'=' + core;
+            break;
+        case 4:
+            stars << u'$' + upperCore + u'*' + u'=' + core + u'+';
+            break;
+        case 5:
+            stars << QStringLiteral("$*") + upperCore + u'=' + u'+' + core;
+            break;
+        case 6:
+            stars << u'$' + upper + u'=' + w.toUpper();
+            break;
+        case 7:
+            stars << upper + u'=' + w + u'!';
+            break;
+        case 8:
+            stars << w + u' ' + words.at(g.below(300)) + u'=' + w;
+            break;
+        case 9:
+            stars << w + QStringLiteral(" * ") + words.at(g.below(300)) + u'=' + QStringLiteral("x y");
+            break;
+        case 10:
+            stars << u'*' + core + u' ' + words.at(g.below(300)) + u'=' + core;
+            break;
+        case 11:
+            stars << w + u'=';
+            break;
+        }
+    }
+    stars << QStringLiteral("*=звезда") << QStringLiteral("$*=Звезда") << QStringLiteral("**=две");
+    QString cased = text;
+    for (qsizetype i = 0; i < cased.size(); i += 1 + g.below(40))
+        cased[i] = cased[i].toUpper();
+    checkEngines(out, QStringLiteral("star rules"), cased, stars, false, false);
+    checkEngines(out, QStringLiteral("star rules part"), cased.left(60'000), stars, false, true);
+
+    checkRandom(out, 3000);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc > 2 && qstrcmp(argv[1], "check") == 0) {
+        writeChecks(QString::fromLocal8Bit(argv[2]));
+        return 0;
+    }
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     const bool plainToo = argc <= 2 || qstrcmp(argv[2], "hashed") != 0;
 
@@ -207,17 +464,38 @@ int main(int argc, char** argv)
     const QStringList dic = rules.words + rules.others;
     const QStringList textWords = SplitWords(text);
 
-    double buildMs = 0;
-    double lookupMs = 0;
+    Times times;
     qsizetype hits = 0;
-    double referenceMs = best(runs, [&] { reference(textWords, rules.words, &buildMs, &lookupMs, &hits); });
-
     QString filtered;
     bool changed = false;
-    const double filterMs = best(runs, [&] { filtered = Filter(text, dic, {}, nullptr, nullptr, &changed); });
-    const double tableMs = best(runs, [&] { DicRuleTable table(dic); });
     const DicRuleTable table(dic);
-    const double wordsMs = best(runs, [&] { Filter(text, table); });
+    for (int run = 0; run < runs; ++run) {
+        QElapsedTimer total;
+        total.start();
+        {
+            QElapsedTimer timer;
+            timer.start();
+            const ReferenceTable reference = referenceTable(rules.words);
+            Times::keep(times.referenceBuildMs, timer);
+            timer.start();
+            referenceLookups(textWords, reference, &hits);
+            Times::keep(times.referenceLookupsMs, timer);
+        }
+        Times::keep(times.referenceMs, total);
+
+        QElapsedTimer timer;
+        timer.start();
+        filtered = Filter(text, dic, {}, nullptr, nullptr, &changed);
+        Times::keep(times.filterMs, timer);
+        timer.start();
+        {
+            const DicRuleTable built(dic);
+        }
+        Times::keep(times.tableMs, timer);
+        timer.start();
+        Filter(text, table);
+        Times::keep(times.filterWithTableMs, timer);
+    }
 
     // The plain engine: 2,000 rules, the star and phrase rules among them.
     const QStringList dic0 = rules.words.mid(0, 2000 - rules.others.size()) + rules.others;
@@ -238,16 +516,18 @@ int main(int argc, char** argv)
                 qlonglong(rules.words.size()), qlonglong(rules.others.size()), 100.0 * hits / wordCount);
     std::printf(
         "reference (QHash of the word rules, lookups, join): %8.1f ms (building %.1f, lookups %.1f)\n",
-        referenceMs, buildMs, lookupMs);
+        times.referenceMs, times.referenceBuildMs, times.referenceLookupsMs);
     std::printf("Filter (%lld rules, table built in the call):        %8.1f ms (building the table %.1f)\n",
-                qlonglong(dic.size()), filterMs, tableMs);
-    std::printf("Filter with the table built beforehand:              %8.1f ms\n", wordsMs);
+                qlonglong(dic.size()), times.filterMs, times.tableMs);
+    std::printf("Filter with the table built beforehand:              %8.1f ms\n", times.filterWithTableMs);
     std::printf("Filter0 (%lld rules):                                %8.1f ms\n", qlonglong(dic0.size()),
                 filter0Ms);
-    std::printf("ratio Filter / reference: %.2f (below 1 is faster than the reference)\n",
-                filterMs / referenceMs);
-    std::printf("ratio Filter with its table / reference lookups: %.2f\n", wordsMs / lookupMs);
-    std::printf("ratio Filter0 / reference: %.2f\n", filter0Ms / referenceMs);
+    std::printf(
+        "ratio Filter, table built in the call / reference: %.2f (below 1 is faster than the reference)\n",
+        times.filterMs / times.referenceMs);
+    std::printf("ratio Filter, table built beforehand / reference lookups: %.2f\n",
+                times.filterWithTableMs / times.referenceLookupsMs);
+    std::printf("ratio Filter0 / reference: %.2f\n", filter0Ms / times.referenceMs);
     std::printf("text changed: %s, output %lld and %lld characters\n", changed ? "yes" : "NO",
                 qlonglong(filtered.size()), qlonglong(filtered0.size()));
     // For comparing the results of two builds of the engines.

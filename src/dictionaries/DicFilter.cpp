@@ -108,14 +108,16 @@ QString Filter(const QString& text, const QStringList& dic, const DicOptions& op
 QString Filter(const QString& text, const DicRuleTable& table, const DicOptions& options,
                const std::atomic_bool* stop, RuleObserver* observer, bool* textChanged)
 {
-    QStringList words = SplitWords(text);
-    const qsizetype total = words.size();
+    // The words stay views of the text until a rule changes them.
+    DicWordEngine::Words words = SplitWordViews(text);
+    const qsizetype total = qsizetype(words.size());
     bool changed = false;
-    QList<int> applied;
-    QList<int>* appliedPlaces = observer ? &applied : nullptr;
+    std::vector<int> applied;
+    std::vector<int>* appliedPlaces = observer ? &applied : nullptr;
     DicWordEngine engine(table, options.sortRules);
+    engine.reserve(total);
     for (qsizetype q = 0; q < total; ++q) {
-        const QString& word = words[q];
+        const QStringView word = words[size_t(q)];
         const bool lineBreak = word.size() == 1 && word.front() == kLineBreakMark;
         if (!lineBreak && word.size() < kLongWord && engine.applyRules(words, q, appliedPlaces))
             changed = true;
@@ -131,7 +133,7 @@ QString Filter(const QString& text, const DicRuleTable& table, const DicOptions&
                                   count);
     }
     if (textChanged) *textChanged = changed;
-    return JoinWords(words);
+    return JoinWordViews(words);
 }
 
 QString Filter0(const QString& text, const QStringList& dic, const DicOptions& options,

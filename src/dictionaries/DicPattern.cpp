@@ -8,7 +8,68 @@
 namespace vocitor::dictionaries {
 
 using common::isBlank;
-using common::isPunctuation;
+
+namespace {
+
+// The punctuation test of the common character classes, read from a table for the characters words are
+// mostly made of.
+class PunctuationTable
+{
+public:
+    static constexpr char32_t kSize = 0x800;
+    PunctuationTable()
+    {
+        for (char32_t c = 0; c < kSize; ++c)
+            m_punctuation[c] = common::isPunctuation(c);
+    }
+    bool operator()(char32_t c) const { return c < kSize ? m_punctuation[c] : common::isPunctuation(c); }
+
+private:
+    bool m_punctuation[kSize];
+};
+
+const PunctuationTable& punctuationTable()
+{
+    static const PunctuationTable table;
+    return table;
+}
+
+} // namespace
+
+bool isPunctuationCode(char32_t c)
+{
+    static const PunctuationTable& table = punctuationTable();
+    return table(c);
+}
+
+qsizetype indexOfIn(QStringView text, QStringView piece, qsizetype from)
+{
+    const qsizetype n = text.size();
+    const qsizetype m = piece.size();
+    if (m == 0 || n > 256 || m > 64) return text.indexOf(piece, from);
+    if (from < 0 || m + from > n) return -1;
+    const char16_t* t = text.utf16();
+    const char16_t* p = piece.utf16();
+    const char16_t first = p[0];
+    for (qsizetype i = from; i <= n - m; ++i) {
+        if (t[i] == first && std::equal(p + 1, p + m, t + i + 1)) return i;
+    }
+    return -1;
+}
+
+qsizetype lastIndexOfIn(QStringView text, QStringView piece)
+{
+    const qsizetype n = text.size();
+    const qsizetype m = piece.size();
+    if (m == 0 || n > 256 || m > 64) return text.lastIndexOf(piece);
+    const char16_t* t = text.utf16();
+    const char16_t* p = piece.utf16();
+    const char16_t first = p[0];
+    for (qsizetype i = n - m; i >= 0; --i) {
+        if (t[i] == first && std::equal(p + 1, p + m, t + i + 1)) return i;
+    }
+    return -1;
+}
 
 DicWordKind dicWordKind(QStringView word)
 {
@@ -35,10 +96,15 @@ bool isStarsAndBlanks(QStringView pattern)
 
 QString starReduced(QStringView pattern)
 {
-    if (pattern == u"**" || pattern == u"***") return QStringLiteral("*");
+    return starReducedView(pattern).toString();
+}
+
+QStringView starReducedView(QStringView pattern)
+{
+    if (pattern == u"**" || pattern == u"***") return pattern.first(1);
     if (pattern.startsWith(u"**")) pattern = pattern.sliced(1);
     if (pattern.endsWith(u"**")) pattern.chop(1);
-    return pattern.toString();
+    return pattern;
 }
 
 QStringView trimmedRulePart(QStringView text)
@@ -84,24 +150,52 @@ QStringList alignedReplacementWords(const QList<QStringView>& patternWords, QStr
     return words;
 }
 
+namespace {
+
+// common::lowerCased() of every character below kSize, which are the letters of most texts.
+class LowerCaseTable
+{
+public:
+    static constexpr char16_t kSize = 0x530;
+    LowerCaseTable()
+    {
+        for (char16_t c = 0; c < kSize; ++c)
+            m_lower[c] = common::lowerCased(QStringView(&c, 1)).front().unicode();
+    }
+    char16_t operator[](char16_t c) const { return m_lower[c]; }
+
+private:
+    char16_t m_lower[kSize];
+};
+
+const LowerCaseTable& lowerCaseTable()
+{
+    static const LowerCaseTable table;
+    return table;
+}
+
+} // namespace
+
 void lowerCasedInto(QStringView text, QString& out)
 {
+    const LowerCaseTable& table = lowerCaseTable();
     out.resize(text.size());
     char16_t* to = reinterpret_cast<char16_t*>(out.data());
+    const char16_t* from = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i) {
-        char16_t c = text[i].unicode();
-        if (c < 0x80) {
-            if (c >= u'A' && c <= u'Z') c += 0x20;
-        } else if (c >= 0x410 && c <= 0x42F) {
-            c += 0x20; // А..Я
-        } else if (c >= 0x400 && c <= 0x40F) {
-            c += 0x50; // Ѐ..Џ
-        } else if (!(c >= 0x430 && c <= 0x45F) && !(c < 0xC0)) {
+        const char16_t c = from[i];
+        if (c >= LowerCaseTable::kSize) {
             out = common::lowerCased(text);
             return;
         }
-        to[i] = c;
+        to[i] = table[c];
     }
+}
+
+char16_t lowerCasedUnit(char16_t c)
+{
+    if (c < LowerCaseTable::kSize) return lowerCaseTable()[c];
+    return common::lowerCased(QStringView(&c, 1)).front().unicode();
 }
 
 char32_t codePointBefore(QStringView text, qsizetype pos)
@@ -129,14 +223,27 @@ bool isPunctuationOnly(QStringView text)
 
 QStringView withoutOuterPunctuation(QStringView text)
 {
+    static const PunctuationTable& table = punctuationTable();
     while (!text.isEmpty()) {
+        const char16_t unit = text.front().unicode();
+        if (unit < PunctuationTable::kSize) {
+            if (!table(unit)) break;
+            text = text.sliced(1);
+            continue;
+        }
         const char32_t c = codePointAt(text, 0);
-        if (!isPunctuation(c)) break;
+        if (!isPunctuationCode(c)) break;
         text = text.sliced(QChar::requiresSurrogates(c) ? 2 : 1);
     }
     while (!text.isEmpty()) {
+        const char16_t unit = text.back().unicode();
+        if (unit < PunctuationTable::kSize) {
+            if (!table(unit)) break;
+            text.chop(1);
+            continue;
+        }
         const char32_t c = codePointBefore(text, text.size());
-        if (!isPunctuation(c)) break;
+        if (!isPunctuationCode(c)) break;
         text.chop(QChar::requiresSurrogates(c) ? 2 : 1);
     }
     return text;

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QStringView>
 
+#include <algorithm>
+
 namespace vocitor::dictionaries {
 
 /// Where the core of a pattern word may stand in a text word, told by the stars at its ends.
@@ -27,6 +29,8 @@ bool isStarsAndBlanks(QStringView pattern);
 /// "**" and "***" become "*"; a longer pattern loses its first character when it begins with "**", then
 /// its last when it ends with "**".
 QString starReduced(QStringView pattern);
+/// The same as a part of the pattern.
+QStringView starReducedView(QStringView pattern);
 
 /// Rule files trim as their editors always did: every character up to the blank counts as space.
 QStringView trimmedRulePart(QStringView text);
@@ -42,6 +46,19 @@ QStringList alignedReplacementWords(const QList<QStringView>& patternWords, QStr
 /// `out` becomes the text lower-cased as common::lowerCased() does it, in out's own storage: rule engines
 /// lower-case every word they look at, and mostly Russian or Latin letters, which need no table lookup.
 void lowerCasedInto(QStringView text, QString& out);
+/// One code unit that is not a surrogate, lower-cased as lowerCasedInto() does it.
+char16_t lowerCasedUnit(char16_t c);
+
+/// common::isPunctuation(), quicker for the characters of most words.
+bool isPunctuationCode(char32_t c);
+/// Whether two texts are the same; for the short texts of words quicker than QStringView's ==.
+inline bool sameText(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && std::equal(a.utf16(), a.utf16() + a.size(), b.utf16());
+}
+/// QStringView::indexOf() and lastIndexOf() (with a piece that is not empty), quicker for words.
+qsizetype indexOfIn(QStringView text, QStringView piece, qsizetype from = 0);
+qsizetype lastIndexOfIn(QStringView text, QStringView piece);
 
 bool isPunctuationOnly(QStringView text);
 /// The text without the punctuation at its start and at its end.

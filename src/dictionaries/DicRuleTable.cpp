@@ -1,24 +1,106 @@
 #include "dictionaries/DicRuleTable.h"
 
 #include "common/CharClasses.h"
-#include "dictionaries/DicPattern.h"
+#include "common/RuleHashTable.h"
 #include "dictionaries/DicRuleLine.h"
 #include "dictionaries/DictionarySet.h"
 
+#include <algorithm>
 #include <limits>
+#include <new>
 
 namespace vocitor::dictionaries {
+namespace {
 
-DicRuleTable::DicRuleTable(const QStringList& ruleList)
-    : m_ruleList(ruleList),
-      m_table(common::ruleTableSize(
-          int(std::min<qsizetype>(ruleList.size() * qsizetype(3), std::numeric_limits<int>::max() / 2)))),
-      m_sortKeys(ruleList.size(), 0), m_lineStart(ruleList.size(), 0)
+void markLength(std::vector<quint8>& lengths, qsizetype n)
+{
+    if (qsizetype(lengths.size()) <= n) lengths.resize(size_t(n) + 1, 0);
+    lengths[size_t(n)] = 1;
+}
+
+void putNumber(char16_t* at, quint32 value)
+{
+    at[0] = char16_t(value & 0xFFFFu);
+    at[1] = char16_t(value >> 16);
+}
+
+size_t powerOfTwoAtLeast(size_t n)
+{
+    size_t size = 16;
+    while (size < n)
+        size *= 2;
+    return size;
+}
+
+// MatchTemplate() fits a group to a template that does not end with a star only when the group ends with
+// the template's last piece (the text after its last star) and punctuation. So the last character of the
+// group that is not punctuation is that of the last piece. A "$" at the start of the group removes the
+// template's first character, so the character is taken after it. Unknown (-1) for templates that end with
+// a star, for last pieces of punctuation only, and where surrogates make characters of two code units.
+int lastCharacterToMatch(QStringView templ)
+{
+    if (templ.isEmpty() || templ.back() == u'*') return -1;
+    const qsizetype from = std::max<qsizetype>(1, templ.lastIndexOf(u'*') + 1);
+    for (qsizetype i = templ.size(); i > from; --i) {
+        const char16_t c = templ[i - 1].unicode();
+        if (QChar::isSurrogate(c)) return -1;
+        if (!isPunctuationCode(c)) return c;
+    }
+    return -1;
+}
+
+// The keys while the table is built, in the order they first occur.
+struct KeyUnderway
+{
+    quint32 hash = 0;
+    quint32 charsBegin = 0;
+    quint32 length = 0;
+    quint32 rules = 0;
+    qsizetype units = 0;  ///< of its block
+    qsizetype cursor = 0; ///< where its next rule goes
+};
+
+// A rule read, in a block of its own until it goes to its key's block.
+struct RuleUnderway
+{
+    int key = 0;
+    qsizetype begin = 0;
+    qsizetype units = 0;
+};
+
+} // namespace
+
+DicRuleTable::DicRuleTable(const QStringList& ruleList) : m_ruleList(ruleList)
 {
     const qsizetype count = ruleList.size();
-    std::vector<int> slotOfPlace(count, -1);
-    std::vector<int> rulesInSlot(m_table.size() + 1, 0);
+    std::vector<KeyUnderway> keys;
+    std::vector<char16_t> keyChars;
+    std::vector<quint64> keyIndex(powerOfTwoAtLeast(size_t(count) * 2), 0); // hash, key + 1
+    std::vector<RuleUnderway> rules;
+    std::vector<char16_t> ruleUnits;
+    rules.reserve(size_t(count));
     QString loweredKey;
+    QString lowered;
+
+    const auto keyOf = [&](QStringView key, quint32 hash) {
+        const size_t mask = keyIndex.size() - 1;
+        size_t cell = hash & mask;
+        for (; keyIndex[cell] != 0; cell = (cell + 1) & mask) {
+            if (quint32(keyIndex[cell] >> 32) != hash) continue;
+            const KeyUnderway& known = keys[size_t(quint32(keyIndex[cell])) - 1];
+            if (known.length == quint32(key.size()) &&
+                std::equal(key.utf16(), key.utf16() + key.size(), keyChars.data() + known.charsBegin))
+                return int(quint32(keyIndex[cell])) - 1;
+        }
+        KeyUnderway& added = keys.emplace_back();
+        added.hash = hash;
+        added.charsBegin = quint32(keyChars.size());
+        added.length = quint32(key.size());
+        added.units = kKeyHeader + key.size();
+        keyChars.insert(keyChars.end(), key.utf16(), key.utf16() + key.size());
+        keyIndex[cell] = (quint64(hash) << 32) | quint32(keys.size());
+        return int(keys.size()) - 1;
+    };
 
     for (qsizetype place = 0; place < count; ++place) {
         const QString& listLine = ruleList[place];
@@ -33,83 +115,201 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList)
         const qsizetype separator =
             DicRuleLine::findSeparator(line, DicRuleLine::Separators::Words, &separatorLength);
         if (separator < 0) continue;
-        const QStringView pattern = trimmedRulePart(line.left(separator));
-        const bool caseSensitive = line.startsWith(u'$');
+        const QStringView left = line.first(separator);
+        const QStringView pattern = trimmedRulePart(left);
+        const bool caseSensitive = line.front() == u'$';
         if (pattern.isEmpty() || pattern == u"*") continue;
         // With the "$" gone nothing would be left to compare, and the rule would hit every word.
         if (caseSensitive && (pattern == u"$" || pattern == u"$*")) continue;
 
-        if (pattern.contains(u'*')) m_starRules = true;
+        bool stars = false;
+        qsizetype wordEnd = -1;
+        for (qsizetype i = 0; i < pattern.size(); ++i) {
+            const char16_t c = pattern[i].unicode();
+            if (c == u'*')
+                stars = true;
+            else if (wordEnd < 0 && common::isBlank(c))
+                wordEnd = i;
+        }
+        if (stars) m_starRules = true;
         if (pattern.size() > 1 && pattern[0] == u'$' && pattern[1] != u'$') m_caseSensitiveRules = true;
-
-        qsizetype wordEnd = 0;
-        while (wordEnd < pattern.size() && !common::isBlank(pattern[wordEnd]))
-            ++wordEnd;
-        QStringView key = pattern.first(wordEnd);
+        QStringView key = pattern.first(wordEnd < 0 ? pattern.size() : wordEnd);
         if (!caseSensitive) {
             lowerCasedInto(key, loweredKey);
             key = loweredKey;
         }
-        // The table ends a key at U+0003: such a key could never be found.
+        // The table of the rule language ends a key at U+0003: such a key could never be found.
         if (key.contains(common::RuleHashTable::kSeparator)) continue;
-        const int slot = slotFor(key);
-        if (slot < 0) continue; // cannot happen: the table has three slots for every line
-        if (m_table.isEmpty(slot)) {
-            m_table.set(slot, key, {});
-            if (qsizetype(m_keyLengths.size()) <= key.size()) m_keyLengths.resize(key.size() + 1, false);
-            m_keyLengths[key.size()] = true;
-            if (key == u"$*")
-                m_dollarStarSlot = slot;
-            else if (key == u"*")
-                m_starSlot = slot;
-            else if (key.contains(u'*'))
-                m_starKeys.add(key, slot);
+        const int keyNumber = keyOf(key, hashOf(key));
+
+        // The rule as the engine reads it (see DicRuleLine): the pattern part lower-cased unless the rule
+        // is case-sensitive.
+        QStringView ruleLine = line;
+        if (!caseSensitive) {
+            lowerCasedInto(left, lowered);
+            if (!sameText(lowered, left)) {
+                lowered.append(line.sliced(separator));
+                ruleLine = lowered;
+            }
         }
-        slotOfPlace[place] = slot;
-        ++rulesInSlot[slot + 1];
-        m_lineStart[place] = quint8(line.data() - listLine.data());
+        const QStringView rulePattern = ruleLine.sliced(pattern.data() - line.data(), pattern.size());
+        char16_t flags = 0;
+        if (caseSensitive) flags |= kCaseSensitive;
+        if (stars && isStarsAndBlanks(rulePattern)) flags |= kStarsOnly;
         // Weighed as written in the file, with the "#" of an escape.
         const qsizetype escape = line.data() - fileLine.data();
-        m_sortKeys[place] =
-            quint16(999 - DicPatternWeight(trimmedRulePart(fileLine.first(separator + escape))));
+        const int weight = DicPatternWeight(trimmedRulePart(fileLine.first(separator + escape)));
+        if (13 + listLine.size() - (line.data() - listLine.data()) <= kLongestItem) flags |= kApplicable;
+        quint32 wordCount = 1;
+        int endCharacter = -1;
+        DicWordKind kind = DicWordKind::Whole;
+        QStringView core;
+        QString lowerCore;
+        if (wordEnd >= 0) {
+            flags |= kPhrase;
+            wordCount = quint32(blankSeparatedWords(rulePattern).size());
+            if (!(flags & kStarsOnly)) endCharacter = lastCharacterToMatch(rulePattern);
+        } else {
+            const QStringView single = caseSensitive ? rulePattern.sliced(1) : rulePattern;
+            if (stars && isStarsAndBlanks(single)) flags |= kSingleStarsOnly;
+            kind = dicWordKind(single);
+            core = dicWordCore(single);
+            lowerCasedInto(core, lowerCore);
+            if (!sameText(lowerCore, core)) flags |= kOwnLowerCore;
+        }
+
+        RuleUnderway& rule = rules.emplace_back();
+        rule.key = keyNumber;
+        rule.begin = qsizetype(ruleUnits.size());
+        rule.units = kRuleHeader + ruleLine.size() + ((flags & kOwnLowerCore) ? lowerCore.size() : 0);
+        ruleUnits.resize(ruleUnits.size() + size_t(rule.units));
+        char16_t* at = ruleUnits.data() + rule.begin;
+        putNumber(at + kPlace, quint32(place));
+        putNumber(at + kSize, quint32(rule.units - kRuleHeader));
+        at[kSortKey] = char16_t(999 - weight);
+        at[kFlags] = flags;
+        at[kKind] = char16_t(kind);
+        putNumber(at + kLineLength, quint32(ruleLine.size()));
+        putNumber(at + kPatternStart, quint32(rulePattern.data() - ruleLine.data()));
+        putNumber(at + kPatternLength, quint32(rulePattern.size()));
+        putNumber(at + kReplacementStart, quint32(separator + separatorLength));
+        putNumber(at + kCoreStart, quint32(core.isNull() ? 0 : core.data() - ruleLine.data()));
+        putNumber(at + kCoreLength, quint32(core.size()));
+        putNumber(at + kWordCount, wordCount);
+        putNumber(at + kEndCharacter, quint32(endCharacter));
+        char16_t* chars = std::copy(ruleLine.utf16(), ruleLine.utf16() + ruleLine.size(), at + kRuleHeader);
+        if (flags & kOwnLowerCore) std::copy(lowerCore.utf16(), lowerCore.utf16() + lowerCore.size(), chars);
+        KeyUnderway& owner = keys[size_t(keyNumber)];
+        ++owner.rules;
+        owner.units += rule.units;
     }
 
-    for (size_t s = 1; s < rulesInSlot.size(); ++s)
-        rulesInSlot[s] += rulesInSlot[s - 1];
-    m_slotStart = rulesInSlot;
-    m_places.resize(size_t(m_slotStart.back()));
-    for (qsizetype place = 0; place < count; ++place) {
-        if (slotOfPlace[place] >= 0) m_places[size_t(rulesInSlot[slotOfPlace[place]]++)] = int(place);
+    // The blocks of the keys, one after the other, after a unit that keeps slot 0 free.
+    qsizetype units = 1;
+    for (KeyUnderway& key : keys) {
+        key.cursor = units;
+        units += key.units;
+    }
+    if (units > std::numeric_limits<int>::max()) throw std::bad_alloc();
+    m_store.assign(size_t(units), 0);
+    m_keyCount = int(keys.size());
+    m_index.assign(powerOfTwoAtLeast(keys.size() * 2), 0);
+    size_t keyBits = 4096;
+    m_keyBitsShift = 32 - 12;
+    while (keyBits < keys.size() * 16) {
+        keyBits *= 2;
+        --m_keyBitsShift;
+    }
+    m_keyBits.assign(keyBits / 64, 0);
+    for (const KeyUnderway& key : keys) {
+        const int slot = int(key.cursor);
+        const QStringView text(keyChars.data() + key.charsBegin, key.length);
+        char16_t* at = m_store.data() + slot;
+        putNumber(at, key.length);
+        putNumber(at + 2, key.rules);
+        std::copy(text.utf16(), text.utf16() + text.size(), at + kKeyHeader);
+        const size_t mask = m_index.size() - 1;
+        size_t cell = key.hash & mask;
+        while (m_index[cell] != 0)
+            cell = (cell + 1) & mask;
+        m_index[cell] = (quint64(key.hash) << 32) | quint32(slot);
+        const quint32 bit = key.hash >> m_keyBitsShift;
+        m_keyBits[bit >> 6] |= quint64(1) << (bit & 63);
+        markLength(m_keyLengths, text.size());
+        if (text.front() == u'$') markLength(m_dollarKeyLengths, text.size());
+        if (text == u"$*")
+            m_dollarStarSlot = slot;
+        else if (text == u"*")
+            m_starSlot = slot;
+        else if (text.contains(u'*'))
+            m_starKeys.add(text, slot);
+    }
+    for (KeyUnderway& key : keys)
+        key.cursor += kKeyHeader + key.length;
+    for (const RuleUnderway& rule : rules) {
+        KeyUnderway& key = keys[size_t(rule.key)];
+        std::copy(ruleUnits.data() + rule.begin, ruleUnits.data() + rule.begin + rule.units,
+                  m_store.data() + key.cursor);
+        key.cursor += rule.units;
+    }
+}
+
+int DicRuleTable::findHashed(quint32 hash, QStringView first, QStringView rest) const
+{
+    const quint32 bit = hash >> m_keyBitsShift;
+    if (!((m_keyBits[bit >> 6] >> (bit & 63)) & 1)) return -1;
+    const size_t mask = m_index.size() - 1;
+    const qsizetype length = first.size() + rest.size();
+    for (size_t cell = hash & mask;; cell = (cell + 1) & mask) {
+        const quint64 entry = m_index[cell];
+        if (entry == 0) return -1;
+        if (quint32(entry >> 32) != hash) continue;
+        const int slot = int(quint32(entry));
+        if (number(slot) != quint32(length)) continue;
+        const char16_t* chars = m_store.data() + slot + kKeyHeader;
+        if (std::equal(first.utf16(), first.utf16() + first.size(), chars) &&
+            std::equal(rest.utf16(), rest.utf16() + rest.size(), chars + first.size()))
+            return slot;
     }
 }
 
 int DicRuleTable::find(QStringView key) const
 {
     if (!hasKeyOfLength(key.size())) return -1;
-    const int slot = slotFor(key);
-    return slot >= 0 && !m_table.isEmpty(slot) ? slot : -1;
+    return findHashed(hashOf(key), key, {});
 }
 
-int DicRuleTable::slotFor(QStringView key) const
+int DicRuleTable::findDollar(QStringView rest) const
 {
-    // RuleHashTable::slotFor() probes the same way; comparing the stored key in place saves looking for
-    // its end in every slot passed, which counts when every word of a book asks a dozen times.
-    const int start = m_table.homeSlot(key);
-    int slot = start;
-    do {
-        const QString& line = m_table.line(slot);
-        if (line.isEmpty()) return slot;
-        if (line.size() > key.size() && line[key.size()] == common::RuleHashTable::kSeparator &&
-            QStringView(line).first(key.size()) == key)
-            return slot;
-        slot = (slot == 0 ? m_table.size() : slot) - 1;
-    } while (slot != start);
-    return -1;
+    if (!hasDollarKeyOfLength(rest.size() + 1)) return -1;
+    static constexpr char16_t dollar[] = u"$";
+    const QStringView first(dollar, 1);
+    return findHashed(finished(hashFrom(hashStep(kHashSeed, u'$'), rest)), first, rest);
 }
 
-qsizetype DicRuleTable::itemLength(int place) const
+DicRuleTable::Rule DicRuleTable::rule(int id) const
 {
-    return 13 + m_ruleList[place].size() - m_lineStart[place];
+    const char16_t* at = m_store.data() + id;
+    const char16_t flags = at[kFlags];
+    Rule rule;
+    rule.place = int(number(id + kPlace));
+    rule.sortKey = at[kSortKey];
+    rule.applicable = flags & kApplicable;
+    rule.line = QStringView(at + kRuleHeader, qsizetype(number(id + kLineLength)));
+    rule.pattern = rule.line.sliced(number(id + kPatternStart), number(id + kPatternLength));
+    rule.replacement = rule.line.sliced(number(id + kReplacementStart));
+    rule.caseSensitive = flags & kCaseSensitive;
+    rule.starsOnly = flags & kStarsOnly;
+    rule.phrase = flags & kPhrase;
+    rule.wordCount = number(id + kWordCount);
+    rule.endCharacter = int(number(id + kEndCharacter));
+    rule.singleStarsOnly = flags & kSingleStarsOnly;
+    rule.kind = DicWordKind(at[kKind]);
+    rule.core = rule.line.sliced(number(id + kCoreStart), number(id + kCoreLength));
+    rule.lowerCore = (flags & kOwnLowerCore)
+                         ? QStringView(rule.line.utf16() + rule.line.size(), rule.core.size())
+                         : rule.core;
+    return rule;
 }
 
 QStringList DicRuleTable::items(QStringView key) const
@@ -117,11 +317,11 @@ QStringList DicRuleTable::items(QStringView key) const
     QStringList items;
     const int slot = find(key);
     if (slot < 0) return items;
-    for (const int* place = rulesBegin(slot); place != rulesEnd(slot); ++place) {
-        const DicRuleLine rule(m_ruleList[*place], DicRuleLine::Separators::Words);
-        items.append(
-            QStringLiteral("%1%2 ").arg(sortKey(*place), 3, 10, QChar(u'0')).arg(*place, 9, 10, QChar(u'0')) +
-            rule.line());
+    int id = firstRule(slot);
+    for (int i = 0; i < ruleCount(slot); ++i, id = nextRule(id)) {
+        QString item =
+            QStringLiteral("%1%2 ").arg(sortKey(id), 3, 10, QChar(u'0')).arg(place(id), 9, 10, QChar(u'0'));
+        items.append(item.append(rule(id).line));
     }
     return items;
 }

@@ -1,17 +1,16 @@
 #pragma once
 // Applies the rules of a rule table word by word (the work of ApplyRulesToWord) for one run over a text.
-// It keeps what the words of that run share: each rule is read from its line once, however many words
-// use it, and the buffers for keys and groups are reused from word to word.
+// The words are views: of the text itself while a word is as written, of text the engine keeps for the run
+// once a rule changed it. The engine remembers the outcome of every word it worked out, and reuses its
+// buffers from word to word.
 
 #include "dictionaries/DicPattern.h"
-#include "dictionaries/DicRuleLine.h"
 #include "dictionaries/DicRuleTable.h"
 
-#include <QHash>
-#include <QList>
 #include <QString>
-#include <QStringList>
+#include <QStringView>
 
+#include <memory>
 #include <vector>
 
 namespace vocitor::dictionaries {
@@ -19,70 +18,106 @@ namespace vocitor::dictionaries {
 class DicWordEngine
 {
 public:
+    using Words = std::vector<QStringView>;
+
     DicWordEngine(const DicRuleTable& table, bool sortRules);
+    DicWordEngine(const DicWordEngine&) = delete;
+    DicWordEngine& operator=(const DicWordEngine&) = delete;
 
     /// See ApplyRulesToWord(). A word comes out the same wherever it stands unless a rule of several words
     /// fits it, so the outcome is remembered for the next time the word turns up in the run, with the
-    /// phrase rules that were tried and did not fit.
-    bool applyRules(QStringList& words, qsizetype q, QList<int>* appliedPlaces);
+    /// phrase rules that were tried and did not fit. Words the rules write are kept by the engine: the
+    /// views stay valid while it lives.
+    bool applyRules(Words& words, qsizetype q, std::vector<int>* appliedPlaces);
+    /// Room for the outcomes of a text of so many words.
+    void reserve(qsizetype words);
     /// The slots of the candidate keys of a word (see CandidateKeys()), `lower` being the word lower-cased.
-    void candidateSlots(QStringView word, QStringView lower, QList<int>* keySlots);
+    /// Unless `ordered`, the slots come in no particular order (enough when the rules are sorted anyway).
+    void candidateSlots(QStringView word, QStringView lower, std::vector<int>* keySlots, bool ordered = true);
 
-    /// See ReplaceInWord(); `lowerWord` is the word lower-cased, `lowerCore` the core.
-    static QString replaceInWord(QStringView word, QStringView lowerWord, DicWordKind kind, QStringView core,
-                                 QStringView lowerCore, QStringView replacement);
+    /// See ReplaceInWord(); `lowerWord` is the word lower-cased, `lowerCore` the core. The result is the
+    /// word itself when nothing changes, else a view of `buffer`.
+    static QStringView replaceInWord(QStringView word, QStringView lowerWord, DicWordKind kind,
+                                     QStringView core, QStringView lowerCore, QStringView replacement,
+                                     QString& buffer);
 
 private:
-    struct Rule
+    // What the rules made of a word, with the word before them, in one cache line. Short words are kept
+    // in the outcome itself, so that a word met again is recognized without looking at its first place.
+    static constexpr qsizetype kInlineWord = 12;
+    struct alignas(64) Outcome
     {
-        explicit Rule(DicRuleLine read) : line(std::move(read)) {}
-
-        DicRuleLine line;
-        qsizetype wordCount = 0;
-        QList<QStringView> words; ///< the pattern's words, when it has several
-        bool starsOnly = false;   ///< a pattern of blanks and stars
-        QString reduced;          ///< its star-reduced form
-        // One-word rules: the word without the "$" of a case-sensitive rule, its kind and its core.
-        QStringView single;
-        bool singleStarsOnly = false;
-        DicWordKind kind = DicWordKind::Whole;
-        QStringView core;
-        QString lowerCore;
-    };
-
-    struct Outcome
-    {
-        QString word;
-        QList<int> places; ///< the rules applied, in order
-        /// The phrase rules tried, each with the word as it was at the time.
-        QList<std::pair<int, QString>> phraseTests;
+        const char16_t* word = nullptr; ///< the word after the rules
+        qint32 wordSize = 0;
+        qint32 beforeSize = 0;
+        quint32 hash = 0;       ///< of the word before the rules
+        qint32 placesBegin = 0; ///< the rules applied, in order, in m_outcomePlaces
+        qint32 placesCount = 0;
+        qint32 testsBegin = 0; ///< the phrase rules tried, in m_outcomeTests
+        qint32 testsCount = 0;
         bool changed = false;
+        union {
+            char16_t chars[kInlineWord];
+            const char16_t* data;
+        } before;
+        QStringView beforeView() const
+        {
+            return QStringView(beforeSize <= kInlineWord ? before.chars : before.data, beforeSize);
+        }
+    };
+    static_assert(sizeof(Outcome) == 64);
+    struct PhraseTest
+    {
+        int rule = 0;      ///< its id in the table
+        QStringView first; ///< the word as it was when the rule was tried
     };
 
-    bool applyRulesAfresh(QStringList& words, qsizetype q, bool* phraseFitted);
-    /// The places of the rules filed under the candidate keys of a word, in the order they are tried.
-    QList<int> rulesFor(const QString& word);
-    const Rule& rule(int place);
+    bool applyRulesAfresh(Words& words, qsizetype q, bool* phraseFitted);
+    /// The rules filed under the candidate keys of the word (m_lower holding it lower-cased), in the order
+    /// they are tried, into m_candidates.
+    void rulesFor(QStringView word);
     /// Whether the rule fits at word q, the word itself being `first` (m_lower holding it lower-cased for a
     /// one-word rule).
-    bool matches(QStringView first, const QStringList& words, qsizetype q, const Rule& rule);
-    void apply(QStringList& words, qsizetype q, const Rule& rule);
+    bool matches(QStringView first, const Words& words, qsizetype q, const DicRuleTable::Rule& rule);
+    void apply(Words& words, qsizetype q, const DicRuleTable::Rule& rule);
+
+    int findOutcome(quint32 hash, QStringView word) const;
+    void placeOutcome(quint32 hash, int index);
+    void remember(quint32 hash, QStringView before, QStringView after, bool changed, int known);
+    /// A copy of the text that lives as long as the engine.
+    QStringView keep(QStringView text);
 
     const DicRuleTable& m_table;
     const bool m_sortRules;
-    std::vector<int> m_ruleOfPlace; ///< index in m_rules of the rule at a place of the list, or -1
-    std::vector<Rule> m_rules;
-    QHash<QString, Outcome> m_outcomes; ///< by the word as it was before the rules
+    // The outcomes by the word before the rules: open addressing, hash in the high half, index + 1 in the
+    // low half.
+    std::vector<Outcome> m_outcomes;
+    // Open addressing: 12 bits of the hash above the outcome's index + 1 (20 bits); 0 is empty.
+    std::vector<quint32> m_outcomeIndex;
+    std::vector<int> m_outcomePlaces;
+    std::vector<PhraseTest> m_outcomeTests;
+    qsizetype m_distinctWords = 0;
+    // Text kept for the run, in blocks that never move.
+    std::vector<std::unique_ptr<char16_t[]>> m_blocks;
+    char16_t* m_free = nullptr;
+    qsizetype m_left = 0;
     // Buffers reused from word to word.
     QString m_lower; ///< the current word lower-cased
     QString m_group;
-    QString m_key;
     QString m_scratch;
-    QList<int> m_slots;
-    QList<int> m_applied;       ///< the rules applied to the current word, as indexes in m_rules
-    QList<int> m_appliedPlaces; ///< the same as places in the list
-    QList<std::pair<int, QString>> m_phraseTests;
-    QList<DicStarKeyIndex::Hit> m_hits;
+    QString m_buffer;
+    std::vector<int> m_slots;
+    struct Candidate
+    {
+        int sortKey = 0;
+        int place = 0;
+        int id = 0;
+    };
+    std::vector<Candidate> m_candidates;
+    std::vector<QStringView> m_appliedLines; ///< the lines of the rules applied to the current word
+    std::vector<int> m_appliedPlaces;        ///< the same as places in the list
+    std::vector<PhraseTest> m_phraseTests;
+    std::vector<DicStarKeyIndex::Hit> m_hits;
 };
 
 } // namespace vocitor::dictionaries

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace vocitor::dictionaries {
 
 /// Stands in the word list for a line break.
@@ -24,6 +26,11 @@ QStringList SplitWords(QStringView text);
 /// The words joined again: every word after a blank, a glued word (its mark dropped) straight after the
 /// text before it, and a line-break mark as CR LF (as the very first entry, as nothing).
 QString JoinWords(const QStringList& words);
+
+/// SplitWords() as views of the text; the line-break marks are views of a mark that lives for the program.
+std::vector<QStringView> SplitWordViews(QStringView text);
+/// JoinWords() of views.
+QString JoinWordViews(const std::vector<QStringView>& words);
 
 /// The keys of the table a word may concern, in the order the engine tries them: first the stretches of
 /// the word that hold its core (the word without punctuation at its ends), longest first and then from

@@ -7,26 +7,32 @@ namespace vocitor::dictionaries {
 bool MatchTemplate(QStringView group, QStringView templ)
 {
     // A template always fits itself; most groups that reach here are the very word of a rule.
-    if (group == templ) return true;
+    if (sameText(group, templ)) return true;
     if (group.startsWith(u'$')) {
         group = group.sliced(1);
         if (!templ.isEmpty()) templ = templ.sliced(1);
     }
-    const qsizetype firstStar = templ.indexOf(u'*');
-    const QStringView first = firstStar < 0 ? templ : templ.first(firstStar);
-    if (!first.isEmpty()) {
-        const qsizetype at = group.indexOf(first);
+    const char16_t* const chars = templ.utf16();
+    const qsizetype size = templ.size();
+    const auto nextStar = [chars, size](qsizetype from) {
+        while (from < size && chars[from] != u'*')
+            ++from;
+        return from;
+    };
+    const qsizetype firstStar = nextStar(0);
+    QStringView piece = templ.first(firstStar);
+    qsizetype from = 0;
+    if (!piece.isEmpty()) {
+        const qsizetype at = indexOfIn(group, piece);
         if (at < 0 || !isPunctuationOnly(group.first(at))) return false;
+        from = at + piece.size();
     }
     // Every piece between stars in turn, each after the one before.
-    qsizetype from = 0;
-    QStringView piece;
-    for (qsizetype start = 0; start <= templ.size();) {
-        qsizetype end = templ.indexOf(u'*', start);
-        if (end < 0) end = templ.size();
+    for (qsizetype start = firstStar + 1; start <= size;) {
+        const qsizetype end = nextStar(start);
         piece = templ.sliced(start, end - start);
         if (!piece.isEmpty()) {
-            const qsizetype at = group.indexOf(piece, from);
+            const qsizetype at = indexOfIn(group, piece, from);
             if (at < 0) return false;
             from = at + piece.size();
         }
@@ -34,7 +40,7 @@ bool MatchTemplate(QStringView group, QStringView templ)
     }
     const QStringView last = piece;
     if (last.isEmpty()) return true;
-    const qsizetype at = group.lastIndexOf(last);
+    const qsizetype at = lastIndexOfIn(group, last);
     return isPunctuationOnly(group.sliced(at + last.size()));
 }
 
