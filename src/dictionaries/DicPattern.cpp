@@ -178,7 +178,7 @@ const LowerCaseTable& lowerCaseTable()
 
 void lowerCasedInto(QStringView text, QString& out)
 {
-    const LowerCaseTable& table = lowerCaseTable();
+    static const LowerCaseTable& table = lowerCaseTable();
     out.resize(text.size());
     char16_t* to = reinterpret_cast<char16_t*>(out.data());
     const char16_t* from = text.utf16();
@@ -190,6 +190,21 @@ void lowerCasedInto(QStringView text, QString& out)
         }
         to[i] = table[c];
     }
+}
+
+bool keepsLowerCase(QStringView text)
+{
+    static const LowerCaseTable& table = lowerCaseTable();
+    for (const QChar unit : text) {
+        const char16_t c = unit.unicode();
+        if (c >= LowerCaseTable::kSize) {
+            QString lowered;
+            lowerCasedInto(text, lowered);
+            return sameText(lowered, text);
+        }
+        if (table[c] != c) return false;
+    }
+    return true;
 }
 
 char16_t lowerCasedUnit(char16_t c)

@@ -46,6 +46,8 @@ QStringList alignedReplacementWords(const QList<QStringView>& patternWords, QStr
 /// `out` becomes the text lower-cased as common::lowerCased() does it, in out's own storage: rule engines
 /// lower-case every word they look at, and mostly Russian or Latin letters, which need no table lookup.
 void lowerCasedInto(QStringView text, QString& out);
+/// Whether lowerCasedInto() would leave the text as it is.
+bool keepsLowerCase(QStringView text);
 /// One code unit that is not a surrogate, lower-cased as lowerCasedInto() does it.
 char16_t lowerCasedUnit(char16_t c);
 

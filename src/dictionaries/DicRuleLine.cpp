@@ -21,6 +21,8 @@ qsizetype DicRuleLine::findSeparator(QStringView line, Separators separators, qs
     const bool words = separators == Separators::Words;
     for (qsizetype i = 0; i < line.size(); ++i) {
         const char16_t c = line[i].unicode();
+        // Letters and most other characters lie above all three separators.
+        if (c > u'=') continue;
         if (c == u'\u0006' && control < 0) {
             control = i;
             if (words) break;

@@ -118,23 +118,29 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList) : m_ruleList(ruleList)
         const QStringView left = line.first(separator);
         const QStringView pattern = trimmedRulePart(left);
         const bool caseSensitive = line.front() == u'$';
-        if (pattern.isEmpty() || pattern == u"*") continue;
+        if (pattern.isEmpty() || (pattern.size() == 1 && pattern[0] == u'*')) continue;
         // With the "$" gone nothing would be left to compare, and the rule would hit every word.
         if (caseSensitive && (pattern == u"$" || pattern == u"$*")) continue;
 
-        bool stars = false;
+        qsizetype stars = 0;
+        qsizetype blanks = 0;
         qsizetype wordEnd = -1;
         for (qsizetype i = 0; i < pattern.size(); ++i) {
             const char16_t c = pattern[i].unicode();
-            if (c == u'*')
-                stars = true;
-            else if (wordEnd < 0 && common::isBlank(c))
-                wordEnd = i;
+            if (c > u'*') continue;
+            if (c == u'*') {
+                ++stars;
+            } else if (common::isBlank(c)) {
+                ++blanks;
+                if (wordEnd < 0) wordEnd = i;
+            }
         }
         if (stars) m_starRules = true;
         if (pattern.size() > 1 && pattern[0] == u'$' && pattern[1] != u'$') m_caseSensitiveRules = true;
+        // Most rule lines are written in lower case already.
+        const bool lowerAlready = caseSensitive || keepsLowerCase(left);
         QStringView key = pattern.first(wordEnd < 0 ? pattern.size() : wordEnd);
-        if (!caseSensitive) {
+        if (!lowerAlready) {
             lowerCasedInto(key, loweredKey);
             key = loweredKey;
         }
@@ -145,7 +151,7 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList) : m_ruleList(ruleList)
         // The rule as the engine reads it (see DicRuleLine): the pattern part lower-cased unless the rule
         // is case-sensitive.
         QStringView ruleLine = line;
-        if (!caseSensitive) {
+        if (!lowerAlready) {
             lowerCasedInto(left, lowered);
             if (!sameText(lowered, left)) {
                 lowered.append(line.sliced(separator));
@@ -158,7 +164,16 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList) : m_ruleList(ruleList)
         if (stars && isStarsAndBlanks(rulePattern)) flags |= kStarsOnly;
         // Weighed as written in the file, with the "#" of an escape.
         const qsizetype escape = line.data() - fileLine.data();
-        const int weight = DicPatternWeight(trimmedRulePart(fileLine.first(separator + escape)));
+        // DicPatternWeight() without reading the pattern again when the line has no escape.
+        int weight = 0;
+        if (escape == 0) {
+            qsizetype w = pattern.size();
+            if (stars + blanks != pattern.size())
+                w -= stars + (pattern[0] == u'$' || pattern.startsWith(u"##"));
+            weight = int(std::clamp<qsizetype>(w, 0, 999));
+        } else {
+            weight = DicPatternWeight(trimmedRulePart(fileLine.first(separator + escape)));
+        }
         if (13 + listLine.size() - (line.data() - listLine.data()) <= kLongestItem) flags |= kApplicable;
         quint32 wordCount = 1;
         int endCharacter = -1;
@@ -174,8 +189,10 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList) : m_ruleList(ruleList)
             if (stars && isStarsAndBlanks(single)) flags |= kSingleStarsOnly;
             kind = dicWordKind(single);
             core = dicWordCore(single);
-            lowerCasedInto(core, lowerCore);
-            if (!sameText(lowerCore, core)) flags |= kOwnLowerCore;
+            if (!keepsLowerCase(core)) {
+                lowerCasedInto(core, lowerCore);
+                flags |= kOwnLowerCore;
+            }
         }
 
         RuleUnderway& rule = rules.emplace_back();
