@@ -5,6 +5,10 @@
 
 #include <algorithm>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace vocitor::dictionaries {
 
 using common::isBlank;
@@ -55,6 +59,40 @@ qsizetype indexOfIn(QStringView text, QStringView piece, qsizetype from)
         if (t[i] == first && std::equal(p + 1, p + m, t + i + 1)) return i;
     }
     return -1;
+}
+
+qsizetype indexOfInText(QStringView text, QStringView piece, qsizetype from)
+{
+#ifdef __SSE2__
+    const qsizetype n = text.size();
+    const qsizetype m = piece.size();
+    if (m < 2 || from < 0) return text.indexOf(piece, from);
+    if (m + from > n) return -1;
+    const char16_t* t = text.utf16();
+    const char16_t* p = piece.utf16();
+    const __m128i first = _mm_set1_epi16(short(p[0]));
+    const __m128i last = _mm_set1_epi16(short(p[m - 1]));
+    qsizetype i = from;
+    // Eight places i .. i + 7 at a time, each by its first and its last character.
+    for (; i + 7 + m <= n; i += 8) {
+        const __m128i starts = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i));
+        const __m128i ends = _mm_loadu_si128(reinterpret_cast<const __m128i*>(t + i + m - 1));
+        unsigned mask = unsigned(
+            _mm_movemask_epi8(_mm_and_si128(_mm_cmpeq_epi16(starts, first), _mm_cmpeq_epi16(ends, last))));
+        while (mask != 0) {
+            const int bit = __builtin_ctz(mask);
+            const qsizetype at = i + bit / 2;
+            if (std::equal(p + 1, p + m - 1, t + at + 1)) return at;
+            mask &= ~(3u << bit);
+        }
+    }
+    for (; i + m <= n; ++i) {
+        if (t[i] == p[0] && t[i + m - 1] == p[m - 1] && std::equal(p + 1, p + m - 1, t + i + 1)) return i;
+    }
+    return -1;
+#else
+    return text.indexOf(piece, from);
+#endif
 }
 
 qsizetype lastIndexOfIn(QStringView text, QStringView piece)

@@ -62,6 +62,9 @@ inline bool sameText(QStringView a, QStringView b)
 qsizetype indexOfIn(QStringView text, QStringView piece, qsizetype from = 0);
 qsizetype lastIndexOfIn(QStringView text, QStringView piece);
 
+/// QStringView::indexOf() for long texts: two characters of the piece are compared at eight places at once.
+qsizetype indexOfInText(QStringView text, QStringView piece, qsizetype from);
+
 bool isPunctuationOnly(QStringView text);
 /// The text without the punctuation at its start and at its end.
 QStringView withoutOuterPunctuation(QStringView text);

@@ -107,7 +107,7 @@ qsizetype ReplaceBounded(QString& text, QString& lower, QStringView core, QStrin
     const QStringView haystack = caseSensitive ? text : lower;
     Rewrite rewrite(text, lower);
     qsizetype from = 0;
-    for (qsizetype at; (at = haystack.indexOf(needle, from)) >= 0;) {
+    for (qsizetype at; (at = indexOfInText(haystack, needle, from)) >= 0;) {
         const qsizetype end = at + needle.size();
         from = end;
         bool fits = true;
@@ -143,7 +143,7 @@ qsizetype ReplacePhrase(QString& text, QString& lower, QStringView bare, QString
     Rewrite rewrite(text, lower);
     QList<std::pair<qsizetype, qsizetype>> spans; // the text words of a match, [start, end)
     qsizetype from = 0;
-    for (qsizetype at; (at = haystack.indexOf(first, from)) >= 0;) {
+    for (qsizetype at; (at = indexOfInText(haystack, first, from)) >= 0;) {
         const qsizetype coreEnd = at + first.size();
         from = coreEnd;
         const bool startFits = firstKind == DicWordKind::Suffix || firstKind == DicWordKind::Infix ||
