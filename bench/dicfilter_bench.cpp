@@ -370,6 +370,49 @@ void checkRandom(CheckFile& out, int count)
     }
 }
 
+// Phrase rules among words that end in punctuation, begin with "$" or are line breaks, so that every way a
+// group of words can end is met.
+void checkPhrases(CheckFile& out, int count)
+{
+    Generator g(4242);
+    const QStringList stems{"кот", "Кот", "пёс", "ab", "AB", "$кот", "*", "к*", "*т", "*о*", "—", ",", "$"};
+    const QStringList ends{"", "", "", ",", ".", "!", "»", "\u00AD", ",,", "\u0001", "*", "т", "$"};
+    auto word = [&] {
+        QString w = stems.at(g.below(unsigned(stems.size())));
+        if (g.below(3) == 0) w += stems.at(g.below(unsigned(stems.size())));
+        return w + ends.at(g.below(unsigned(ends.size())));
+    };
+    for (int c = 0; c < count; ++c) {
+        QStringList dic;
+        const unsigned rules = 1 + g.below(6);
+        for (unsigned r = 0; r < rules; ++r) {
+            QString pattern = word();
+            const unsigned more = 1 + g.below(3);
+            for (unsigned i = 0; i < more; ++i)
+                pattern += u' ' + word();
+            if (g.below(4) == 0) pattern.prepend(u'$');
+            dic << pattern + u'=' + (g.below(3) == 0 ? QString() : word() + u' ' + word());
+        }
+        QString text;
+        const unsigned words = 1 + g.below(30);
+        for (unsigned i = 0; i < words; ++i) {
+            if (g.below(2) == 0) {
+                // A rule's own words, stars and "$" taken away or not, the last one's end changed or not.
+                QString copy = dic.at(g.below(unsigned(dic.size()))).section(u'=', 0, 0);
+                if (g.below(2) == 0) copy.remove(u'*');
+                if (g.below(2) == 0) copy.remove(u'$');
+                if (g.below(3) == 0) copy += ends.at(g.below(unsigned(ends.size())));
+                if (g.below(4) == 0) copy = copy.toUpper();
+                text += copy;
+            } else {
+                text += word();
+            }
+            text += g.below(8) == 0 ? QStringLiteral("\r\n") : QStringLiteral(" ");
+        }
+        checkEngines(out, QStringLiteral("phrases %1").arg(c), text, dic, false, false);
+    }
+}
+
 void writeChecks(const QString& path)
 {
     CheckFile out(path);
@@ -443,6 +486,7 @@ void writeChecks(const QString& path)
     checkEngines(out, QStringLiteral("star rules part"), cased.left(60'000), stars, false, true);
 
     checkRandom(out, 3000);
+    checkPhrases(out, 2000);
 }
 
 } // namespace
