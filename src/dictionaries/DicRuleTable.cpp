@@ -125,6 +125,7 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList) : m_ruleList(ruleList)
         qsizetype stars = 0;
         qsizetype blanks = 0;
         qsizetype wordEnd = -1;
+        qsizetype firstSeparator = -1; // of the table of the rule language, U+0003
         for (qsizetype i = 0; i < pattern.size(); ++i) {
             const char16_t c = pattern[i].unicode();
             if (c > u'*') continue;
@@ -133,6 +134,8 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList) : m_ruleList(ruleList)
             } else if (common::isBlank(c)) {
                 ++blanks;
                 if (wordEnd < 0) wordEnd = i;
+            } else if (c == common::RuleHashTable::kSeparator && firstSeparator < 0) {
+                firstSeparator = i;
             }
         }
         if (stars) m_starRules = true;
@@ -144,8 +147,9 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList) : m_ruleList(ruleList)
             lowerCasedInto(key, loweredKey);
             key = loweredKey;
         }
-        // The table of the rule language ends a key at U+0003: such a key could never be found.
-        if (key.contains(common::RuleHashTable::kSeparator)) continue;
+        // The table of the rule language ends a key at U+0003: such a key could never be found. (Lower-casing
+        // neither makes nor takes away a U+0003.)
+        if (firstSeparator >= 0 && firstSeparator < key.size()) continue;
         const int keyNumber = keyOf(key, hashOf(key));
 
         // The rule as the engine reads it (see DicRuleLine): the pattern part lower-cased unless the rule
@@ -169,7 +173,8 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList) : m_ruleList(ruleList)
         if (escape == 0) {
             qsizetype w = pattern.size();
             if (stars + blanks != pattern.size())
-                w -= stars + (pattern[0] == u'$' || pattern.startsWith(u"##"));
+                w -= stars +
+                     (pattern[0] == u'$' || (pattern.size() > 1 && pattern[0] == u'#' && pattern[1] == u'#'));
             weight = int(std::clamp<qsizetype>(w, 0, 999));
         } else {
             weight = DicPatternWeight(trimmedRulePart(fileLine.first(separator + escape)));
@@ -258,7 +263,7 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList) : m_ruleList(ruleList)
             m_dollarStarSlot = slot;
         else if (text == u"*")
             m_starSlot = slot;
-        else if (text.contains(u'*'))
+        else if (std::find(text.begin(), text.end(), u'*') != text.end())
             m_starKeys.add(text, slot);
     }
     for (KeyUnderway& key : keys)
