@@ -286,9 +286,10 @@ bool DicWordEngine::applyRulesAfresh(Words& words, qsizetype q, bool* phraseFitt
     m_appliedPlaces.clear();
     m_phraseTests.clear();
     bool any = false;
+    // m_lower follows the word through every rule applied.
+    lowerCasedInto(words[size_t(q)], m_lower);
     for (;;) {
         if (words[size_t(q)].isEmpty()) break;
-        lowerCasedInto(words[size_t(q)], m_lower);
         rulesFor(words[size_t(q)]);
         if (m_candidates.empty()) break;
         bool pass = false;
