@@ -114,8 +114,8 @@ void DicStarKeyIndex::file(QStringView core, Form form, int slot)
     }
 }
 
-void DicStarKeyIndex::hit(quint32 hash, const char16_t* chars, qsizetype start, qsizetype length, int mask,
-                          std::vector<Hit>* hits) const
+Q_ALWAYS_INLINE void DicStarKeyIndex::hit(quint32 hash, const char16_t* chars, qsizetype start,
+                                          qsizetype length, int mask, std::vector<Hit>* hits) const
 {
     if (!m_hashBits.has(hash >> 16)) return;
     const int index = node(hash, QStringView(chars + start, length));
