@@ -5,6 +5,7 @@
 #include "app/GlobalHotKeys.h"
 #include "app/MultilingvaController.h"
 #include "app/ReadingController.h"
+#include "app/RecordingController.h"
 #include "app/SearchController.h"
 #include "app/SecondaryWindows.h"
 #include "app/SettingsController.h"
@@ -181,6 +182,11 @@ int runApplication(int argc, char** argv)
     auto* reading = new ReadingController(form, *engine, *voices, *pipeline, *settings);
     new MultilingvaController(form, *voices, *settings);
     scripts->speakTab = [reading](int i, bool wait) { reading->WSpeak(i, wait); };
+    auto* recorder = new RecordingController(form, *voices, *pipeline, *settings);
+    recorder->openFilter = [documents] { return documents->openFilter(); };
+    scripts->recordTab = [recorder](int i, const QString& folder, int split) {
+        return recorder->WAudio(i, folder, split);
+    };
     createSecondaryWindows(&form);
     splash.reset();
 
@@ -214,8 +220,12 @@ int runApplication(int argc, char** argv)
         // With nothing to read, the work "/q" waits for is already over.
         if (cl.quitAuto && (cl.startReading || cl.startClipboardReading) && !form.Speak)
             QTimer::singleShot(0, &form, &QWidget::close);
+        if (cl.startRecording)
+            QTimer::singleShot(0, recorder, &RecordingController::startFromCommandLine);
     }
-    const int rc = app.exec();
+    int rc = app.exec();
+    if (rc == 0)
+        rc = recorder->exitCode();
     // Exit work: the hot keys go back to the system, the settings are saved while that is
     // allowed, and this run's own temporary files are deleted.
     hotKeys.unregisterAll();

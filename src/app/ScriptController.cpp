@@ -477,9 +477,8 @@ void ScriptController::WSpeak(int i, bool wait)
 
 bool ScriptController::WAudio(int i, const QString& folder, int split)
 {
-    Q_UNUSED(i);
-    Q_UNUSED(folder);
-    Q_UNUSED(split);
+    if (recordTab)
+        return recordTab(i, folder, split);
     scripting::notAvailable("WAudio", "audio recording");
     return false;
 }

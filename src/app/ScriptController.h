@@ -41,6 +41,8 @@ public:
     std::function<QString()> metaDictionary;
     /// Reads a tab aloud (`_WSpeak`); with `wait`, returns when the reading has ended.
     std::function<void(int i, bool wait)> speakTab;
+    /// Records tab `i` into `folder` for WAudio; returns whether a target folder was confirmed.
+    std::function<bool(int i, const QString& folder, int split)> recordTab;
 
     // ScriptEnvironment
     QString programFolder() const override;

@@ -506,6 +506,7 @@ void TForm1::StatusExecute()
     in.paused = Pause;
     in.modeIO = ModeIO;
     in.mSpeak = MSpeak;
+    in.recordingOutput = AudioName;
     in.hint = m_hint;
     for (const auto& contribute : m_statusContributors)
         contribute(in);
@@ -521,6 +522,14 @@ void TForm1::StatusExecute()
         emit progressChanged(*out.taskbarPercent);
     updateCommandStates();
     GoodMainFormCap();
+}
+
+void TForm1::showAudioProgress(int percent)
+{
+    const QString text = msg(u"Msg_Audio") + QLatin1Char('=') + QString::number(percent) + QLatin1Char('%');
+    m_panels[2]->setText(text);
+    m_appTitle = text;
+    emit progressChanged(percent);
 }
 
 void TForm1::addStatusContributor(std::function<void(StatusInput&)> contributor)

@@ -69,6 +69,13 @@ public:
     /// dictionary engines can watch it while they work.
     std::atomic_bool ExtraStop{false};
 
+    // Recording state (driven by the recording controller).
+    QString WaveFile;  ///< the wave file being recorded; empty when not recording
+    QString AudioName; ///< the audio file of the recording under way, or of the last one
+    /// Shows a recording's percentage ("Аудио=NN%") in status panel 2, the application title and the
+    /// taskbar.
+    void showAudioProgress(int percent);
+
     /// Stops a reading of the document (when the user clicks into the editor or another tab comes up);
     /// true when one was stopped. Set by the reading controller.
     std::function<bool()> StopDocumentReading;

@@ -1,0 +1,326 @@
+// Recording inside the main window: the state it leaves behind on every way out, the voice marker that
+// governs a recording from the caret, a stop in the middle, and batches that write only under free names.
+// Speech is espeak-ng's, the encoder the real lame; files are read with sox and ffprobe.
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include "app/DocumentCommands.h"
+#include "app/RecordingController.h"
+#include "app/SettingsController.h"
+#include "app/SpeechPipeline.h"
+#include "app/TForm1.h"
+#include "app/VoiceController.h"
+#include "app/core/TabLogic.h"
+#include "speech/EspeakEngine.h"
+#include "speech/tests/FfprobeTool.h"
+#include "speech/tests/SoxTool.h"
+#include "support/TestSupport.h"
+
+using namespace vocitor;
+using namespace vocitor::app;
+using namespace vocitor::speech::test;
+using testing::readFile;
+using testing::writeFile;
+using Answers = testing::ScopedAnswers;
+using Status = RecordingController::Outcome::Status;
+
+namespace {
+
+QByteArray document(const QString& text)
+{
+    return QByteArray("\xEF\xBB\xBF") + text.toUtf8();
+}
+
+/// The seconds of speech espeak-ng's command line makes of a text with a voice.
+double referenceSeconds(const QString& dir, const QString& text, const QString& voice,
+                        int wordsPerMinute = 175)
+{
+    const QString out = dir + QStringLiteral("/reference.wav");
+    QProcess espeak;
+    espeak.setStandardInputFile(QProcess::nullDevice());
+    espeak.start(QStringLiteral("espeak-ng"),
+                 {QStringLiteral("-v"), voice, QStringLiteral("-s"), QString::number(wordsPerMinute),
+                  QStringLiteral("-w"), out, text});
+    if (!espeak.waitForFinished(60000) || espeak.exitCode() != 0) return 0;
+    QString error;
+    const auto info = soxInfo(out, error);
+    QFile::remove(out);
+    return info ? info->seconds : 0;
+}
+
+} // namespace
+
+class RecordingControllerTest : public QObject
+{
+    Q_OBJECT
+private:
+    std::unique_ptr<QTemporaryDir> m_home;
+    QString m_folder;
+    std::unique_ptr<TForm1> m_form;
+    SettingsController* m_settings = nullptr;
+    VoiceController* m_voices = nullptr;
+    RecordingController* m_recorder = nullptr;
+
+    common::Prefs& prefs() { return m_settings->prefs(); }
+
+    /// Puts a text into tab 1 as the document `name` of the program folder.
+    QTextEdit* openText(const QString& text, const QString& name)
+    {
+        m_form->activateTab(0);
+        QTextEdit* edit = m_form->editor(1);
+        edit->setPlainText(text);
+        m_form->FNames[1] = m_folder + name;
+        m_form->sFileName = m_folder + name;
+        m_form->RichEdit = edit;
+        return edit;
+    }
+
+    /// Everything the recording changes is back to where reading and recording can start again.
+    void verifyIdle()
+    {
+        QCOMPARE(m_form->ModeIO, 0);
+        QVERIFY(!m_form->Speak);
+        QVERIFY(!m_form->Pause);
+        QVERIFY(!m_form->ExtraStop);
+        QVERIFY(!m_form->Basta);
+        QVERIFY(m_form->WaveFile.isEmpty());
+        QVERIFY(m_form->action(QStringLiteral("AMP3"))->isEnabled());
+        QVERIFY(m_form->action(QStringLiteral("ABatch"))->isEnabled());
+    }
+
+private slots:
+    void initTestCase() { qputenv("VOCITOR_AUDIO_OUTPUT", "null"); }
+
+    void init()
+    {
+        m_home.reset(new QTemporaryDir);
+        QVERIFY(m_home->isValid());
+        m_folder = m_home->path() + u'/';
+        m_form.reset(new TForm1(m_folder));
+        m_form->NTS = 16;
+        m_form->SetNumberOfTabs();
+        m_settings = new SettingsController(*m_form, m_folder + QStringLiteral("$.cfg"));
+        m_settings->GetOtherPrefs();
+        auto* documents = new DocumentCommands(*m_form, m_settings->prefs());
+        auto* engine = new speech::EspeakEngine(m_form.get());
+        m_voices = new VoiceController(*m_form, *engine);
+        m_voices->VoicesListCreate();
+        m_voices->SetVoiceFromStr(QStringLiteral("Russian"));
+        auto* pipeline = new SpeechPipeline(*m_form, *m_voices, *m_settings);
+        m_recorder = new RecordingController(*m_form, *m_voices, *pipeline, *m_settings);
+        m_recorder->openFilter = [documents] { return documents->openFilter(); };
+        prefs().AudioConverter = 0;
+        prefs().AudioTarget = false;
+    }
+    void cleanup() { m_form.reset(); }
+
+    void commandsAreAttached()
+    {
+        QVERIFY(m_form->hasHandler(QStringLiteral("AMP3")));
+        QVERIFY(m_form->hasHandler(QStringLiteral("ABatch")));
+        QCOMPARE(m_form->action(QStringLiteral("AMP3"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+    }
+
+    /// Recording a text with nothing to speak, or one the encoder refuses, leaves nothing stuck.
+    void everyWayOutLeavesTheProgramReady_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("converter");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("status");
+        QTest::newRow("one character") << "x" << 0 << 4 << int(Status::Nothing);
+        QTest::newRow("blanks only") << "   \r  " << 0 << 4 << int(Status::Nothing);
+        QTest::newRow("refused bit rate") << "Текст для записи." << 1 << 14 << int(Status::Refused);
+        QTest::newRow("failing encoder") << "Текст для записи." << 5 << 4 << int(Status::EncoderFailed);
+        QTest::newRow("recorded") << "Текст для записи." << 0 << 4 << int(Status::Done);
+    }
+    void everyWayOutLeavesTheProgramReady()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, converter);
+        QFETCH(int, item);
+        Answers answers;
+        prefs().AudioConverter = converter;
+        prefs().BRate = item;
+        prefs().Encoder = QStringLiteral("false");
+        prefs().AllPar = QStringLiteral("%1 %2");
+        prefs().AudioType = QStringLiteral("mp3");
+        openText(text, QStringLiteral("t.txt"));
+        // A stop asked for before the recording belongs to something else.
+        m_form->ExtraStop = true;
+        m_form->action(QStringLiteral("AMP3"))->trigger();
+        QTEST(int(m_recorder->lastOutcome().status), "status");
+        verifyIdle();
+
+        // The program records again at once.
+        prefs().AudioConverter = 0;
+        openText(QStringLiteral("Вторая запись."), QStringLiteral("second.txt"));
+        m_form->action(QStringLiteral("AMP3"))->trigger();
+        QCOMPARE(m_recorder->lastOutcome().status, Status::Done);
+        QString error;
+        QVERIFY2(soxInfo(m_folder + QStringLiteral("second.wav"), error), qPrintable(error));
+        verifyIdle();
+    }
+
+    /// From the caret, the voice marker in force there speaks the rest, as reading does.
+    void recordingFromTheCaretTakesTheGoverningVoice()
+    {
+        Answers answers;
+        prefs().Multilingva = true;
+        prefs().AudioFromTop = false;
+        const QString english = QStringLiteral("two three four five six seven eight.");
+        const QString text =
+            QStringLiteral("{{Russian}}Привет, друзья. {{English (Great Britain),5}}one ") + english;
+        QTextEdit* edit = openText(text, QStringLiteral("marked.txt"));
+        QTextCursor c = edit->textCursor();
+        c.setPosition(int(text.indexOf(QStringLiteral("two"))));
+        edit->setTextCursor(c);
+        QCOMPARE(m_voices->engine().voice().name, QStringLiteral("Russian"));
+        m_recorder->MakeMP3(QStringLiteral("?"), -1);
+        QCOMPARE(m_recorder->lastOutcome().status, Status::Done);
+        QCOMPARE(m_voices->engine().voice().name, QStringLiteral("English (Great Britain)"));
+
+        QString error;
+        const auto info = soxInfo(m_folder + QStringLiteral("marked.wav"), error);
+        QVERIFY2(info, qPrintable(error));
+        // Rate 5 is 175 * 3^0.5 = 303 words a minute.
+        const double inEnglish = referenceSeconds(m_home->path(), english, QStringLiteral("en-gb"), 303);
+        const double inRussian = referenceSeconds(m_home->path(), english, QStringLiteral("ru"), 175);
+        QVERIFY(inEnglish > 1 && inRussian > 1);
+        // Without the marker the words would be spoken as the Russian voice speaks them, at its rate.
+        QVERIFY2(qAbs(inRussian - inEnglish) > 0.1 * inEnglish, qPrintable(QString::number(inRussian)));
+        QVERIFY2(qAbs(info->seconds - inEnglish) < 0.02 * inEnglish,
+                 qPrintable(QStringLiteral("%1 s against %2 s").arg(info->seconds).arg(inEnglish)));
+    }
+
+    void aStopKeepsWhatWasSpokenAndConvertsIt()
+    {
+        Answers answers;
+        prefs().AudioConverter = 1;
+        prefs().BRate = 4;
+        prefs().BytesInFrag = 40; // one paragraph a fragment
+        QString text;
+        for (int i = 0; i < 40; ++i)
+            text += QStringLiteral("Абзац номер %1 длинной книги.\r").arg(i + 1);
+        openText(text, QStringLiteral("long.txt"));
+        // The stop comes while the fifth fragment is on its way, as F7 would.
+        int fragments = 0;
+        connect(m_form.get(), &TForm1::progressChanged, this, [&](int percent) {
+            if (percent > 0 && ++fragments == 5) m_form->ExtraStop = true;
+        });
+        m_form->action(QStringLiteral("AMP3"))->trigger();
+        QCOMPARE(m_recorder->lastOutcome().status, Status::Stopped);
+        verifyIdle();
+        QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("long.wav")));
+        QString error;
+        const auto info = probe(m_folder + QStringLiteral("long.mp3"), error);
+        QVERIFY2(info, qPrintable(error));
+        const double oneParagraph = referenceSeconds(
+            m_home->path(), QStringLiteral("Абзац номер 1 длинной книги."), QStringLiteral("ru"));
+        QVERIFY(oneParagraph > 1);
+        QVERIFY2(info->seconds > 2 * oneParagraph && info->seconds < 8 * oneParagraph,
+                 qPrintable(QString::number(info->seconds)));
+    }
+
+    /// A batch into another folder records each text from where it is, writes under names no file has yet,
+    /// and leaves the user's files and the texts as they were.
+    void batchNeverReplacesTheUsersFiles()
+    {
+        QDir().mkpath(m_folder + QStringLiteral("src"));
+        QDir().mkpath(m_folder + QStringLiteral("out"));
+        const QString a = m_folder + QStringLiteral("src/a.txt");
+        const QString b = m_folder + QStringLiteral("src/b.txt");
+        writeFile(a, document(QStringLiteral("Первый текст пакета.")));
+        writeFile(b, document(QStringLiteral("Второй текст пакета.")));
+        writeFile(m_folder + QStringLiteral("out/a.wav"), "the user's wave");
+        writeFile(m_folder + QStringLiteral("out/b.mp3"), "the user's mp3");
+        writeFile(m_folder + QStringLiteral("out/b.txt"), "the user's own b.txt");
+        prefs().AudioConverter = 1;
+        prefs().AudioTarget = true;
+        Answers answers(QStringLiteral("open = %1|%2\nfolder = %3out\n").arg(a, b, m_folder));
+        m_form->editor(StatisticsTab)->setPlainText(QStringLiteral("statistics"));
+        m_form->action(QStringLiteral("ABatch"))->trigger();
+        verifyIdle();
+
+        QCOMPARE(QDir(m_folder + QStringLiteral("out")).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"a (2).mp3", "a.wav", "b (2).mp3", "b.mp3", "b.txt"}));
+        QCOMPARE(readFile(m_folder + QStringLiteral("out/a.wav")), QByteArray("the user's wave"));
+        QCOMPARE(readFile(m_folder + QStringLiteral("out/b.mp3")), QByteArray("the user's mp3"));
+        QCOMPARE(readFile(m_folder + QStringLiteral("out/b.txt")), QByteArray("the user's own b.txt"));
+        QCOMPARE(QDir(m_folder + QStringLiteral("src")).entryList(QDir::Files, QDir::Name),
+                 (QStringList{"a.txt", "b.txt"}));
+        QCOMPARE(readFile(a), document(QStringLiteral("Первый текст пакета.")));
+        for (const char* name : {"out/a (2).mp3", "out/b (2).mp3"}) {
+            QString error;
+            const auto info = probe(m_folder + QLatin1String(name), error);
+            QVERIFY2(info && info->codec == u"mp3" && info->seconds > 1, qPrintable(error));
+        }
+        // The batch worked in tab 16 and leaves it empty.
+        QVERIFY(m_form->editor(StatisticsTab)->document()->isEmpty());
+        QVERIFY(m_form->FNames[StatisticsTab].isEmpty());
+    }
+
+    void batchBesideTheTexts()
+    {
+        const QString a = m_folder + QStringLiteral("a.txt");
+        writeFile(a, document(QStringLiteral("Текст рядом с записью.")));
+        prefs().AudioConverter = 2;
+        Answers answers(QStringLiteral("open = %1\n").arg(a));
+        m_recorder->ABatchMP3Execute();
+        QString error;
+        const auto info = probe(m_folder + QStringLiteral("a.ogg"), error);
+        QVERIFY2(info && info->codec == u"vorbis", qPrintable(error));
+        QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("a.wav")));
+        QVERIFY(answers.texts(QStringLiteral("folder")).isEmpty());
+    }
+
+    void cancelledFolderPromptRecordsNothing()
+    {
+        prefs().AudioTarget = true;
+        prefs().InitDirForAudio = m_folder;
+        Answers answers(QStringLiteral("folder = cancel\n"));
+        openText(QStringLiteral("Текст, который не будет записан."), QStringLiteral("t.txt"));
+        QVERIFY(!m_recorder->MakeMP3(QStringLiteral("?"), -1));
+        QVERIFY(!m_recorder->AudioTargetFolderConfirm);
+        QCOMPARE(QDir(m_folder).entryList(QDir::Files), QStringList());
+        // The prompt names the last folder under its title, and opens there.
+        QStringList prompts;
+        for (const auto& entry : answers.interaction().log())
+            if (entry.kind == u"folder") prompts << entry.title + u'|' + entry.text;
+        QCOMPARE(prompts, QStringList{QStringLiteral("Выберите, куда поместить результат:\n") + m_folder +
+                                      u'|' + m_folder});
+        verifyIdle();
+    }
+
+    void textFromTheCaret_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<int>("caret");
+        QTest::addColumn<bool>("multilingva");
+        QTest::addColumn<QString>("expected");
+        const QString marked = QStringLiteral("{{English}}Hello world {{Russian}}Привет");
+        QTest::newRow("no markers") << "abc def" << 4 << true << "def";
+        QTest::newRow("governing marker in front")
+            << marked << 17 << true << "{{English}}world {{Russian}}Привет";
+        QTest::newRow("inside a marker") << marked << 25 << true << "{{Russian}}Привет";
+        QTest::newRow("markers off") << marked << 17 << false << "world {{Russian}}Привет";
+        QTest::newRow("from the top") << marked << 0 << true << marked;
+        QTest::newRow("a lone brace") << "a { b c" << 4 << true << "b c";
+    }
+    void textFromTheCaret()
+    {
+        QFETCH(QString, raw);
+        QFETCH(int, caret);
+        QFETCH(bool, multilingva);
+        QTEST(RecordingController::textFromCaret(raw, caret, multilingva), "expected");
+    }
+};
+
+QTEST_MAIN(RecordingControllerTest)
+#include "tst_recordingcontroller.moc"
