@@ -4,7 +4,7 @@
 // dictionary set (data/sample/dic). Prints the best of several runs as wall-clock and as processor time of
 // the child processes, and the ratios. Targets: at most 1.15 without dictionaries, 1.3 with them.
 //
-//   cmake --build build/dev --target recording_bench && build/dev/bench/recording_bench [runs]
+//   cmake --build build/dev --target recording_bench && build/dev/bench/recording_bench [runs] [--wav-only]
 
 #include "speech/EspeakEngine.h"
 
@@ -108,6 +108,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int runs = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
+    const bool wavOnly = argc > 2 && QString::fromLocal8Bit(argv[2]) == u"--wav-only";
     qputenv("VOCITOR_AUDIO_OUTPUT", "null");
 
     int russian = -1;
@@ -163,11 +164,14 @@ int main(int argc, char** argv)
              {QStringLiteral("-v"), QStringLiteral("ru"), QStringLiteral("-f"), plain, QStringLiteral("-w"),
               wav}}};
         keepBest(bareWav, runChain(espeak, system));
-        keepBest(bareMp3, runChain(espeak + QList<QPair<QString, QStringList>>{{QStringLiteral("lame"),
-                                                                                lameArgs.split(u' ') +
-                                                                                    QStringList{wav, mp3}}},
-                                   system));
+        if (!wavOnly)
+            keepBest(bareMp3,
+                     runChain(espeak +
+                                  QList<QPair<QString, QStringList>>{
+                                      {QStringLiteral("lame"), lameArgs.split(u' ') + QStringList{wav, mp3}}},
+                              system));
         for (int i = 0; i < setups.size(); ++i) {
+            if (wavOnly && setups[i].mp3) continue;
             const QString home = dir.filePath(QStringLiteral("home%1").arg(i));
             QFile::remove(home + QStringLiteral("/book.wav"));
             QFile::remove(home + QStringLiteral("/book.mp3"));
@@ -194,9 +198,11 @@ int main(int argc, char** argv)
                 int(book.size()), runs);
     std::printf("  espeak-ng -f book.txt -w book.wav                        %9.1f  %9.1f\n", bareWav.wallMs,
                 bareWav.cpuMs);
-    std::printf("  espeak-ng ... && lame %s book.wav book.mp3          %9.1f  %9.1f\n", qPrintable(lameArgs),
-                bareMp3.wallMs, bareMp3.cpuMs);
+    if (!wavOnly)
+        std::printf("  espeak-ng ... && lame %s book.wav book.mp3          %9.1f  %9.1f\n",
+                    qPrintable(lameArgs), bareMp3.wallMs, bareMp3.cpuMs);
     for (const Setup& s : setups) {
+        if (wavOnly && s.mp3) continue;
         const Timing& reference = s.mp3 ? bareMp3 : bareWav;
         std::printf("  %-40s %9.1f  %9.1f   ratio %.3f (cpu %.3f), target %.2f%s\n", s.name, s.best.wallMs,
                     s.best.cpuMs, s.best.wallMs / reference.wallMs, s.best.cpuMs / reference.cpuMs,

@@ -5,12 +5,15 @@
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QLabel>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QTimer>
 
 #include "app/DocumentCommands.h"
+#include "app/ReadingController.h"
 #include "app/RecordingController.h"
 #include "app/SettingsController.h"
 #include "app/SpeechPipeline.h"
@@ -113,6 +116,7 @@ private slots:
         m_voices->VoicesListCreate();
         m_voices->SetVoiceFromStr(QStringLiteral("Russian"));
         auto* pipeline = new SpeechPipeline(*m_form, *m_voices, *m_settings);
+        new ReadingController(*m_form, *engine, *m_voices, *pipeline, *m_settings);
         m_recorder = new RecordingController(*m_form, *m_voices, *pipeline, *m_settings);
         m_recorder->openFilter = [documents] { return documents->openFilter(); };
         prefs().AudioConverter = 0;
@@ -209,10 +213,14 @@ private slots:
         for (int i = 0; i < 40; ++i)
             text += QStringLiteral("Абзац номер %1 длинной книги.\r").arg(i + 1);
         openText(text, QStringLiteral("long.txt"));
-        // The stop comes while the fifth fragment is on its way, as F7 would.
+        // F7 while the fifth fragment is on its way.
         int fragments = 0;
         connect(m_form.get(), &TForm1::progressChanged, this, [&](int percent) {
-            if (percent > 0 && ++fragments == 5) m_form->ExtraStop = true;
+            if (percent > 0 && ++fragments == 5) {
+                QAction* stop = m_form->action(QStringLiteral("AStop"));
+                QVERIFY(stop->isEnabled());
+                stop->trigger();
+            }
         });
         m_form->action(QStringLiteral("AMP3"))->trigger();
         QCOMPARE(m_recorder->lastOutcome().status, Status::Stopped);
@@ -226,6 +234,46 @@ private slots:
         QVERIFY(oneParagraph > 1);
         QVERIFY2(info->seconds > 2 * oneParagraph && info->seconds < 8 * oneParagraph,
                  qPrintable(QString::number(info->seconds)));
+    }
+
+    /// While recording, the status shows the file being made and the percentage of fragments spoken; while
+    /// the encoder works, that it works; afterwards what was there before.
+    void statusWhileRecording()
+    {
+        Answers answers;
+        prefs().AudioConverter = 5;
+        prefs().Encoder = QStringLiteral("sh");
+        prefs().AllPar = QStringLiteral("-c \"sleep 0.3; cp $0 $1\" %1 %2");
+        prefs().AudioType = QStringLiteral("snd");
+        prefs().BytesInFrag = 40;
+        openText(QStringLiteral("Первый абзац этого текста.\rВторой абзац этого текста.\rТретий абзац этого "
+                                "текста.\rЧетвёртый абзац этого текста."),
+                 QStringLiteral("status.txt"));
+        QLabel* panel2 = m_form->findChild<QLabel*>(QStringLiteral("StatusPanel2"));
+        QLabel* panel3 = m_form->findChild<QLabel*>(QStringLiteral("StatusPanel3"));
+        QVERIFY(panel2 && panel3);
+        QStringList progress, outputs, encoding;
+        connect(m_form.get(), &TForm1::progressChanged, this, [&](int percent) {
+            if (percent > 0) progress << panel2->text() + u'|' + m_form->applicationTitle();
+            outputs << panel3->text();
+        });
+        QTimer sampler;
+        connect(&sampler, &QTimer::timeout, this, [&] {
+            if (m_form->ModeIO == 1 && !encoding.contains(panel3->text())) encoding << panel3->text();
+        });
+        sampler.start(20);
+        m_form->action(QStringLiteral("AMP3"))->trigger();
+        sampler.stop();
+        QCOMPARE(m_recorder->lastOutcome().status, Status::Done);
+        QCOMPARE(progress, (QStringList{"Аудио=25%|Аудио=25%", "Аудио=50%|Аудио=50%", "Аудио=75%|Аудио=75%",
+                                        "Аудио=100%|Аудио=100%"}));
+        QVERIFY2(outputs.contains(m_folder + QStringLiteral("status.snd")), qPrintable(outputs.join(u',')));
+        QVERIFY2(encoding.contains(QStringLiteral("РАБОТАЕТ АУДИО-КОНВЕРТЕР. ЖДИТЕ...")),
+                 qPrintable(encoding.join(u',')));
+        QVERIFY(panel3->text() != QStringLiteral("РАБОТАЕТ АУДИО-КОНВЕРТЕР. ЖДИТЕ..."));
+        QVERIFY(QFileInfo(m_folder + QStringLiteral("status.snd")).size() > 1000);
+        QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("status.wav")));
+        verifyIdle();
     }
 
     /// A batch into another folder records each text from where it is, writes under names no file has yet,
