@@ -95,6 +95,9 @@ private:
         QVERIFY(m_form->WaveFile.isEmpty());
         QVERIFY(m_form->action(QStringLiteral("AMP3"))->isEnabled());
         QVERIFY(m_form->action(QStringLiteral("ABatch"))->isEnabled());
+        // Reading can start again.
+        QVERIFY(m_form->action(QStringLiteral("ASpeak"))->isEnabled());
+        QVERIFY(m_form->action(QStringLiteral("ALineSpeak"))->isEnabled());
     }
 
 private slots:
