@@ -156,11 +156,20 @@ void TFR::buildFindPage()
 
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Что"), page.pattern);
+    layOutSearchPage(page, Page::Find, "Find", fields, {findNext, calc, m_allMatches}, {esc, toLib, lib},
+                     QStringLiteral("Найти"));
+}
+
+void TFR::layOutSearchPage(PageWidgets& page, Page id, const char* prefix, QFormLayout* fields,
+                           const QList<QPushButton*>& actions, const std::array<QPushButton*, 3>& escAndLibrary,
+                           const QString& title)
+{
+    const auto [esc, toLib, lib] = escAndLibrary;
     auto* left = new QVBoxLayout;
     left->addLayout(fields);
-    left->addWidget(buildOptions(page, "Find", true));
+    left->addWidget(buildOptions(page, prefix, true));
     auto* right = new QVBoxLayout;
-    for (QPushButton* b : {findNext, calc, m_allMatches})
+    for (QPushButton* b : actions)
         right->addWidget(b);
     right->addStretch();
     right->addWidget(esc);
@@ -171,11 +180,11 @@ void TFR::buildFindPage()
     auto* layout = new QHBoxLayout(page.sheet);
     layout->addLayout(left, 1);
     layout->addLayout(right);
-    m_tabs->addTab(page.sheet, QStringLiteral("Найти"));
-    connect(page.modes, &QButtonGroup::idToggled, this, [this](int, bool on) {
-        if (on) modeChanged(Page::Find);
+    m_tabs->addTab(page.sheet, title);
+    connect(page.modes, &QButtonGroup::idToggled, this, [this, id](int, bool on) {
+        if (on) modeChanged(id);
     });
-    modeChanged(Page::Find);
+    modeChanged(id);
 }
 
 void TFR::buildReplacePage()
@@ -205,26 +214,8 @@ void TFR::buildReplacePage()
     auto* fields = new QFormLayout;
     fields->addRow(QStringLiteral("Что"), page.pattern);
     fields->addRow(QStringLiteral("Чем"), page.replacement);
-    auto* left = new QVBoxLayout;
-    left->addLayout(fields);
-    left->addWidget(buildOptions(page, "Repl", true));
-    auto* right = new QVBoxLayout;
-    for (QPushButton* b : {findNext, repl, replAll})
-        right->addWidget(b);
-    right->addStretch();
-    right->addWidget(esc);
-    auto* libRow = new QHBoxLayout;
-    libRow->addWidget(toLib);
-    libRow->addWidget(lib);
-    right->addLayout(libRow);
-    auto* layout = new QHBoxLayout(page.sheet);
-    layout->addLayout(left, 1);
-    layout->addLayout(right);
-    m_tabs->addTab(page.sheet, QStringLiteral("Заменить"));
-    connect(page.modes, &QButtonGroup::idToggled, this, [this](int, bool on) {
-        if (on) modeChanged(Page::Replace);
-    });
-    modeChanged(Page::Replace);
+    layOutSearchPage(page, Page::Replace, "Repl", fields, {findNext, repl, replAll}, {esc, toLib, lib},
+                     QStringLiteral("Заменить"));
 }
 
 void TFR::buildLibrarianPage()
