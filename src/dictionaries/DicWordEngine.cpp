@@ -299,8 +299,10 @@ bool DicWordEngine::applyRulesAfresh(Words& words, qsizetype q, bool* phraseFitt
             if (current.phrase) m_phraseTests.push_back({candidate.id, words[size_t(q)]});
             if (!matches(words[size_t(q)], words, q, current)) continue;
             if (current.phrase) *phraseFitted = true;
+            // A rule is skipped when its line is part of a line applied before, not only the same line:
+            // stress dictionaries pair "*X=Y" with "X=Y", and the word must not get Y twice.
             if (std::find_if(m_appliedLines.begin(), m_appliedLines.end(), [&](QStringView line) {
-                    return sameText(line, current.line);
+                    return line.contains(current.line);
                 }) != m_appliedLines.end())
                 continue;
             apply(words, q, current);

@@ -86,7 +86,8 @@ QString JoinWordViews(const std::vector<QStringView>& words)
             word = word.sliced(1);
         else
             *out++ = u' ';
-        std::memcpy(out, word.utf16(), size_t(word.size()) * sizeof(char16_t));
+        // A word a rule emptied may have no characters at all, not even a place for them.
+        if (!word.isEmpty()) std::memcpy(out, word.utf16(), size_t(word.size()) * sizeof(char16_t));
         out += word.size();
     }
     text.truncate(out - begin);

@@ -102,7 +102,11 @@ private slots:
         QTest::newRow("a word that begins with $ keeps it") << QStringList{"*5*=пять"} << "$50"
                                                             << " $пять0" << true;
         QTest::newRow("a rule inside another applied rule's text") << QStringList{"*ок=ок!", "ок=ок!"} << "ок"
+                                                                   << " ок!" << true;
+        QTest::newRow("a rule around another applied rule's text") << QStringList{"ок=ок!", "*ок=ок!"} << "ок"
                                                                    << " ок!!" << true;
+        QTest::newRow("a suffix rule empties the whole word") << QStringList{"*i="} << "i"
+                                                              << " " << true;
         QTest::newRow("sort prefixes are dropped")
             << QStringList{"992000000001" + sortKeyEnd + "кот пёс=друзья",
                            "996000000000" + sortKeyEnd + "#кот=x"}

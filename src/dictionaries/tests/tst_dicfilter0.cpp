@@ -104,6 +104,9 @@ private slots:
                                                              << "кот кот" << true;
         QTest::newRow("later rules see inserted text") << QStringList{"а=б", "б=в"} << "а"
                                                        << "в" << true;
+        // Each rule goes once over the whole text, so a second rule finds what the first one wrote.
+        QTest::newRow("a pair of a suffix and a word rule") << QStringList{"*ок=ок!", "ок=ок!"} << "ок"
+                                                            << "ок!!" << true;
         QTest::newRow("boundary after a replacement") << QStringList{"ко*=-"} << "коко"
                                                       << "--" << true;
         QTest::newRow("stars only") << QStringList{"***=звёзды"} << "а *** б **** в"
