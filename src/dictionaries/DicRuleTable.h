@@ -46,6 +46,8 @@ public:
     QString keyAt(int slot) const { return keyView(slot).toString(); }
     /// The number of keys.
     int size() const { return m_keyCount; }
+    /// Bytes the table takes beside its rule list.
+    qsizetype memoryBytes() const;
 
     /// The rules filed under the key of a slot, in list order: the first one, and the one after a rule of
     /// the slot (there are ruleCount()), as ids for rule().

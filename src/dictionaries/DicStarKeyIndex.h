@@ -32,6 +32,7 @@ public:
     /// take keys that lower-casing leaves as they are: no stretch would ever produce the others.
     void add(QStringView key, int slot);
     bool isEmpty() const { return m_nodes.empty(); }
+    qsizetype memoryBytes() const;
 
     /// Appends every star key made from a stretch of the word, in no particular order. `exact` is the word
     /// as written and `lower` the same word lower-cased; the "$" forms are looked for only when asked.

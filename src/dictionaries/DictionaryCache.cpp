@@ -39,16 +39,33 @@ QStringList DictionaryCache::load(const QString& set, const QString& kind, const
     const QStringList stamps = stampsOf(set, kind, dicFolder);
     {
         QMutexLocker lock(&m_mutex);
-        const auto it = m_entries.constFind(key);
-        if (it != m_entries.constEnd() && it->stamps == stamps) {
+        const auto it = m_entries.find(key);
+        if (it != m_entries.end() && it->stamps == stamps) {
             ++m_hits;
+            it->lastUse = ++m_uses;
             return it->lines;
         }
     }
     QStringList lines = LoadDictionarySet(set, kind, dicFolder, sortRules, hashed);
+    qsizetype bytes = lines.size() * qsizetype(sizeof(QString) + 32);
+    for (const QString& line : lines)
+        bytes += line.size() * 2;
     QMutexLocker lock(&m_mutex);
     ++m_misses;
-    m_entries.insert(key, Entry{stamps, lines});
+    if (const auto old = m_entries.constFind(key); old != m_entries.constEnd()) {
+        m_bytes -= old->bytes;
+        m_entries.erase(old);
+    }
+    // The sets used longest ago make room; the one loaded now stays whatever it takes.
+    m_bytes += bytes;
+    while (!m_entries.isEmpty() && m_bytes > m_memoryBudget) {
+        auto oldest = m_entries.begin();
+        for (auto it = m_entries.begin(); it != m_entries.end(); ++it)
+            if (it->lastUse < oldest->lastUse) oldest = it;
+        m_bytes -= oldest->bytes;
+        m_entries.erase(oldest);
+    }
+    m_entries.insert(key, Entry{stamps, lines, bytes, ++m_uses});
     return lines;
 }
 
@@ -56,6 +73,13 @@ void DictionaryCache::clear()
 {
     QMutexLocker lock(&m_mutex);
     m_entries.clear();
+    m_bytes = 0;
+}
+
+qsizetype DictionaryCache::bytes() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_bytes;
 }
 
 DictionaryCache& DictionaryCache::shared()

@@ -5,35 +5,90 @@
 #include "dictionaries/DictionarySet.h"
 #include "dictionaries/RexFilter.h"
 
-namespace vocitor::dictionaries {
+#include <algorithm>
 
-PronunciationFilter::PronunciationFilter(DictionaryCache& cache) : m_cache(cache) {}
+namespace vocitor::dictionaries {
+namespace {
+
+QString keyOf(const QString& kind, const PronunciationSettings& settings)
+{
+    return kind + u'\u0003' + settings.set + u'\u0003' + settings.dicFolder + u'\u0003'
+           + QChar(settings.sortRules ? u'1' : u'0');
+}
+
+// The lines' own bytes, with what a list spends on each.
+qsizetype linesBytes(const QStringList& lines)
+{
+    qsizetype bytes = lines.size() * qsizetype(sizeof(QString) + 32);
+    for (const QString& line : lines)
+        bytes += line.size() * 2;
+    return bytes;
+}
+
+} // namespace
+
+PronunciationFilter::PronunciationFilter(DictionaryCache& cache, qsizetype memoryBudget)
+    : m_cache(cache), m_memoryBudget(memoryBudget)
+{
+}
 
 bool PronunciationFilter::HasSpeechDictionaries(const QString& set)
 {
     return SetNamesKind(set, QStringLiteral(".dic")) || SetNamesKind(set, QStringLiteral(".rex"));
 }
 
-std::shared_ptr<const RexRuleSet> PronunciationFilter::rexRules(const PronunciationSettings& settings)
+PronunciationFilter::Prepared PronunciationFilter::prepared(const QString& key, const QStringList& lines, bool rex)
 {
-    const QStringList lines = m_cache.load(settings.set, QStringLiteral(".rex"), settings.dicFolder, false, false);
     QMutexLocker lock(&m_mutex);
-    // The cache hands out the same shared list while the files are unchanged: compile only when it differs.
-    if (!m_rex || !lines.isSharedWith(m_rexLines)) {
-        m_rexLines = lines;
-        m_rex = std::make_shared<const RexRuleSet>(lines);
+    auto it = std::find_if(m_prepared.begin(), m_prepared.end(),
+                           [&](const Prepared& p) { return p.key == key; });
+    // The cache hands out the same shared list while the files are unchanged: prepare only when it differs.
+    if (it != m_prepared.end() && lines.isSharedWith(it->lines)) {
+        std::rotate(it, it + 1, m_prepared.end());
+        return m_prepared.back();
     }
-    return m_rex;
+    if (it != m_prepared.end()) {
+        m_preparedBytes -= it->bytes;
+        m_prepared.erase(it);
+    }
+    Prepared made;
+    made.key = key;
+    made.lines = lines;
+    if (rex) {
+        made.rex = std::make_shared<const RexRuleSet>(lines);
+        made.bytes = made.rex->memoryBytes();
+    } else {
+        made.dic = std::make_shared<const DicRuleTable>(lines);
+        made.bytes = made.dic->memoryBytes();
+    }
+    made.bytes += linesBytes(lines);
+    ++m_preparations;
+    // The sets used longest ago make room; the one in use stays whatever it takes.
+    m_preparedBytes += made.bytes;
+    while (!m_prepared.empty() && m_preparedBytes > m_memoryBudget) {
+        m_preparedBytes -= m_prepared.front().bytes;
+        m_prepared.erase(m_prepared.begin());
+    }
+    m_prepared.push_back(made);
+    return made;
 }
 
-std::shared_ptr<const DicRuleTable> PronunciationFilter::dicTable(const QStringList& lines)
+int PronunciationFilter::preparations() const
 {
     QMutexLocker lock(&m_mutex);
-    if (!m_dic || !lines.isSharedWith(m_dicLines)) {
-        m_dicLines = lines;
-        m_dic = std::make_shared<const DicRuleTable>(lines);
-    }
-    return m_dic;
+    return m_preparations;
+}
+
+qsizetype PronunciationFilter::preparedBytes() const
+{
+    QMutexLocker lock(&m_mutex);
+    return m_preparedBytes;
+}
+
+int PronunciationFilter::preparedCount() const
+{
+    QMutexLocker lock(&m_mutex);
+    return int(m_prepared.size());
 }
 
 QString PronunciationFilter::applyRex(const QString& text, const PronunciationSettings& settings,
@@ -41,7 +96,8 @@ QString PronunciationFilter::applyRex(const QString& text, const PronunciationSe
 {
     if (!SetNamesKind(settings.set, QStringLiteral(".rex")))
         return text;
-    const auto rules = rexRules(settings);
+    const QStringList lines = m_cache.load(settings.set, QStringLiteral(".rex"), settings.dicFolder, false, false);
+    const auto rules = prepared(keyOf(QStringLiteral(".rex"), settings), lines, true).rex;
     const QString result = RexFilter(text, *rules, {}, stop, observer);
     if (textChanged && result != text)
         *textChanged = true;
@@ -61,7 +117,8 @@ QString PronunciationFilter::applyDic(const QString& text, const PronunciationSe
             return text;
         const QStringList lines =
             m_cache.load(settings.set, QStringLiteral(".dic"), settings.dicFolder, settings.sortRules, true);
-        result = Filter(text, *dicTable(lines), options, stop, observer, &changed);
+        const auto table = prepared(keyOf(QStringLiteral(".dic"), settings), lines, false).dic;
+        result = Filter(text, *table, options, stop, observer, &changed);
     } else {
         // The plain engine evens out the blanks even when the set has no plain rules.
         const QStringList lines = hasDic ? m_cache.load(settings.set, QStringLiteral(".dic"), settings.dicFolder,

@@ -241,6 +241,16 @@ Regex::Regex(const QString& pattern, Options options)
     m_code = std::move(code);
 }
 
+qsizetype Regex::memoryBytes() const
+{
+    if (!m_code || !m_code->code) return 0;
+    size_t size = 0;
+    size_t jitSize = 0;
+    pcre2_pattern_info(m_code->code, PCRE2_INFO_SIZE, &size);
+    pcre2_pattern_info(m_code->code, PCRE2_INFO_JITSIZE, &jitSize);
+    return qsizetype(sizeof(RegexCode) + size + jitSize) + m_code->pattern.size() * 2;
+}
+
 bool Regex::isValid() const
 {
     return m_code->code != nullptr;

@@ -42,6 +42,8 @@ public:
     explicit Regex(const QString& pattern, Options options = DefaultOptions);
 
     bool isValid() const;
+    /// Bytes the compiled code takes, its machine code included.
+    qsizetype memoryBytes() const;
     /// The library's description of why the pattern does not compile, e.g. "missing closing parenthesis";
     /// empty for a valid pattern.
     QString errorText() const;

@@ -19,6 +19,14 @@ RexRuleSet::RexRuleSet(const QStringList& lines)
     }
 }
 
+qsizetype RexRuleSet::memoryBytes() const
+{
+    qsizetype bytes = m_rules.size() * qsizetype(sizeof(Entry));
+    for (const Entry& entry : m_rules)
+        bytes += entry.regex.memoryBytes() + entry.rule.line().size() * 2;
+    return bytes;
+}
+
 bool RexRuleSet::isApplicable(qsizetype index) const
 {
     const Entry& entry = m_rules.at(index);

@@ -30,6 +30,8 @@ public:
     const RexRule& rule(qsizetype index) const { return m_rules.at(index).rule; }
     /// Whether the line is a rule that can be applied (a rule whose pattern compiles).
     bool isApplicable(qsizetype index) const;
+    /// About how many bytes the compiled rules take (the rule lines not counted).
+    qsizetype memoryBytes() const;
 
     /// Applies every rule in list order, each to the result of the ones before; a rule that cannot be
     /// applied is skipped. When `stop` becomes true the rules not yet applied are left out and `stopped`

@@ -83,6 +83,57 @@ private slots:
         QVERIFY(filter.apply("кот", settings).contains("котейка"));
     }
 
+    // A book whose voices switch between two sets sentence by sentence prepares each set once, and each
+    // fragment still gets the rules of its own set.
+    void switchingSetsPrepareEachOnce_data()
+    {
+        QTest::addColumn<qsizetype>("budget");
+        QTest::addColumn<int>("preparations");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("room for both") << PronunciationFilter::kDefaultMemoryBudget << 3 << 3;
+        // With no room, only the set in use is kept, and each switch prepares again.
+        QTest::newRow("no room") << qsizetype(1) << 3 * 10 << 1;
+    }
+    void switchingSetsPrepareEachOnce()
+    {
+        QFETCH(qsizetype, budget);
+        QFETCH(int, preparations);
+        QFETCH(int, kept);
+        writeFile(m_dir->filePath("en.dic"), "cat=kitty\n");
+        DictionaryCache cache;
+        PronunciationFilter filter(cache, budget);
+        const PronunciationSettings russian{"digits.rex|words.dic", m_dir->path(), true, true};
+        const PronunciationSettings english{"en.dic", m_dir->path(), true, true};
+        for (int i = 0; i < 10; ++i) {
+            QCOMPARE(filter.apply("кот 5 кг cat", russian), " кошак 5 килограммов cat");
+            QCOMPARE(filter.apply("кот 5 кг cat", english), " кот 5 кг kitty");
+        }
+        QCOMPARE(filter.preparations(), preparations);
+        QCOMPARE(filter.preparedCount(), kept);
+        QVERIFY(filter.preparedBytes() > 0);
+        if (budget > 1) QVERIFY(filter.preparedBytes() <= budget);
+    }
+
+    void cacheKeepsWithinItsBudget()
+    {
+        writeFile(m_dir->filePath("en.dic"), "cat=kitty\n");
+        DictionaryCache cache(1);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(cache.load("words.dic", ".dic", m_dir->path(), true, true).size(), 2);
+            QCOMPARE(cache.load("en.dic", ".dic", m_dir->path(), true, true).size(), 1);
+        }
+        // Only the set loaded last is kept: every switch reads the files again.
+        QCOMPARE(cache.misses(), 6);
+        QCOMPARE(cache.hits(), 0);
+        DictionaryCache roomy;
+        for (int i = 0; i < 3; ++i) {
+            roomy.load("words.dic", ".dic", m_dir->path(), true, true);
+            roomy.load("en.dic", ".dic", m_dir->path(), true, true);
+        }
+        QCOMPARE(roomy.misses(), 2);
+        QCOMPARE(roomy.hits(), 4);
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
 };
