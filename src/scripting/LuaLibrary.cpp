@@ -14,6 +14,7 @@
 #include "scripting/ScriptErrors.h"
 #include "scripting/ScriptText.h"
 #include "search/SuperMatch.h"
+#include "speech/MultilingvaMarkup.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -285,10 +286,13 @@ void SuperRepl(LuaCall& c)
     case 3:
         c.pushText(TrimPunctuation(c.text(1)));
         return;
-    case 4:
-        notAvailable("SuperRepl", "multilingual voice markup (mode 4)");
-        c.pushText(QString());
+    case 4: {
+        // The first voice reads the Russian words, the second the English ones.
+        const QStringList voices = c.text(2).split(u'|');
+        c.pushText(speech::insertMultilingvaMarkup(c.text(1), voices.value(0).trimmed(),
+                                                   voices.value(1).trimmed()));
         return;
+    }
     case 5:
         c.pushText(RemoveVoiceMarkers(c.text(1)));
         return;
@@ -397,7 +401,7 @@ void OtherUtils(LuaCall& c)
         const int index = field(fields, 4).trimmed().toInt(&ok);
         result = env.openAsDialog(field(fields, 0).trimmed() == QLatin1String("true"), field(fields, 1),
                                   forwardSlashes(field(fields, 2)), field(fields, 3), ok ? index : 1)
-                     .join(QStringLiteral("\r\n"));
+                     .join(u'|');
         break;
     }
     default:

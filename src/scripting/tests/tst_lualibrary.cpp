@@ -67,6 +67,10 @@ private slots:
             << "пёс или пёс";
         QTest::newRow("SuperRepl 1 lays out paragraphs") << "print(SuperRepl('a\\r\\n  b', 'x=y', false, 1))"
                                                          << "a\r\nb";
+        QTest::newRow("SuperRepl 4 marks up two voices")
+            << "local t = SuperRepl('{{Old}}Привет, John Smith! Как дела?', 'Russian|English (America)', false, 4) "
+               "print(t)"
+            << "{{Russian}}Привет, {{English (America)}}John Smith! {{Russian}}Как дела? ";
         QTest::newRow("SuperRepl other mode leaves the text")
             << "print(SuperRepl('a\\0b', '', false, 99) == 'a\\0b')"
             << "true";
@@ -208,6 +212,21 @@ private slots:
         FakeEnvironment env;
         runAndPrint(env, script);
         QCOMPARE(env.calls, QStringList{call});
+    }
+
+    void openDialogJoinsSeveralNames()
+    {
+        FakeEnvironment env;
+        env.openAnswer = {QStringLiteral("/a/one.txt"), QStringLiteral("/b/two words.txt")};
+        QCOMPARE(runAndPrint(env, QStringLiteral("print(OtherUtils('true|Pick|c:\\\\in|*.txt|2', -9))")),
+                 QStringLiteral("/a/one.txt|/b/two words.txt"));
+        QCOMPARE(env.calls, QStringList{QStringLiteral("openAsDialog(1,Pick,c:/in,*.txt,2)")});
+        env.openAnswer = {QStringLiteral("/a/one.txt")};
+        QCOMPARE(runAndPrint(env, QStringLiteral("print(OtherUtils('false||||', -9))")),
+                 QStringLiteral("/a/one.txt"));
+        env.openAnswer = {};
+        QCOMPARE(runAndPrint(env, QStringLiteral("print('[' .. OtherUtils('true', -9) .. ']')")),
+                 QStringLiteral("[]"));
     }
 
     void stopKeyIsReportedOnce()
