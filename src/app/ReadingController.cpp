@@ -157,7 +157,15 @@ void ReadingController::AStopExecute()
         m_timer->stop();
         if (m_form.Pause) ResumeSpeech();
         const bool documentReading = m_form.MSpeak == 0;
+        const bool scriptReading = m_form.MSpeak == 3;
         StopSpeech();
+        // "/q": the reading the program was started for is over, stopped as well as read to its end. A
+        // script's reading leaves that to the script.
+        if (m_form.QuitAuto && !scriptReading) {
+            endReadingControls();
+            m_form.close();
+            return;
+        }
         if (documentReading && m_editor && m_editor == m_form.RichEdit) {
             // The next F5 goes on after the part that was read.
             QTextCursor c = m_editor->textCursor();
@@ -289,6 +297,15 @@ bool ReadingController::sendFragment(int k)
         return false;
     SpeechBuffer = prepared.text;
     PositionRatio = prepared.positionRatio;
+    // Nothing to say (blanks, or words the dictionaries take away): the fragment ends at once, as if the
+    // voice had spoken it, so the reading goes on, or ends as a reading ends.
+    const auto endSilently = [this] {
+        const int silent = m_stream = --m_silentStreams;
+        QMetaObject::invokeMethod(
+            this, [this, silent] { SpVoiceEndStream(silent); }, Qt::QueuedConnection);
+        return true;
+    };
+    if (prepared.silent()) return endSilently();
     const QString sent = m_pipeline.withPitch(SpeechBuffer);
     // Pitch markup goes around the text; word positions count from the start of what was sent.
     m_sentOffset = 0;
@@ -305,9 +322,8 @@ bool ReadingController::sendFragment(int k)
                                                 m_engine.lastError().text(), common::MessageKind::Error);
         return false;
     }
+    if (stream == 0) return endSilently();
     m_stream = stream;
-    // Nothing to say (a fragment of blanks): no end will be reported, the next fragment may go.
-    if (stream == 0) WaitNextFragment = true;
     return true;
 }
 

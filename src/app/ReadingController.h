@@ -89,6 +89,7 @@ private:
     SettingsController& m_settings;
     QTimer* m_timer;
     int m_stream = 0;       ///< stream number of the fragment being spoken; 0 when none
+    int m_silentStreams = 0; ///< negative numbers given to fragments with nothing to say
     int m_sentOffset = 0;   ///< where SpeechBuffer begins in the text sent (after pitch markup)
     int m_readStart = 0;    ///< document position where a document reading began
     int m_prefixLength = 0; ///< length of the governing voice marker put in front of a document reading

@@ -32,11 +32,10 @@ SpeechPipeline::Prepared SpeechPipeline::prepare(const common::TFrag& frag, bool
     if (!withoutDictionaries && dictionaries::PronunciationFilter::HasSpeechDictionaries(m_form.sDicName)) {
         const dictionaries::PronunciationSettings settings{m_form.sDicName, m_form.StartDir + QStringLiteral("dic"),
                                                            p.DicRO, p.HashAlgorithm};
-        const QString filtered = m_filter.apply(frag.Text, settings, stop);
-        if (!filtered.isEmpty()) {
-            out.text = filtered;
-            out.positionRatio = double(filtered.count(u'\r') + frag.Len) / double(filtered.size());
-        }
+        // A fragment the rules take away entirely has nothing left to say.
+        out.text = m_filter.apply(frag.Text, settings, stop);
+        if (!out.text.isEmpty())
+            out.positionRatio = double(out.text.count(u'\r') + frag.Len) / double(out.text.size());
     }
     if (p.Debug) {
         QTextEdit* statistics = m_form.editor(StatisticsTab);

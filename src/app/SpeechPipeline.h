@@ -27,7 +27,9 @@ public:
 
     struct Prepared
     {
-        QString text;              ///< `SpeechBuffer`: what the voice gets, before pitch markup
+        QString text;              ///< `SpeechBuffer`: what the voice gets, before pitch markup; blank when
+                                   ///< there is nothing to say
+        bool silent() const { return text.trimmed().isEmpty(); }
         double positionRatio = 1;  ///< maps positions in `text` back to the fragment's source
     };
     /// Applies the fragment's voice string, then the dictionaries of the voice's set (none when

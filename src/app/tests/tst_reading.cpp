@@ -238,6 +238,36 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
     }
 
+    /// Words the dictionaries take away entirely are not spoken: such a fragment passes in silence and the
+    /// reading goes on with the next one, or ends as a reading ends.
+    void wordsTheDictionariesTakeAwayAreNotSpoken()
+    {
+        writeFile(m_home->filePath("dic/en.dic"), "hello=\n");
+        m_panel->restore(QStringLiteral("English (Great Britain)=en.dic"), m_form->currentVoiceName());
+        QObject context;
+        QList<int> spokenIn; // the fragment of every word the voice reports
+        connect(m_engine, &speech::SpeechEngine::word, &context, [&] { spokenIn << m_reading->TF; });
+        QSignalSpy finished(m_reading, &ReadingController::readingFinished);
+
+        setText(QStringLiteral("hello hello"), 0);
+        m_form->action("ASpeak")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QCOMPARE(spokenIn, QList<int>());
+        QCOMPARE(finished.count(), 1);
+        QTRY_VERIFY(m_form->action("ASpeak")->isEnabled());
+
+        m_settings->prefs().BytesInFrag = 20; // one fragment a paragraph
+        const QString text = QStringLiteral("One two.\rhello hello\rThree four.");
+        setText(text, 0);
+        m_form->action("ASpeak")->trigger();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QCOMPARE(m_reading->Frags.size(), 3);
+        QVERIFY2(spokenIn.contains(0) && !spokenIn.contains(1) && spokenIn.contains(2),
+                 qPrintable(QString::number(spokenIn.size())));
+        QCOMPARE(finished.count(), 2);
+        QCOMPARE(m_editor->textCursor().selectionEnd(), int(text.size()));
+    }
+
     void voiceMarkersSwitchVoicesAndDictionarySets()
     {
         writeFile(m_home->filePath("dic/en.dic"), "hello=hi\n");
@@ -484,6 +514,29 @@ private slots:
         m_reading->WSpeak(1);
         QVERIFY(!m_form->Speak);
         QCOMPARE(m_log->log().size(), 1);
+    }
+
+    /// "/q" ends the program when the reading it was started for ends, also when F7 ends it early; a
+    /// script's reading leaves that to the script.
+    void stopEndsTheReadingOfTheQuitSwitch()
+    {
+        QGuiApplication::setQuitOnLastWindowClosed(false);
+        m_form->show();
+        m_form->QuitAuto = true;
+        setText(longText(40), 0);
+        m_editor->document()->setModified(false);
+        m_form->Modi[1] = false;
+        m_reading->WSpeak(1, false);
+        QVERIFY(m_form->Speak);
+        m_form->action("AStop")->trigger();
+        QVERIFY(!m_form->Speak);
+        QVERIFY(m_form->isVisible());
+
+        m_form->action("ASpeak")->trigger();
+        QVERIFY(m_form->Speak);
+        m_form->action("AStop")->trigger();
+        QVERIFY(!m_form->Speak);
+        QVERIFY(!m_form->isVisible());
     }
 
     void tinyOrBlankTextsAreNotRead()
