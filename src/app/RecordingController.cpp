@@ -5,6 +5,7 @@
 #include "app/SpeechPipeline.h"
 #include "app/TForm1.h"
 #include "app/VoiceController.h"
+#include "app/core/StatusLogic.h"
 #include "app/core/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/ProcessRunner.h"
@@ -12,6 +13,7 @@
 #include "dictionaries/DictionaryFolder.h"
 #include "i18n/Messages.h"
 #include "speech/EncoderFiles.h"
+#include "speech/EncoderOutput.h"
 #include "speech/EncoderPresets.h"
 #include "speech/ReadingText.h"
 #include "speech/SpeechEngine.h"
@@ -92,11 +94,49 @@ RecordingController::RecordingController(TForm1& form, VoiceController& voices, 
                     m_form.ExtraStop = true;
                 }
             });
+    m_form.addStatusContributor([this](StatusInput& in) { in.recordingResult = m_resultNote; });
+    // The account of a recording stays in the status bar until the user does something else.
+    connect(&m_form, &TForm1::commandTriggered, this, [this] {
+        if (!m_resultNote.isEmpty()) showResult(QString());
+    });
+    // What an encoder of a run that was killed left behind goes now.
+    speech::EncoderOutput::removeLeftovers(m_form.StartDir);
     m_form.setHandler(QStringLiteral("AMP3"), [this] { AMP3Execute(); });
     m_form.setHandler(QStringLiteral("ABatch"), [this] { ABatchMP3Execute(); });
 }
 
 RecordingController::~RecordingController() = default;
+
+QString RecordingController::resultText(const Outcome& outcome)
+{
+    // One line: the status bar shows no more.
+    const QString reason = outcome.reason.section(u'\n', 0, 0).trimmed();
+    switch (outcome.status) {
+    case Status::Done:
+        return QStringLiteral("Записано: ") + outcome.output;
+    case Status::Nothing:
+        return QStringLiteral("Записывать нечего: в тексте нет слов.");
+    case Status::Refused:
+        return QStringLiteral("Запись не начата: ") + reason;
+    case Status::Stopped:
+        return QStringLiteral("Запись остановлена, записанное сохранено: ") + outcome.output;
+    case Status::VoiceFailed:
+        return QStringLiteral("Ошибка голосового движка (%1), записанное сохранено: ").arg(reason) +
+               outcome.output;
+    case Status::WriteFailed:
+        return QStringLiteral("Не удалось записать %1: %2").arg(outcome.wave, reason);
+    case Status::EncoderFailed:
+        return QStringLiteral("Аудио-конвертер не сработал (%1), звуковой файл сохранён: ").arg(reason) +
+               outcome.wave;
+    }
+    return {};
+}
+
+void RecordingController::showResult(const QString& note)
+{
+    m_resultNote = note;
+    m_form.StatusExecute();
+}
 
 QString RecordingController::textFromCaret(const QString& raw, int caret, bool multilingva)
 {
@@ -119,7 +159,8 @@ void RecordingController::startFromCommandLine()
 bool RecordingController::WAudio(int tab, const QString& folder, int split)
 {
     const int n = tab < 1 || tab > TabCount ? StatisticsTab : tab;
-    if (n != StatisticsTab && n >= m_form.NTS) return false;
+    // A hidden tab is not recorded; the script still gets the answer of the last folder choice.
+    if (n != StatisticsTab && n >= m_form.NTS) return AudioTargetFolderConfirm;
     if (m_form.activeNumber() != n) m_form.activateTab(n - 1);
     m_form.RichEdit = m_form.editor(n);
     m_form.sFileName = m_form.FNames[n];
@@ -148,6 +189,7 @@ bool RecordingController::makeMP3(const QString& targetDir, int splitMode)
     if (!editor || editor->document()->isEmpty()) {
         if (m_form.QuitAuto && !AudioFromScript)
             std::fprintf(stderr, "Vocitor: nothing to record: the document is empty\n");
+        showResult(resultText(m_lastOutcome));
         return AudioTargetFolderConfirm;
     }
     AudioTargetFolderConfirm = true;
@@ -193,14 +235,11 @@ std::optional<QString> RecordingController::askTargetFolder()
     return p.InitDirForAudio;
 }
 
-bool RecordingController::refuseBitRate()
+std::optional<QString> RecordingController::bitRateRefusal() const
 {
     const common::Prefs& p = m_settings.prefs();
     const speech::WaveFormat format = speech::WaveFormat::fromIndex(m_voices.SpeedAudio);
-    const std::optional<QString> refusal = speech::presetRefusal(p.AudioConverter, p.BRate, format);
-    if (!refusal) return false;
-    Interaction::instance().message(QStringLiteral("Msg_Bitrate"), *refusal, MessageKind::Error);
-    return true;
+    return speech::presetRefusal(p.AudioConverter, p.BRate, format);
 }
 
 RecordingController::Outcome RecordingController::MP3(const QString& waveFile)
@@ -223,6 +262,7 @@ RecordingController::Outcome RecordingController::MP3(const QString& waveFile)
     outcome = recordAudio(waveFile);
     if (AudioPartIndex >= AudioPartCount - 1) AudioBatchActive = false;
     m_lastOutcome = outcome;
+    showResult(resultText(outcome));
     emit recordingFinished(outcome);
     return outcome;
 }
@@ -275,8 +315,10 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
     const speech::EncoderCommand command = speech::encoderCommand(encoderSettings(p));
     outcome.output = speech::audioFileName(converter, waveFile, command.type);
     m_form.AudioName = outcome.output;
-    if (refuseBitRate()) {
+    if (const std::optional<QString> refusal = bitRateRefusal()) {
+        Interaction::instance().message(QStringLiteral("Msg_Bitrate"), *refusal, MessageKind::Error);
         outcome.status = Status::Refused;
+        outcome.reason = *refusal;
         return outcome;
     }
 
@@ -309,6 +351,7 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
                                             QLatin1Char('\n') + file->errorString(),
                                         MessageKind::Error);
         outcome.status = Status::WriteFailed;
+        outcome.reason = file->errorString();
         return outcome;
     }
     const std::shared_ptr<speech::WaveFileStream> previousOutput = engine.audioOutputStream();
@@ -341,6 +384,8 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
         const SpeechPipeline::Prepared prepared =
             m_pipeline.prepare(frag, withoutDictionaries, &m_form.ExtraStop);
         if (m_form.ExtraStop) break;
+        // Words the dictionaries take away entirely are not spoken.
+        if (prepared.silent()) continue;
         file->seek(position, speech::WaveFileStream::SeekOrigin::Begin);
         const int stream = engine.speak(m_pipeline.withPitch(prepared.text), flags);
         if (stream < 0) {
@@ -374,11 +419,14 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
                                             QLatin1Char('\n') + file->errorString(),
                                         MessageKind::Error);
         outcome.status = Status::WriteFailed;
+        outcome.reason = file->errorString();
         return outcome;
     }
-    if (m_voiceError.isError())
+    if (m_voiceError.isError()) {
         Interaction::instance().message(QStringLiteral("Msg_VoiceEngineError"), m_voiceError.text(),
                                         MessageKind::Error);
+        outcome.reason = m_voiceError.text();
+    }
 
     bool converted = true;
     if (converter > speech::ConverterWav) {
@@ -387,8 +435,10 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
         m_form.Basta = false;
         converted = ConvertWav(outcome.wave, outcome.output);
     }
-    if (!converted)
+    if (!converted) {
         outcome.status = Status::EncoderFailed;
+        outcome.reason = m_encoderFailure;
+    }
     else if (m_voiceError.isError())
         outcome.status = Status::VoiceFailed;
     else if (stopped)
@@ -403,25 +453,20 @@ bool RecordingController::ConvertWav(const QString& wave, const QString& output)
 {
     const common::Prefs& p = m_settings.prefs();
     const speech::EncoderCommand command = speech::encoderCommand(encoderSettings(p));
-    const speech::EncoderInvocation run = speech::encoderInvocation(command, wave, output, m_form.StartDir);
+    // The encoder writes beside the output under a name of its own; the output is replaced only by a
+    // complete file, so a killed run or a failed encoder leaves an older file as it was.
+    speech::EncoderOutput written(output, m_form.StartDir);
+    const speech::EncoderInvocation run =
+        speech::encoderInvocation(command, wave, written.temporary(), m_form.StartDir);
     const QString commandLine = common::ProcessRunner::displayCommand(run.program, run.arguments);
+    m_encoderFailure.clear();
     const auto fail = [&](const QString& why) {
+        m_encoderFailure = why;
         QString text = msg(u"Msg_CannotExecute") + QLatin1Char(' ') + commandLine;
         if (!why.isEmpty()) text += QLatin1Char('\n') + why;
         text += QStringLiteral("\nЗвуковой файл сохранён: ") + wave;
         Interaction::instance().message(QStringLiteral("Msg_CannotExecute"), text, MessageKind::Error);
         return false;
-    };
-
-    // A file the output would replace is put aside, so that it comes back when the encoder fails.
-    QString aside;
-    if (QFileInfo::exists(output)) {
-        aside = speech::freeFileName(output + QStringLiteral(".vocitor-old"));
-        if (!QFile::rename(output, aside)) return fail(QStringLiteral("Файл не удаётся заменить: ") + output);
-    }
-    const auto putBack = [&] {
-        if (QFileInfo::exists(output)) QFile::remove(output);
-        if (!aside.isEmpty()) QFile::rename(aside, output);
     };
 
     QLabel* panel = m_form.findChild<QLabel*>(QStringLiteral("StatusPanel3"));
@@ -443,9 +488,9 @@ bool RecordingController::ConvertWav(const QString& wave, const QString& output)
     case RunStatus::Finished:
         if (result.exitCode != 0)
             why = QStringLiteral("Код завершения: %1").arg(result.exitCode);
-        else if (!QFileInfo::exists(output))
+        else if (!QFileInfo::exists(written.temporary()))
             why = QStringLiteral("Файл не создан: ") + output;
-        else if (QFileInfo(output).size() == 0)
+        else if (QFileInfo(written.temporary()).size() == 0)
             why = QStringLiteral("Файл пуст: ") + output;
         break;
     case RunStatus::NotFound:
@@ -468,11 +513,11 @@ bool RecordingController::ConvertWav(const QString& wave, const QString& output)
         break;
     }
     if (!why.isEmpty()) {
-        putBack();
         const QString tail = errorTail(result.standardError);
         return fail(tail.isEmpty() ? why : why + QLatin1Char('\n') + tail);
     }
-    if (!aside.isEmpty()) QFile::remove(aside);
+    if (!written.commit())
+        return fail(QStringLiteral("Файл не удаётся заменить: %1: %2").arg(output, written.errorString()));
     QFile::remove(wave);
     return true;
 }
@@ -493,10 +538,17 @@ void RecordingController::ABatchMP3Execute()
         target = *chosen;
     }
     m_lastOutcome = {};
-    if (refuseBitRate()) return;
+    if (const std::optional<QString> refusal = bitRateRefusal()) {
+        Interaction::instance().message(QStringLiteral("Msg_Bitrate"), *refusal, MessageKind::Error);
+        showResult(resultText({Status::Refused, {}, {}, *refusal}));
+        return;
+    }
     const bool allDone = BatchMP3(files, target);
     m_form.clearTab(StatisticsTab);
     m_form.PageControl1Change();
+    QString note = QStringLiteral("Записано файлов: %1 из %2, папка: %3").arg(m_batchDone).arg(files.size()).arg(target);
+    if (!m_batchFailure.isEmpty()) note += QStringLiteral(". ") + m_batchFailure;
+    showResult(note);
     if (allDone) playCompletionSound();
     emit m_form.progressChanged(0);
 }
@@ -508,6 +560,8 @@ bool RecordingController::BatchMP3(const QStringList& files, const QString& targ
     AudioBatchActive = true;
     AudioPartCount = int(files.size());
     bool allDone = true;
+    m_batchDone = 0;
+    m_batchFailure.clear();
     for (int i = 0; i < files.size(); ++i) {
         const QString& file = files.at(i);
         m_form.activateTab(StatisticsTab - 1);
@@ -517,6 +571,7 @@ bool RecordingController::BatchMP3(const QStringList& files, const QString& targ
         AudioPartIndex = i;
         if (!m_form.YOpen || !m_form.YOpen(StatisticsTab - 1, file)) {
             allDone = false;
+            m_batchFailure = QStringLiteral("Не открылся файл: ") + file;
             continue;
         }
         m_form.FNames[StatisticsTab] = file;
@@ -527,7 +582,12 @@ bool RecordingController::BatchMP3(const QStringList& files, const QString& targ
         // The batch writes only under names that are free, so it never replaces a file of the user's.
         const QString wave = speech::freeBatchWave(target, file, p.AudioConverter, command.type);
         const Outcome outcome = MP3(wave);
-        if (!outcome.ok()) allDone = false;
+        if (outcome.ok())
+            ++m_batchDone;
+        else {
+            allDone = false;
+            m_batchFailure = resultText(outcome);
+        }
         // A stop, a voice or a folder that fails ends the batch; a failed encoder only loses its file.
         if (outcome.status != Status::Done && outcome.status != Status::EncoderFailed &&
             outcome.status != Status::Nothing)

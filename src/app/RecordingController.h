@@ -4,8 +4,9 @@
 // for reading, then an encoder may turn the wave file into MP3, OGG, WMA, MP4 or a format of the user's.
 //
 // Nothing is lost on the way: a wave file is deleted only when the encoder has written a non-empty output,
-// an encoder's broken output is removed and a file it would replace is put back, and a batch writes under
-// names no file has yet.
+// the encoder writes under a temporary name that replaces an older audio file only when it is complete, and
+// a batch writes under names no file has yet. When a recording ends, the status bar says what was written
+// or what failed.
 
 #include "speech/SpeechError.h"
 
@@ -47,8 +48,14 @@ public:
         Status status = Status::Nothing;
         QString wave;   ///< the wave file written (kept unless the encoder succeeded)
         QString output; ///< the audio file asked for (AudioName)
+        QString reason; ///< what failed, in the system's or the encoder's words
         bool ok() const { return status == Status::Done; }
     };
+
+    /// How a recording ended, in one line for the status bar: the file written, or what failed.
+    static QString resultText(const Outcome& outcome);
+    /// The status bar's account of the last recording or batch; it stays until the next command.
+    QString resultNote() const { return m_resultNote; }
 
     // The state of recording that scripts and the status see.
     bool AudioTargetFolderConfirm = true; ///< false when the user cancelled the choice of a folder
@@ -74,8 +81,8 @@ public:
     /// one is stopped. True when every file was recorded and converted.
     bool BatchMP3(const QStringList& files, const QString& target);
     /// Runs the encoder on `wave`; true when it wrote a non-empty `output`. The wave file is then deleted;
-    /// otherwise it stays, the encoder's output is removed, a file it replaced is put back, and a message
-    /// says what failed.
+    /// otherwise it stays, what the encoder wrote is removed, a file of the output's name is untouched, and
+    /// a message says what failed.
     bool ConvertWav(const QString& wave, const QString& output);
 
     /// Script entry: records tab `tab` (below 1 or above 16: tab 16; a tab not in use: nothing) into
@@ -102,11 +109,12 @@ private:
     Outcome recordAudio(const QString& waveFile);
     /// The folder chosen by the prompt, or nothing when it was cancelled.
     std::optional<QString> askTargetFolder();
-    /// The refusal of the chosen encoder's value for the chosen wave format, shown as a message.
-    bool refuseBitRate();
+    /// The refusal of the chosen encoder's value for the chosen wave format.
+    std::optional<QString> bitRateRefusal() const;
     void playCompletionSound();
     void quitUnattended();
     void setBusy(bool busy);
+    void showResult(const QString& note);
 
     TForm1& m_form;
     VoiceController& m_voices;
@@ -118,6 +126,10 @@ private:
     bool m_busy = false;
     int m_stream = 0;                 ///< the stream of the fragment being recorded
     speech::SpeechError m_voiceError; ///< an error the voice reported for it
+    QString m_encoderFailure;         ///< why the last encoder run failed
+    QString m_resultNote;
+    int m_batchDone = 0;              ///< files of the last batch recorded and converted
+    QString m_batchFailure;           ///< the account of the last file of the batch that failed
 };
 
 } // namespace vocitor::app

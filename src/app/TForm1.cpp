@@ -181,6 +181,7 @@ void TForm1::createActionsAndMenus()
         a->setCheckable(row.checkable);
         a->setEnabled(false); // enabled when a handler is attached
         connect(a, &QAction::triggered, this, [this, id] {
+            emit commandTriggered(id);
             if (auto handler = m_handlers.value(id))
                 handler();
         });

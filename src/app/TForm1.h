@@ -140,6 +140,8 @@ public:
 signals:
     /// Progress of reading or recording in percent, for the taskbar.
     void progressChanged(int percent);
+    /// A command of the command table is about to run (menu, key, tool button or program).
+    void commandTriggered(const QString& id);
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -88,7 +88,9 @@ bool WaveFileStream::open(const QString& path)
     m_dataSize = 0;
     m_failed = false;
     m_error.clear();
-    if (!m_file->open(QIODevice::WriteOnly) || !writeHeader()) {
+    // Unbuffered: a write that fails says so at once in the system's words ("No space left on device"); a
+    // buffered one fails later, in a flush that reports no reason.
+    if (!m_file->open(QIODevice::WriteOnly | QIODevice::Unbuffered) || !writeHeader()) {
         m_error = m_file->errorString();
         m_file.reset();
         return false;
@@ -194,7 +196,7 @@ template <typename Sample> bool WaveFileStream::writeFrames(const Sample* sample
             }
         }
     }
-    if (m_file->write(m_bytes) != bytes) {
+    if (!writeAll(m_bytes.constData(), bytes)) {
         fail(m_file->errorString());
         return false;
     }
@@ -218,7 +220,17 @@ bool WaveFileStream::writeHeader()
     putLe16(header + 34, quint16(m_format.bitsPerSample));
     std::copy_n("data", 4, header + 36);
     putLe32(header + 40, quint32(m_dataSize));
-    return m_file->seek(0) && m_file->write(header, HeaderSize) == HeaderSize;
+    return m_file->seek(0) && writeAll(header, HeaderSize);
+}
+
+bool WaveFileStream::writeAll(const char* data, qint64 size)
+{
+    const qint64 written = m_file->write(data, size);
+    if (written == size) return true;
+    // A write cut short (a disk that has just filled up) records no reason; the rest, tried once more,
+    // fails at once with the system's own.
+    if (written >= 0 && written < size) m_file->write(data + written, size - written);
+    return false;
 }
 
 bool WaveFileStream::close()

@@ -63,6 +63,8 @@ public:
 private:
     template <typename Sample> bool writeFrames(const Sample* samples, std::size_t count);
     bool writeHeader();
+    /// Writes all bytes; false, with the reason in the file's errorString(), when that fails.
+    bool writeAll(const char* data, qint64 size);
     void fail(const QString& message);
 
     mutable std::mutex m_mutex;

@@ -73,6 +73,8 @@ StatusTexts computeStatus(const StatusInput& in)
 
     if (in.modeIO == 1 && !in.recordingOutput.isEmpty())
         out.panel3 = in.recordingOutput;
+    else if (!in.recordingResult.isEmpty())
+        out.panel3 = in.recordingResult;
     else if (!in.pictureInfo.isEmpty())
         out.panel3 = in.pictureInfo;
     else if (!in.multilingualCaption.isEmpty())

@@ -26,6 +26,7 @@ struct StatusInput
     int partCount = 0;
     // Panel 3 sources, the first that applies wins.
     QString recordingOutput;    ///< output file while recording (extension already applied)
+    QString recordingResult;    ///< how the last recording ended, until the next command
     QString pictureInfo;        ///< "(n/m) caption" when the picture toolbar is visible
     QString multilingualCaption;///< when multilingual markup is on
     QString comparisonInfo;     ///< "DIFF. ..." while a comparison runs

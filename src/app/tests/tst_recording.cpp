@@ -5,8 +5,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <csignal>
 
 #include "speech/EspeakEngine.h"
 #include "speech/tests/FfprobeTool.h"
@@ -87,10 +90,10 @@ private:
                           (QStringLiteral("[SpeechEngine]\nNumber=%1\n").arg(m_russian) + lines).toUtf8()));
     }
 
-    Run record(const QStringList& arguments, const QString& answers = QString())
+    /// Starts the program in the program folder, headless, answering from `answers`.
+    void start(QProcess& process, const QStringList& arguments, const QString& answers = QString())
     {
         writeFile(m_folder + QStringLiteral("answers.txt"), answers.toUtf8());
-        QProcess process;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("VOCITOR_HOME"), m_home->path());
         env.insert(QStringLiteral("VOCITOR_ANSWERS"), m_folder + QStringLiteral("answers.txt"));
@@ -100,6 +103,12 @@ private:
         process.setProcessEnvironment(env);
         process.setWorkingDirectory(m_home->path());
         process.start(qEnvironmentVariable("VOCITOR_APP"), arguments);
+    }
+
+    Run record(const QStringList& arguments, const QString& answers = QString())
+    {
+        QProcess process;
+        start(process, arguments, answers);
         Run run;
         run.finished = process.waitForFinished(100000);
         if (!run.finished) {
@@ -299,6 +308,45 @@ private slots:
         QVERIFY2(soxInfo(m_folder + QStringLiteral("book (2).wav"), error), qPrintable(error));
     }
 
+    /// A run killed while its encoder works leaves an older audio file of that name as it was; the next
+    /// run removes what the encoder had written so far and records in its place.
+    void aKilledRunLeavesTheOlderFile()
+    {
+        const QString script = m_folder + QStringLiteral("enc/slow.sh");
+        QVERIFY(writeFile(script, "#!/bin/sh\n"
+                                  "head -c 5000 \"$1\" > \"$2\"\n"
+                                  "echo $$ > \"$(dirname \"$0\")/pid\"\n"
+                                  "exec sleep 100\n"));
+        QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
+        writeSettings(QStringLiteral("[AudioConverter]\nACNumber=5\nCustomAudioEnc1=%~enc/slow.sh|%1 %2|mp3\n"));
+        QVERIFY(writeFile(m_folder + QStringLiteral("book.mp3"), "an earlier recording"));
+        QVERIFY(writeFile(m_folder + QStringLiteral("book.txt"), document(Book)));
+        QProcess program;
+        start(program, {m_folder + QStringLiteral("book.txt"), QStringLiteral("/s"), QStringLiteral("/q")});
+        QTRY_VERIFY_WITH_TIMEOUT(!readFile(m_folder + QStringLiteral("enc/pid")).trimmed().isEmpty(), 60000);
+        const qint64 pid = program.processId();
+        ::kill(pid_t(pid), SIGKILL);
+        QVERIFY(program.waitForFinished());
+        ::kill(pid_t(readFile(m_folder + QStringLiteral("enc/pid")).trimmed().toLongLong()), SIGKILL);
+
+        const QString temporary = QStringLiteral(".book.~vocitor-%1-0~.mp3").arg(pid);
+        QCOMPARE(readFile(m_folder + QStringLiteral("book.mp3")), QByteArray("an earlier recording"));
+        QCOMPARE(QFileInfo(m_folder + temporary).size(), 5000);
+        QCOMPARE(files(), (QStringList{"$.cfg", temporary, "answers.txt", "book.mp3", "book.txt", "book.wav",
+                                       QStringLiteral("~encoder-%1-0~.lst").arg(pid)}));
+
+        writeSettings(QStringLiteral("[AudioConverter]\nACNumber=1\n"));
+        const Run run = record({m_folder + QStringLiteral("book.txt"), QStringLiteral("/s"), QStringLiteral("/q")});
+        QVERIFY2(run.finished, qPrintable(run.errors));
+        QCOMPARE(run.exitCode, 0);
+        QString error;
+        const auto info = probe(m_folder + QStringLiteral("book.mp3"), error);
+        QVERIFY2(info && info->codec == u"mp3", qPrintable(error));
+        QVERIFY(qAbs(info->seconds - m_bookSeconds) < 0.01 * m_bookSeconds + 0.1);
+        // The wave file the killed run had finished is kept: it holds the whole recording.
+        QCOMPARE(files(), (QStringList{"$.cfg", "answers.txt", "book.mp3", "book.txt", "book.wav"}));
+    }
+
     void customEncoderGetsTheNamesAsTheyAre()
     {
         const QString script = m_folder + QStringLiteral("enc/args.sh");
@@ -312,8 +360,10 @@ private slots:
         const Run run = recordText(name + QStringLiteral(".txt"), Book);
         QVERIFY2(run.finished, qPrintable(run.errors));
         QCOMPARE(run.exitCode, 0);
-        QCOMPARE(QString::fromUtf8(readFile(m_folder + QStringLiteral("enc/args.log"))),
-                 QStringLiteral("2\n%1%2.wav\n%1%2.xyz\n").arg(m_folder, name));
+        // The output goes under a name of its own beside the file asked for, which it becomes when complete.
+        QCOMPARE(QString::fromUtf8(readFile(m_folder + QStringLiteral("enc/args.log")))
+                     .replace(QRegularExpression(QStringLiteral("~vocitor-\\d+-\\d+~")), QStringLiteral("~T~")),
+                 QStringLiteral("2\n%1%2.wav\n%1.%2.~T~.xyz\n").arg(m_folder, name));
         QVERIFY(!QFileInfo::exists(m_folder + name + QStringLiteral(".wav")));
         QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("pwned")));
         QString error;

@@ -7,10 +7,13 @@
 #include <QDir>
 #include <QLabel>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
+
+#include <unistd.h>
 
 #include "app/DocumentCommands.h"
 #include "app/ReadingController.h"
@@ -346,6 +349,135 @@ private slots:
             if (entry.kind == u"folder") prompts << entry.title + u'|' + entry.text;
         QCOMPARE(prompts, QStringList{QStringLiteral("Выберите, куда поместить результат:\n") + m_folder +
                                       u'|' + m_folder});
+        verifyIdle();
+    }
+
+    /// When a recording ends, the status bar says what was written or what failed, whether or not a sound
+    /// device plays the completion sound; a caret move leaves that there, the next command takes it away.
+    void theResultStaysInTheStatusBarUntilTheNextCommand_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("converter");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<QString>("expected"); ///< "%1" is the program folder
+        QTest::addColumn<bool>("whole");      ///< else the start of the line
+        QTest::newRow("wave") << "Текст для записи." << 0 << 4 << "Записано: %1t.wav" << true;
+        QTest::newRow("mp3") << "Текст для записи." << 1 << 4 << "Записано: %1t.mp3" << true;
+        QTest::newRow("failing encoder")
+            << "Текст для записи." << 5 << 4
+            << "Аудио-конвертер не сработал (Код завершения: 1), звуковой файл сохранён: %1t.wav" << true;
+        QTest::newRow("refused bit rate") << "Текст для записи." << 1 << 14
+                                          << "Запись не начата: Битрейд 350 не подходит для MP3 Lame" << false;
+        QTest::newRow("nothing to say") << "x" << 0 << 4 << "Записывать нечего: в тексте нет слов." << true;
+    }
+    void theResultStaysInTheStatusBarUntilTheNextCommand()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, converter);
+        QFETCH(int, item);
+        QFETCH(QString, expected);
+        QFETCH(bool, whole);
+        // No sound device: the completion sound is not heard.
+        qunsetenv("VOCITOR_AUDIO_OUTPUT");
+        const auto restore = qScopeGuard([] { qputenv("VOCITOR_AUDIO_OUTPUT", "null"); });
+        Answers answers;
+        prefs().AudioConverter = converter;
+        prefs().BRate = item;
+        prefs().Encoder = QStringLiteral("false");
+        prefs().AllPar = QStringLiteral("%1 %2");
+        prefs().AudioType = QStringLiteral("mp3");
+        QTextEdit* edit = openText(text, QStringLiteral("t.txt"));
+        QLabel* panel3 = m_form->findChild<QLabel*>(QStringLiteral("StatusPanel3"));
+        m_form->action(QStringLiteral("AMP3"))->trigger();
+        expected.replace(QStringLiteral("%1"), m_folder);
+        QVERIFY2(whole ? panel3->text() == expected : panel3->text().startsWith(expected),
+                 qPrintable(panel3->text()));
+        QCOMPARE(m_recorder->resultNote(), panel3->text());
+
+        edit->moveCursor(QTextCursor::End);
+        m_form->StatusExecute();
+        QCOMPARE(m_recorder->resultNote(), panel3->text());
+        m_form->action(QStringLiteral("ARepeatSpeak"))->trigger();
+        QCOMPARE(panel3->text(), QString());
+    }
+
+    void aBatchTellsHowManyFilesItRecorded()
+    {
+        const QString a = m_folder + QStringLiteral("a.txt");
+        const QString b = m_folder + QStringLiteral("b.txt");
+        writeFile(a, document(QStringLiteral("Первый текст.")));
+        writeFile(b, document(QStringLiteral("x")));
+        Answers answers(QStringLiteral("open = %1|%2\n").arg(a, b));
+        m_form->action(QStringLiteral("ABatch"))->trigger();
+        QCOMPARE(m_form->statusPanelText(3),
+                 QStringLiteral("Записано файлов: 1 из 2, папка: %1. Записывать нечего: в тексте нет слов.")
+                     .arg(m_folder));
+    }
+
+    /// Words the dictionaries take away entirely are not spoken into the file.
+    void wordsTheDictionariesTakeAwayAreNotRecorded()
+    {
+        Answers answers;
+        QDir().mkpath(m_folder + QStringLiteral("dic"));
+        writeFile(m_folder + QStringLiteral("dic/words.dic"), "\xEF\xBB\xBF\xD0\xBA\xD0\xBE\xD1\x82=\r\n"); // "кот="
+        m_form->sDicName = QStringLiteral("words.dic");
+        QString error;
+        const auto seconds = [&](const QString& text, const QString& name) {
+            openText(text, name + QStringLiteral(".txt"));
+            m_form->sDicName = QStringLiteral("words.dic");
+            m_recorder->MakeMP3(QStringLiteral("?"), -1);
+            const auto info = soxInfo(m_folder + name + QStringLiteral(".wav"), error);
+            return info ? info->seconds : -1.0;
+        };
+        QCOMPARE(seconds(QStringLiteral("кот кот"), QStringLiteral("cats")), 0.0);
+        const double dog = seconds(QStringLiteral("Собака спит."), QStringLiteral("dog"));
+        QVERIFY2(dog > 0.5, qPrintable(error));
+        const double both = seconds(QStringLiteral("кот кот\rСобака спит."), QStringLiteral("both"));
+        QVERIFY2(qAbs(both - dog) < 0.01 * dog, qPrintable(QStringLiteral("%1 s against %2 s").arg(both).arg(dog)));
+    }
+
+    /// A script's recording of a hidden tab records nothing and answers whether the last folder choice was
+    /// confirmed.
+    void aHiddenTabAnswersTheFolderConfirmation()
+    {
+        Answers answers(QStringLiteral("folder = cancel\n"));
+        m_form->NTS = 10;
+        m_form->SetNumberOfTabs();
+        m_form->editor(12)->setPlainText(QStringLiteral("Текст скрытой вкладки."));
+        m_form->FNames[12] = m_folder + QStringLiteral("hidden.txt");
+        prefs().AudioTarget = true;
+        openText(QStringLiteral("Текст для записи."), QStringLiteral("t.txt"));
+        QVERIFY(!m_recorder->WAudio(1, QStringLiteral("?"), -1));
+        QVERIFY(!m_recorder->WAudio(12, QStringLiteral("?"), -1));
+        QVERIFY(m_recorder->WAudio(1, m_folder + QStringLiteral("out"), -1));
+        QVERIFY(m_recorder->WAudio(12, QStringLiteral("?"), -1));
+        QVERIFY(m_recorder->WAudio(12, m_folder + QStringLiteral("out"), -1));
+        QCOMPARE(QDir(m_folder + QStringLiteral("out")).entryList(QDir::Files), QStringList{"t.wav"});
+        QCOMPARE(m_form->activeNumber(), 1);
+    }
+
+    /// A recording onto a full disk says why it failed in the system's words and leaves no broken file.
+    void aFullDiskNamesTheReason()
+    {
+        if (::geteuid() != 0) QSKIP("a full disk is a small file system mounted here, which needs root");
+        const QString disk = m_folder + QStringLiteral("disk");
+        QVERIFY(QDir().mkpath(disk));
+        if (QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               QStringLiteral("size=64k"), QStringLiteral("tmpfs"), disk}) != 0)
+            QSKIP("mount refused a small file system");
+        const auto unmount = qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {disk}); });
+        Answers answers;
+        openText(QStringLiteral("Этот текст длиннее, чем поместится на маленький диск. ").repeated(4),
+                 QStringLiteral("disk/book.txt"));
+        m_recorder->MakeMP3(QStringLiteral("?"), -1);
+        QCOMPARE(m_recorder->lastOutcome().status, Status::WriteFailed);
+        const QString why = QStringLiteral("Не удалось записать %1/book.wav: No space left on device").arg(disk);
+        QCOMPARE(m_form->statusPanelText(3), why);
+        const QStringList messages = answers.texts(QStringLiteral("message"));
+        QVERIFY2(messages.size() == 1 && messages.first().endsWith(QStringLiteral("\nNo space left on device")),
+                 qPrintable(messages.join(u'|')));
+        QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList());
         verifyIdle();
     }
 
