@@ -2,7 +2,10 @@
 // dictionary plus a few hundred star and phrase rules, and the plain engine with 2,000 rules. The
 // reference, run in the same process, is the least a word dictionary can do: a QHash built from the same
 // word rules, one lookup per word of the text split beforehand, and the words joined again. Prints the
-// times and the ratios.
+// times and the ratios, and what explains them: the words and how many the engine worked out afresh, the
+// keys found and rules tried per word, the size of the rule table, and the fresh memory pages each part
+// needed. Ratios are taken of CPU time: on a shared machine the time on the clock depends on what else
+// runs, and fresh pages cost many times more in a virtual machine than on bare metal.
 //
 //   cmake --build build/dev --target dicfilter_bench && build/dev/bench/dicfilter_bench [runs] [hashed]
 //   build/dev/bench/dicfilter_bench check FILE
@@ -26,6 +29,9 @@
 #include <cmath>
 #include <cstdio>
 #include <random>
+
+#include <sys/resource.h>
+#include <time.h>
 
 using namespace vocitor::dictionaries;
 
@@ -187,31 +193,70 @@ Q_NEVER_INLINE QString referenceLookups(const QStringList& words, const Referenc
     return result;
 }
 
-// The best (least) time of each thing measured; the things take turns, so that a busy machine slows them
-// alike.
-struct Times
+// One thing measured: the CPU time of this thread (which a busy machine does not stretch the way it
+// stretches the time on the clock), the time on the clock, and the pages the system had to give the
+// thread for the first time (minor page faults: fresh memory, which costs far more in a virtual machine
+// than on bare metal).
+struct Sample
 {
-    double referenceMs = 1e300; ///< building, lookups and freeing the table
-    double referenceBuildMs = 1e300;
-    double referenceLookupsMs = 1e300;
-    double filterMs = 1e300; ///< with the rule table built in the call
-    double tableMs = 1e300;  ///< building the rule table alone
-    double filterWithTableMs = 1e300;
-
-    static void keep(double& best, const QElapsedTimer& timer)
-    {
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
-    }
+    double cpuMs = 1e300;
+    double wallMs = 1e300;
+    long pageFaults = 0;
 };
 
-template <typename Run> double best(int runs, Run run)
+class Measure
 {
-    double fastest = 1e300;
+public:
+    Measure() { start(); }
+    void start()
+    {
+        m_wall.start();
+        m_cpu = threadCpuMs();
+        m_faults = threadPageFaults();
+    }
+    /// Keeps the sample with the least CPU time.
+    void keep(Sample& best) const
+    {
+        const double cpu = threadCpuMs() - m_cpu;
+        if (cpu < best.cpuMs) best = {cpu, m_wall.nsecsElapsed() / 1e6, threadPageFaults() - m_faults};
+    }
+
+private:
+    static double threadCpuMs()
+    {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+    }
+    static long threadPageFaults()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_THREAD, &usage);
+        return usage.ru_minflt;
+    }
+    QElapsedTimer m_wall;
+    double m_cpu = 0;
+    long m_faults = 0;
+};
+
+// The best of each thing measured; the things take turns, so that a busy machine slows them alike.
+struct Times
+{
+    Sample reference; ///< building, lookups and freeing the table
+    Sample referenceBuild;
+    Sample referenceLookups;
+    Sample filter; ///< with the rule table built in the call
+    Sample table;  ///< building the rule table alone
+    Sample filterWithTable;
+};
+
+template <typename Run> Sample best(int runs, Run run)
+{
+    Sample fastest;
     for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
+        Measure m;
         run();
-        fastest = std::min(fastest, timer.nsecsElapsed() / 1e6);
+        m.keep(fastest);
     }
     return fastest;
 }
@@ -513,65 +558,74 @@ int main(int argc, char** argv)
     QString filtered;
     bool changed = false;
     const DicRuleTable table(dic);
+    DicCounts counts;
     for (int run = 0; run < runs; ++run) {
-        QElapsedTimer total;
-        total.start();
+        Measure total;
         {
-            QElapsedTimer timer;
-            timer.start();
+            Measure m;
             const ReferenceTable reference = referenceTable(rules.words);
-            Times::keep(times.referenceBuildMs, timer);
-            timer.start();
+            m.keep(times.referenceBuild);
+            m.start();
             referenceLookups(textWords, reference, &hits);
-            Times::keep(times.referenceLookupsMs, timer);
+            m.keep(times.referenceLookups);
         }
-        Times::keep(times.referenceMs, total);
+        total.keep(times.reference);
 
-        QElapsedTimer timer;
-        timer.start();
+        Measure m;
         filtered = Filter(text, dic, {}, nullptr, nullptr, &changed);
-        Times::keep(times.filterMs, timer);
-        timer.start();
+        m.keep(times.filter);
+        m.start();
         {
             const DicRuleTable built(dic);
         }
-        Times::keep(times.tableMs, timer);
-        timer.start();
-        Filter(text, table);
-        Times::keep(times.filterWithTableMs, timer);
+        m.keep(times.table);
+        DicOptions options;
+        options.counts = &counts;
+        m.start();
+        Filter(text, table, options);
+        m.keep(times.filterWithTable);
     }
 
     // The plain engine: 2,000 rules, the star and phrase rules among them.
     const QStringList dic0 = rules.words.mid(0, 2000 - rules.others.size()) + rules.others;
     QString filtered0;
-    const double filter0Ms = plainToo ? best(std::min(runs, 2), [&] { filtered0 = Filter0(text, dic0); }) : 0;
+    const Sample filter0 = plainToo ? best(std::min(runs, 2), [&] { filtered0 = Filter0(text, dic0); }) : Sample{0, 0, 0};
 
     qsizetype lineBreaks = 0;
     for (const QString& word : textWords)
         lineBreaks += word.size() == 1 && word.front() == kLineBreakMark;
     const qsizetype wordCount = textWords.size() - lineBreaks;
     const qsizetype distinct = QSet<QString>(textWords.begin(), textWords.end()).size();
+    const qsizetype workedOut = counts.words - counts.wordsReused;
 
     std::printf(
         "text: %lld characters, %lld words (%lld different, punctuation and case counted); best of %d "
-        "runs\n",
+        "runs by CPU time\n",
         qlonglong(text.size()), qlonglong(wordCount), qlonglong(distinct), runs);
     std::printf("word rules: %lld, star and phrase rules: %lld; words with a word rule: %.1f%%\n",
                 qlonglong(rules.words.size()), qlonglong(rules.others.size()), 100.0 * hits / wordCount);
-    std::printf(
-        "reference (QHash of the word rules, lookups, join): %8.1f ms (building %.1f, lookups %.1f)\n",
-        times.referenceMs, times.referenceBuildMs, times.referenceLookupsMs);
-    std::printf("Filter (%lld rules, table built in the call):        %8.1f ms (building the table %.1f)\n",
-                qlonglong(dic.size()), times.filterMs, times.tableMs);
-    std::printf("Filter with the table built beforehand:              %8.1f ms\n", times.filterWithTableMs);
-    std::printf("Filter0 (%lld rules):                                %8.1f ms\n", qlonglong(dic0.size()),
-                filter0Ms);
-    std::printf(
-        "ratio Filter, table built in the call / reference: %.2f (below 1 is faster than the reference)\n",
-        times.filterMs / times.referenceMs);
-    std::printf("ratio Filter, table built beforehand / reference lookups: %.2f\n",
-                times.filterWithTableMs / times.referenceLookupsMs);
-    std::printf("ratio Filter0 / reference: %.2f\n", filter0Ms / times.referenceMs);
+    std::printf("rule table: %d keys, %.1f MB; reference table: %lld keys\n", table.size(),
+                table.memoryBytes() / 1e6, qlonglong(rules.words.size()));
+    std::printf("Filter: %lld words, %lld worked out (the rest known from an earlier place); per word worked out: "
+                "%.2f keys found, %.2f rules tried, %.2f applied\n",
+                qlonglong(counts.words), qlonglong(workedOut), double(counts.keysFound) / workedOut,
+                double(counts.rulesTried) / workedOut, double(counts.rulesApplied) / workedOut);
+    const auto line = [](const char* what, const Sample& s) {
+        std::printf("%-55s %9.1f ms CPU %9.1f ms clock %7ld fresh pages\n", what, s.cpuMs, s.wallMs, s.pageFaults);
+    };
+    line("reference (QHash of the word rules, lookups, join):", times.reference);
+    line("  building the QHash:", times.referenceBuild);
+    line("  lookups and join:", times.referenceLookups);
+    line("Filter, rule table built in the call:", times.filter);
+    line("  building the rule table alone:", times.table);
+    line("Filter with the table built beforehand:", times.filterWithTable);
+    if (plainToo) line("Filter0 (2000 rules):", filter0);
+    std::printf("ratio Filter, table built in the call / reference: %.2f CPU, %.2f clock (below 1 is faster)\n",
+                times.filter.cpuMs / times.reference.cpuMs, times.filter.wallMs / times.reference.wallMs);
+    std::printf("ratio Filter, table built beforehand / reference lookups: %.2f CPU, %.2f clock\n",
+                times.filterWithTable.cpuMs / times.referenceLookups.cpuMs,
+                times.filterWithTable.wallMs / times.referenceLookups.wallMs);
+    if (plainToo) std::printf("ratio Filter0 / reference: %.2f CPU\n", filter0.cpuMs / times.reference.cpuMs);
     std::printf("text changed: %s, output %lld and %lld characters\n", changed ? "yes" : "NO",
                 qlonglong(filtered.size()), qlonglong(filtered0.size()));
     // For comparing the results of two builds of the engines.

@@ -291,7 +291,10 @@ void ReadingController::SpeakText(const QString& s)
 
 bool ReadingController::sendFragment(int k)
 {
-    const SpeechPipeline::Prepared prepared = m_pipeline.prepare(Frags[k], m_withoutDictionaries);
+    SpeechPipeline::Prepared prepared;
+    // The next fragments come from a timer: memory that runs out in the dictionaries ends the reading there.
+    if (!m_form.runGuarded([&] { prepared = m_pipeline.prepare(Frags[k], m_withoutDictionaries); }))
+        return false;
     // Taking the fragment's voice lets events run: a stop pressed meanwhile sends nothing more.
     if (k > 0 && !m_form.Speak)
         return false;

@@ -29,6 +29,8 @@
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScopeGuard>
+
+#include <new>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -362,6 +364,7 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
         speech::SpeechEngine::Async |
         (p.IsXML ? speech::SpeechEngine::IsXml : speech::SpeechEngine::IsNotXml);
 
+    bool outOfMemory = false;
     for (int i = 0; i < frags.size(); ++i) {
         const common::TFrag& frag = frags.at(i);
         if (editor) {
@@ -381,8 +384,14 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
         if (m_form.Basta) m_form.ExtraStop = true;
         if (m_form.ExtraStop) break;
 
-        const SpeechPipeline::Prepared prepared =
-            m_pipeline.prepare(frag, withoutDictionaries, &m_form.ExtraStop);
+        SpeechPipeline::Prepared prepared;
+        try {
+            prepared = m_pipeline.prepare(frag, withoutDictionaries, &m_form.ExtraStop);
+        } catch (const std::bad_alloc&) {
+            // The wave file keeps what was recorded; the user is told once it is closed.
+            outOfMemory = true;
+            m_form.ExtraStop = true;
+        }
         if (m_form.ExtraStop) break;
         // Words the dictionaries take away entirely are not spoken.
         if (prepared.silent()) continue;
@@ -420,6 +429,12 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
                                         MessageKind::Error);
         outcome.status = Status::WriteFailed;
         outcome.reason = file->errorString();
+        return outcome;
+    }
+    if (outOfMemory) {
+        // Nothing more is done: the program closes, the wave file stays as it is.
+        m_form.OutOfMemory();
+        outcome.status = Status::Stopped;
         return outcome;
     }
     if (m_voiceError.isError()) {

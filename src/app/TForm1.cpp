@@ -26,8 +26,11 @@
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextEdit>
+#include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
+
+#include <new>
 
 namespace vocitor::app {
 
@@ -183,7 +186,7 @@ void TForm1::createActionsAndMenus()
         connect(a, &QAction::triggered, this, [this, id] {
             emit commandTriggered(id);
             if (auto handler = m_handlers.value(id))
-                handler();
+                runGuarded(handler);
         });
         addAction(a); // shortcuts work with every menu closed and toolbars hidden
         m_actions.insert(id, a);
@@ -387,6 +390,25 @@ QString TForm1::statusPanelText(int panel) const
 QMenu* TForm1::menu(const QString& name) const
 {
     return m_menus.value(name);
+}
+
+bool TForm1::runGuarded(const std::function<void()>& work)
+{
+    try {
+        work();
+        return true;
+    } catch (const std::bad_alloc&) {
+        OutOfMemory();
+        return false;
+    }
+}
+
+void TForm1::OutOfMemory()
+{
+    Basta = true;
+    common::Interaction::instance().message(QStringLiteral("Msg_Oops"), msg(u"Msg_Oops"),
+                                            common::MessageKind::Error);
+    QTimer::singleShot(0, this, [this] { close(); });
 }
 
 void TForm1::setHandler(const QString& id, std::function<void()> handler)

@@ -95,6 +95,12 @@ public:
     /// Attaches a handler to a command of the command table and enables it.
     void setHandler(const QString& id, std::function<void()> handler);
     bool hasHandler(const QString& id) const { return m_handlers.contains(id); }
+    /// Runs a command's work. When memory runs out in it (an engine given a text and dictionary too
+    /// large), OutOfMemory() follows instead of the end of the process; false then.
+    bool runGuarded(const std::function<void()>& work);
+    /// Memory ran out: says so (Msg_Oops) and closes the main window as soon as the work has unwound, so
+    /// that unsaved documents are still asked about.
+    void OutOfMemory();
 
     void PageControl1Change();
     /// Shows the paste-as-text and insert-picture menu items only where rich text can be saved (.vok, .rtf).

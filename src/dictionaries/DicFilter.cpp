@@ -8,6 +8,7 @@
 #include "dictionaries/DicWordSteps.h"
 #include "dictionaries/RuleObserver.h"
 
+#include <algorithm>
 #include <map>
 
 namespace vocitor::dictionaries {
@@ -123,6 +124,12 @@ QString Filter(const QString& text, const DicRuleTable& table, const DicOptions&
             changed = true;
         if (options.progress && (q + 1) % 1024 == 0) options.progress(q + 1, total);
         if (stopped(stop)) break;
+    }
+    if (options.counts) {
+        *options.counts = engine.counts();
+        options.counts->words = total - std::count_if(words.begin(), words.end(), [](QStringView w) {
+                                            return w.size() == 1 && w.front() == kLineBreakMark;
+                                        });
     }
     if (observer) {
         std::map<int, qsizetype> counts;

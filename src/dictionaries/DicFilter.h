@@ -22,6 +22,16 @@ namespace vocitor::dictionaries {
 
 class RuleObserver;
 
+/// What the hashed engine did in a run, for benchmarks and reports on its work.
+struct DicCounts
+{
+    qsizetype words = 0;         ///< words of the text, line breaks not counted
+    qsizetype wordsReused = 0;   ///< words whose outcome was known from an earlier place
+    qsizetype keysFound = 0;     ///< candidate keys the table holds, over the words worked out
+    qsizetype rulesTried = 0;    ///< rules matched against a word, over the words worked out
+    qsizetype rulesApplied = 0;  ///< over the words worked out
+};
+
 struct DicOptions
 {
     /// Heavier rules first (the setting DicRulesSort). The hashed engine sorts the rules it finds for each
@@ -32,6 +42,8 @@ struct DicOptions
     /// through here. None: no progress.
     using Progress = std::function<void(qsizetype done, qsizetype total)>;
     Progress progress;
+    /// Filled by the hashed engine when given.
+    DicCounts* counts = nullptr;
 };
 
 /// A fragment of a long text as the reading cutter produces it (the same as for the REX engine).

@@ -264,6 +264,7 @@ bool DicWordEngine::applyRules(Words& words, qsizetype q, std::vector<int>* appl
             valid = !matches(test.first, words, q, m_table.rule(test.rule));
         }
         if (valid) {
+            ++m_counts.wordsReused;
             words[size_t(q)] = QStringView(outcome.word, outcome.wordSize);
             if (appliedPlaces)
                 appliedPlaces->insert(appliedPlaces->end(), m_outcomePlaces.begin() + outcome.placesBegin,
@@ -296,6 +297,7 @@ bool DicWordEngine::applyRulesAfresh(Words& words, qsizetype q, bool* phraseFitt
         // The rules of this pass stay in m_candidates: nothing below looks up rules again.
         for (const Candidate& candidate : m_candidates) {
             const DicRuleTable::Rule current = m_table.rule(candidate.id);
+            ++m_counts.rulesTried;
             if (current.phrase) m_phraseTests.push_back({candidate.id, words[size_t(q)]});
             if (!matches(words[size_t(q)], words, q, current)) continue;
             if (current.phrase) *phraseFitted = true;
@@ -306,6 +308,7 @@ bool DicWordEngine::applyRulesAfresh(Words& words, qsizetype q, bool* phraseFitt
                 }) != m_appliedLines.end())
                 continue;
             apply(words, q, current);
+            ++m_counts.rulesApplied;
             lowerCasedInto(words[size_t(q)], m_lower);
             m_appliedLines.push_back(current.line);
             m_appliedPlaces.push_back(current.place);
@@ -322,6 +325,7 @@ void DicWordEngine::rulesFor(QStringView word)
     // m_lower holds the word lower-cased.
     m_slots.clear();
     candidateSlots(word, m_lower, &m_slots, !m_sortRules);
+    m_counts.keysFound += qsizetype(m_slots.size());
     m_candidates.clear();
     for (const int slot : m_slots) {
         int id = m_table.firstRule(slot);

@@ -4,6 +4,7 @@
 // once a rule changed it. The engine remembers the outcome of every word it worked out, and reuses its
 // buffers from word to word.
 
+#include "dictionaries/DicFilter.h"
 #include "dictionaries/DicPattern.h"
 #include "dictionaries/DicRuleTable.h"
 
@@ -29,6 +30,8 @@ public:
     /// phrase rules that were tried and did not fit. Words the rules write are kept by the engine: the
     /// views stay valid while it lives.
     bool applyRules(Words& words, qsizetype q, std::vector<int>* appliedPlaces);
+    /// What the engine did so far (words left at 0: the caller counts them).
+    const DicCounts& counts() const { return m_counts; }
     /// Room for the outcomes of a text of so many words.
     void reserve(qsizetype words);
     /// The slots of the candidate keys of a word (see CandidateKeys()), `lower` being the word lower-cased.
@@ -89,6 +92,7 @@ private:
 
     const DicRuleTable& m_table;
     const bool m_sortRules;
+    DicCounts m_counts;
     // The outcomes by the word before the rules: open addressing, hash in the high half, index + 1 in the
     // low half.
     std::vector<Outcome> m_outcomes;

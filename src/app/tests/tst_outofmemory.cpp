@@ -1,0 +1,215 @@
+// Memory that runs out while the dictionaries work on a text: the user is told, the main window closes
+// (asking about unsaved documents first) and the process is not ended from inside an event. Memory is made
+// to run out for real: this program's operator new fails for every block of a chosen size or more while
+// armed, as it fails when the system has no more to give; the rule table of a large dictionary set needs
+// such blocks.
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextEdit>
+
+#include "app/DictionaryPanel.h"
+#include "app/ReadingController.h"
+#include "app/SettingsController.h"
+#include "app/SpeechPipeline.h"
+#include "app/TForm1.h"
+#include "app/VoiceController.h"
+#include "common/ScriptedInteraction.h"
+#include "dictionaries/DicFilter.h"
+#include "i18n/Messages.h"
+#include "speech/EspeakEngine.h"
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+namespace {
+
+/// Blocks of this many bytes or more cannot be had while it is not 0.
+std::atomic<std::size_t> g_failFrom{0};
+
+void* allocate(std::size_t size)
+{
+    const std::size_t limit = g_failFrom.load(std::memory_order_relaxed);
+    if (limit != 0 && size >= limit) throw std::bad_alloc();
+    if (void* p = std::malloc(size ? size : 1)) return p;
+    throw std::bad_alloc();
+}
+
+struct MemoryShortage
+{
+    explicit MemoryShortage(std::size_t from) { g_failFrom = from; }
+    ~MemoryShortage() { g_failFrom = 0; }
+};
+
+constexpr std::size_t kLargeBlock = 1 << 20;
+constexpr int Patience = 30000; // ms; never a speed target
+
+} // namespace
+
+void* operator new(std::size_t size)
+{
+    return allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return allocate(size);
+}
+void operator delete(void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+void operator delete[](void* p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+using namespace vocitor;
+using namespace vocitor::app;
+
+class OutOfMemoryTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        qputenv("VOCITOR_NULL_SINK_SPEED", "50");
+        auto scripted = std::make_unique<common::ScriptedInteraction>();
+        scripted->setEchoToStandardError(false);
+        m_log = scripted.get();
+        m_previous = common::Interaction::setInstance(std::move(scripted));
+        // A set whose rule table needs blocks of a megabyte and more.
+        QByteArray big;
+        for (int i = 0; i < 60000; ++i)
+            big += "word" + QByteArray::number(i) + "=w" + QByteArray::number(i) + "\n";
+        m_bigDic = big;
+    }
+    void cleanupTestCase() { common::Interaction::setInstance(std::move(m_previous)); }
+
+    void init()
+    {
+        m_home.reset(new QTemporaryDir);
+        const QString folder = m_home->path() + QStringLiteral("/");
+        QDir(folder).mkpath(QStringLiteral("dic"));
+        writeFile(m_home->filePath("dic/big.dic"), m_bigDic);
+        writeFile(m_home->filePath("dic/en.dic"), "hello=hi\n");
+        m_form.reset(new TForm1(folder));
+        m_settings = new SettingsController(*m_form, folder + QStringLiteral("$.cfg"));
+        m_engine = new speech::EspeakEngine(m_form.get());
+        m_voices = new VoiceController(*m_form, *m_engine);
+        m_voices->VoicesListCreate();
+        QVERIFY(m_form->VoiceAvailable);
+        m_panel = new DictionaryPanel(*m_form);
+        connect(m_voices, &VoiceController::voiceChanged, m_panel, &DictionaryPanel::voiceChanged);
+        m_pipeline = new SpeechPipeline(*m_form, *m_voices, *m_settings);
+        m_reading = new ReadingController(*m_form, *m_engine, *m_voices, *m_pipeline, *m_settings);
+        m_voices->SetVoiceFromStr(QStringLiteral("English (Great Britain)"));
+        m_form->activateTab(0);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        m_log->clearLog();
+    }
+    void cleanup()
+    {
+        m_form->StopDocumentReading = {};
+        m_reading->StopSpeech();
+        m_form.reset();
+    }
+
+    void commandThatRunsOutOfMemory()
+    {
+        m_log->setAnswers(QStringLiteral("Msg_SaveQuery = No\n"));
+        m_form->editor(1)->setPlainText(QStringLiteral("unsaved work"));
+        m_form->Modi[1] = true;
+        const QStringList rules = QString::fromLatin1(m_bigDic).split(u'\n');
+        bool ran = false;
+        m_form->setHandler(QStringLiteral("ARawHmg"), [&] {
+            MemoryShortage shortage(kLargeBlock);
+            ran = true;
+            dictionaries::Filter(QStringLiteral("word1 word2"), rules);
+        });
+        m_form->action(QStringLiteral("ARawHmg"))->trigger();
+        QVERIFY(ran);
+        QCOMPARE(messages(), QStringList{i18n::msg(u"Msg_Oops")});
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isVisible(), Patience);
+        // The unsaved document was asked about before the window went.
+        QCOMPARE(questions().size(), 1);
+    }
+
+    void readingThatRunsOutOfMemory_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("spokenBefore");
+        // The first fragment, in the command itself.
+        QTest::newRow("first fragment") << QStringLiteral("{{Russian}}привет мир") << false;
+        // A later one, in the timer that sends the next fragment when the voice has finished.
+        QTest::newRow("next fragment") << QStringLiteral("{{English (Great Britain)}}hello there. "
+                                                         "{{Russian}}привет мир")
+                                       << true;
+    }
+    void readingThatRunsOutOfMemory()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, spokenBefore);
+        m_panel->restore(QStringLiteral("Russian=big.dic||English (Great Britain)=en.dic"),
+                         m_form->currentVoiceName());
+        m_settings->prefs().Multilingva = true;
+        m_form->editor(1)->setPlainText(text);
+        int ends = 0;
+        connect(m_engine, &speech::SpeechEngine::endStream, this, [&] { ++ends; });
+        {
+            MemoryShortage shortage(kLargeBlock);
+            m_form->action(QStringLiteral("ASpeak"))->trigger();
+            QTRY_VERIFY_WITH_TIMEOUT(!messages().isEmpty(), Patience);
+        }
+        QCOMPARE(messages(), QStringList{i18n::msg(u"Msg_Oops")});
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->isVisible(), Patience);
+        QCOMPARE(ends > 0, spokenBefore);
+        // The fragment whose dictionaries ran out of memory never went to the voice.
+        QVERIFY(!m_reading->SpeechBuffer.contains(QStringLiteral("привет")));
+    }
+
+private:
+    static void writeFile(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QStringList entries(const QString& kind) const
+    {
+        QStringList out;
+        for (const auto& entry : m_log->log())
+            if (entry.kind == kind) out << entry.text;
+        return out;
+    }
+    QStringList messages() const { return entries(QStringLiteral("message")); }
+    QStringList questions() const { return entries(QStringLiteral("question")); }
+
+    QByteArray m_bigDic;
+    std::unique_ptr<QTemporaryDir> m_home;
+    std::unique_ptr<TForm1> m_form;
+    SettingsController* m_settings = nullptr;
+    speech::EspeakEngine* m_engine = nullptr;
+    VoiceController* m_voices = nullptr;
+    DictionaryPanel* m_panel = nullptr;
+    SpeechPipeline* m_pipeline = nullptr;
+    ReadingController* m_reading = nullptr;
+    common::ScriptedInteraction* m_log = nullptr;
+    std::unique_ptr<common::Interaction> m_previous;
+};
+
+QTEST_MAIN(OutOfMemoryTest)
+#include "tst_outofmemory.moc"
