@@ -2,6 +2,7 @@
 
 #include "app/PrintSetup.h"
 #include "app/TForm1.h"
+#include "app/TabEditor.h"
 #include "app/core/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/Prefs.h"
@@ -21,6 +22,7 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QTabWidget>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
@@ -119,20 +121,36 @@ OpenResult DocumentCommands::openInto(int index, const QString& name, bool impor
     m_form.RichEdit = edit;
     const bool tab = index >= 0;
     m_form.Basta = false;
+    auto* tabEditor = qobject_cast<TabEditor*>(edit);
+    if (tabEditor) tabEditor->prepareForLoading();
+    // Loading clears the document, which puts the caret at 0, and inserts the new text there: the caret must
+    // stay at 0 rather than follow the text to its end, because moving it away from the end would lay out
+    // the whole document (to repaint the old caret) before anything is shown. A document that is not
+    // replaced keeps its caret where it was.
+    QTextCursor caret = edit->textCursor();
+    caret.setKeepPositionOnInsert(true);
+    edit->setTextCursor(caret);
     documents::OpenOptions options;
     options.startDir = m_form.StartDir;
     options.heuristic = m_prefs.Evrika;
     options.importPictures = importPictures && tab;
     options.stop = &m_form.Basta;
     const OpenResult result = documents::DocumentOpener(options).open(name, *edit->document());
+    if (tabEditor) tabEditor->chooseLineBreaking();
+    caret = edit->textCursor();
+    caret.setKeepPositionOnInsert(false);
+    edit->setTextCursor(caret);
     if (result.status == OpenResult::Status::Opened || result.status == OpenResult::Status::Missing) {
         edit->setAcceptRichText(result.rich);
         if (tab && result.bookmarks) m_form.BookMarks[index + 1] = *result.bookmarks;
+        // The tab's pictures belong to the document it held, whether or not this one brings its own.
+        if (tab) m_form.GalleryList.removeTab(index);
         if (tab && importPictures) {
-            m_form.GalleryList.removeTab(index);
             for (const documents::ImportedPicture& picture : result.pictures)
                 m_form.GalleryList.add(index, int(picture.position), picture.name, picture.bytes);
         }
+        // A document opens at its first page.
+        if (edit->textCursor().position() != 0) edit->setTextCursor(QTextCursor(edit->document()));
     }
     m_form.StatusExecute();
     return result;
@@ -385,7 +403,6 @@ void DocumentCommands::ASaveAllExecute()
         if (m_form.FNames[number].isEmpty() &&
             common::isBlankText(common::rawEditorText(*m_form.editor(number)->document()))) {
             m_form.clearTab(number);
-            m_form.GalleryList.removeTab(index);
             continue;
         }
         saveTab(number);

@@ -595,10 +595,13 @@ void TForm1::clearTab(int number)
     if (!edit)
         return;
     edit->clear();
+    if (auto* tab = qobject_cast<TabEditor*>(edit))
+        tab->chooseLineBreaking(); // an empty page has the usual layout again
     edit->document()->setModified(false);
     Modi[number] = false;
     FNames[number].clear();
     BookMarks[number].clear();
+    GalleryList.removeTab(number - 1);
     CharPos[number] = 0;
     PicIndex[number] = 0;
     APTitle(QString(), number - 1);
@@ -623,7 +626,11 @@ void TForm1::SetNumberOfTabs()
 
 void TForm1::ReportReady(bool pageupd)
 {
+    // The report replaced whatever the tab held: the bookmarks and pictures of that go with it.
     FNames[StatisticsTab].clear();
+    BookMarks[StatisticsTab].clear();
+    GalleryList.removeTab(StatisticsTab - 1);
+    PicIndex[StatisticsTab] = 0;
     Modi[StatisticsTab] = true;
     m_editors[StatisticsTab]->document()->setModified(false);
     if (m_pageControl->currentIndex() != StatisticsTab - 1) {

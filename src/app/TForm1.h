@@ -116,7 +116,7 @@ public:
     QString currentVoiceName() const;
     /// Activates a tab by index 0..15 (a hidden tab is not activated) and runs PageControl1Change.
     void activateTab(int index);
-    /// Clears a tab's document and state (the editor, name, bookmarks, modified mark, caption).
+    /// Clears a tab's document and state (the editor, name, bookmarks, pictures, modified mark, caption).
     void clearTab(int number);
     /// The active tab has unsaved changes (its editor's own flag or its mark).
     bool activeModified() const;

@@ -1,8 +1,11 @@
 #include "app/TabCommands.h"
 
 #include "app/TForm1.h"
+#include "app/TabEditor.h"
 #include "app/core/TabLogic.h"
 #include "common/Interaction.h"
+#include "common/RawEditorText.h"
+#include "common/TextUtil.h"
 #include "i18n/Messages.h"
 
 #include <QAction>
@@ -76,6 +79,37 @@ bool TabCommands::askSaveActive()
     return true;
 }
 
+bool TabCommands::askSaveDisappearing(int visibleTabs)
+{
+    if (m_form.NoModiSave)
+        return true;
+    QTabWidget* tabs = m_form.pageControl();
+    const int original = tabs->currentIndex();
+    if (m_form.RichEdit && m_form.RichEdit->document()->isModified())
+        m_form.Modi[m_form.activeNumber()] = true;
+    bool keep = true;
+    for (int n = visibleTabs; keep && n < m_form.NTS && n < StatisticsTab; ++n) {
+        const QTextDocument* document = m_form.editor(n)->document();
+        if (!m_form.Modi[n] && !document->isModified())
+            continue;
+        if (m_form.FNames[n].isEmpty() && common::isBlankText(common::rawEditorText(*document)))
+            continue;
+        // The document is shown while its question is asked, and saving works on the active tab.
+        m_form.activateTab(n - 1);
+        const QString text = msg(u"Msg_SaveQuery") + QLatin1Char(' ') + tabLabel(n) + QStringLiteral(" ?");
+        const auto answer = common::Interaction::instance().question(
+            QStringLiteral("Msg_SaveQuery"), text,
+            common::Button::Yes | common::Button::No | common::Button::Cancel, common::Button::Yes);
+        // No leaves the document to the hiding, which drops it; until then a later Cancel keeps it unsaved.
+        if (answer == common::Button::Cancel)
+            keep = false;
+        else if (answer == common::Button::Yes)
+            keep = m_form.ASaveExecute && m_form.ASaveExecute(); // unsaved, it is not dropped
+    }
+    m_form.activateTab(original);
+    return keep;
+}
+
 void TabCommands::ANewExecute()
 {
     if (!askSaveActive())
@@ -133,10 +167,7 @@ void TabCommands::AlternatePaste()
     if (!data)
         return;
     // A plain document never receives formatting; the clipboard itself is left as it is.
-    if (rich && data->hasHtml())
-        edit->textCursor().insertFragment(QTextDocumentFragment::fromHtml(data->html()));
-    else
-        edit->textCursor().insertText(data->text());
+    pasteInto(*edit, *data, rich);
     m_form.Modi[m_form.activeNumber()] = true;
     m_form.StatusExecute();
 }
@@ -191,13 +222,19 @@ bool TabCommands::WMove(int from, int to, int selStart, int selLength)
     const bool modified = m_form.Modi[from] || source->document()->isModified();
     const QString name = m_form.FNames[from];
     target->setAcceptRichText(source->acceptRichText());
+    auto* tabTarget = qobject_cast<TabEditor*>(target);
+    if (tabTarget)
+        tabTarget->prepareForLoading();
     target->clear();
     QTextCursor(target->document()).insertFragment(QTextDocumentFragment(source->document()));
+    if (tabTarget)
+        tabTarget->chooseLineBreaking();
     target->document()->setModified(false);
     m_form.FNames[to] = name;
     m_form.BookMarks[to] = m_form.BookMarks[from];
     m_form.Modi[to] = modified || name.isEmpty();
     m_form.PicIndex[to] = m_form.PicIndex[from];
+    m_form.GalleryList.moveTab(from - 1, to - 1);
     m_form.APTitle(name, to - 1);
     m_form.clearTab(from);
     m_form.CharPos[to] = selStart;
@@ -222,7 +259,10 @@ void TabCommands::ANumTabsExecute()
     const int value = answer->trimmed().toInt(&ok);
     if (!ok)
         return;
-    m_form.NTS = qBound(2, value, TabCount);
+    const int wanted = qBound(2, value, TabCount);
+    if (!askSaveDisappearing(wanted))
+        return;
+    m_form.NTS = wanted;
     m_form.SetNumberOfTabs();
     m_form.StatusExecute();
 }

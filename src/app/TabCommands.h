@@ -26,13 +26,16 @@ public:
     void AFastToolsExecute();
     void AShowStatusBarExecute();
 
-    /// Moves the document of tab `from` into tab `to` (numbers 1..16) with its name, bookmarks,
+    /// Moves the document of tab `from` into tab `to` (numbers 1..16) with its name, bookmarks, pictures,
     /// modified mark and formatting; `from` is left empty.
     bool WMove(int from, int to, int selStart, int selLength);
 
 private:
     /// Asks about saving the active tab's changes; false when the user cancelled or saving failed.
     bool askSaveActive();
+    /// Asks about saving each unsaved document of the tabs that `visibleTabs` would hide; false when the
+    /// user cancelled or a document could not be saved, and the number of tabs must stay.
+    bool askSaveDisappearing(int visibleTabs);
 
     TForm1& m_form;
     int m_moveSource = -1; ///< index of the tab marked by "Переместить", -1 for none

@@ -14,6 +14,14 @@ int PictureGallery::removeTab(int tab)
     return int(m_entries.removeIf([tab](const GalleryPicture& p) { return p.tab == tab; }));
 }
 
+void PictureGallery::moveTab(int from, int to)
+{
+    if (from == to) return;
+    removeTab(to);
+    for (GalleryPicture& p : m_entries)
+        if (p.tab == from) p.tab = to;
+}
+
 QList<GalleryPicture> PictureGallery::picturesOf(int tab) const
 {
     QList<GalleryPicture> pictures;

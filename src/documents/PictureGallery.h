@@ -24,6 +24,8 @@ public:
     void add(int tab, int pos, const QString& name, const QByteArray& data);
     /// Removes every picture of the tab; returns how many there were.
     int removeTab(int tab);
+    /// Gives every picture of tab `from` to tab `to`, whose own pictures are removed first.
+    void moveTab(int from, int to);
     /// The tab's pictures in the order they were added.
     QList<GalleryPicture> picturesOf(int tab) const;
     const QList<GalleryPicture>& entries() const { return m_entries; }

@@ -17,7 +17,9 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextEdit>
+#include <QTextLayout>
 
 using namespace vocitor;
 using namespace vocitor::app;
@@ -157,6 +159,87 @@ private slots:
                  QStringList{u'"' + file + "\"\nНераспознанная кодировка или файл поврежден"});
         QCOMPARE(m_form->editor(1)->toPlainText(), QStringLiteral("old text"));
         QCOMPARE(m_form->FNames[1], m_home->filePath("old.txt"));
+    }
+
+    // "Открыть..." shows a document from its start, whatever it is, so that reading starts there.
+    void openPutsTheCaretAtTheStart_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("text") << "book.txt" << QByteArray("\xEF\xBB\xBFПервая строка\r\nвторая\r\nтретья");
+        QTest::newRow("rtf") << "book.rtf" << QByteArray("{\\rtf1\\ansi one\\par two\\par three}");
+        QTest::newRow("web page") << "page.htm" << QByteArray("<p>one</p><p>two</p><p>three</p>");
+    }
+    void openPutsTheCaretAtTheStart()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        const QString file = m_home->filePath(name);
+        writeFile(file, bytes);
+        Answers answers("open = " + file);
+        m_form->activateTab(0);
+        m_form->action("AOpen")->trigger();
+        QVERIFY(m_form->editor(1)->document()->characterCount() > 10);
+        QCOMPARE(m_form->editor(1)->textCursor().position(), 0);
+        QCOMPARE(m_form->statusPanelText(0), QStringLiteral("1: 1"));
+    }
+
+    // Showing a freshly opened book lays out its first page, not the whole book (the editor lays out the rest
+    // in the background).
+    void openLaysOutTheFirstPageOnly()
+    {
+        QByteArray bytes("\xEF\xBB\xBF");
+        for (int line = 0; line < 20000; ++line)
+            bytes += "Строка книги, в которой есть несколько слов.\r\n";
+        const QString file = m_home->filePath("book.txt");
+        writeFile(file, bytes);
+        m_form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        Answers answers("open = " + file);
+        m_form->activateTab(0);
+        m_form->action("AOpen")->trigger();
+        (void)m_form->editor(1)->viewport()->grab();
+        const QTextDocument* document = m_form->editor(1)->document();
+        QVERIFY(document->blockCount() >= 20000);
+        QVERIFY(document->firstBlock().layout()->lineCount() > 0);
+        QCOMPARE(document->lastBlock().previous().layout()->lineCount(), 0);
+    }
+
+    // A paragraph with a very long run where no line may break would take minutes to wrap at word
+    // boundaries: its document wraps anywhere; any other wraps at words. The text is kept as it is.
+    void longUnbreakableLinesWrapAnywhere_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("anywhere");
+        const QString prose = QStringLiteral("Слово за словом, строка за строкой. ").repeated(600);
+        QTest::newRow("one letter repeated") << QString(5000, u'a') << true;
+        QTest::newRow("NUL characters") << QString(5000, QChar(0)) << true;
+        QTest::newRow("base64 inside prose") << prose + QStringLiteral("QUJD").repeated(1500) + prose << true;
+        QTest::newRow("runs at the limit") << QString(3999, u'a') + u' ' + QString(4000, u'b') << false;
+        QTest::newRow("long prose paragraph") << prose << false;
+        // Ideographs may break between any two of them.
+        QTest::newRow("Chinese without spaces") << QString(6000, QChar(0x4E2D)) << false;
+    }
+    void longUnbreakableLinesWrapAnywhere()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, anywhere);
+        const QString file = m_home->filePath("line.txt");
+        writeFile(file, "\xEF\xBB\xBF" + text.toUtf8());
+        m_form->activateTab(0);
+        QVERIFY(m_documents->YOpen(0, file, false));
+        QTextEdit* edit = m_form->editor(1);
+        QCOMPARE(edit->wordWrapMode(),
+                 anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
+        // Characters no font has (NUL) are not looked for in every font installed.
+        QCOMPARE(bool(edit->document()->defaultFont().styleStrategy() & QFont::NoFontMerging), anywhere);
+        QCOMPARE(edit->document()->toRawText(), text);
+        // The next document of the tab chooses again.
+        const QString other = m_home->filePath("other.txt");
+        writeFile(other, "\xEF\xBB\xBFкороткий текст");
+        QVERIFY(m_documents->YOpen(0, other, false));
+        QCOMPARE(edit->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QVERIFY(!(edit->document()->defaultFont().styleStrategy() & QFont::NoFontMerging));
     }
 
     // A document handed over by a second copy goes through the same question, and one that cannot be read

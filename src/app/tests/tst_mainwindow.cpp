@@ -1,4 +1,7 @@
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QFile>
 #include <QProcess>
 #include <QStatusBar>
@@ -62,6 +65,156 @@ private slots:
         form.action("ANumTabs")->trigger(); // clamped
         QCOMPARE(form.NTS, 16);
         QVERIFY(form.pageControl()->isTabVisible(14));
+    }
+
+    // Lowering the number of tabs asks about each unsaved document that would disappear: Yes saves it, No
+    // drops it, Cancel keeps the number and every document.
+    void numberOfTabsAsksAboutUnsavedDocuments_data()
+    {
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<int>("tabs");
+        QTest::addColumn<QByteArray>("savedFile");
+        QTest::addColumn<QStringList>("asked");
+        const QString five = "Сохранить изменения в окне 5 ?";
+        const QString seven = "Сохранить изменения в окне 7 ?";
+        QTest::newRow("yes saves") << "Msg_SaveQuery = Yes\nMsg_SaveQuery = No" << 3 << QByteArray("edited")
+                                   << QStringList{five, seven};
+        QTest::newRow("no drops") << "Msg_SaveQuery = No\nMsg_SaveQuery = No" << 3 << QByteArray("old")
+                                  << QStringList{five, seven};
+        QTest::newRow("cancel keeps the number") << "Msg_SaveQuery = Cancel" << 10 << QByteArray("old")
+                                                 << QStringList{five};
+        QTest::newRow("cancel on the second") << "Msg_SaveQuery = No\nMsg_SaveQuery = Cancel" << 10
+                                              << QByteArray("old") << QStringList{five, seven};
+    }
+    void numberOfTabsAsksAboutUnsavedDocuments()
+    {
+        QFETCH(QString, answers);
+        QFETCH(int, tabs);
+        QFETCH(QByteArray, savedFile);
+        QFETCH(QStringList, asked);
+        Answers scripted("input = 3\n" + answers);
+        TForm1 form(m_home->path() + "/");
+        common::Prefs prefs;
+        prefs.DefaultEncodingNumber = 1;
+        DocumentCommands documents(form, prefs);
+        TabCommands commands(form);
+        const QString file = m_home->filePath("five.txt");
+        writeFile(file, "old");
+        QVERIFY(documents.YOpen(4, file, false));
+        form.FNames[5] = file;
+        form.editor(5)->setPlainText("edited");
+        form.Modi[5] = true;
+        form.editor(6)->setPlainText("saved already"); // not modified: dropped unasked
+        form.editor(6)->document()->setModified(false);
+        form.Modi[6] = false;
+        form.FNames[6] = "/x/six.txt";
+        form.editor(7)->setPlainText("typed, untitled");
+        form.Modi[7] = true;
+        form.editor(8)->setPlainText(" \n ");          // blank and untitled: nothing to lose
+        form.Modi[8] = true;
+        form.activateTab(1);
+        form.action("ANumTabs")->trigger();
+        QCOMPARE(scripted.texts("question"), asked);
+        QCOMPARE(form.NTS, tabs);
+        QCOMPARE(readFile(file), savedFile);
+        QCOMPARE(form.pageControl()->isTabVisible(4), tabs == 10);
+        QCOMPARE(form.editor(7)->toPlainText().isEmpty(), tabs == 3);
+        if (tabs == 10)
+            QVERIFY(form.Modi[5] && form.Modi[7]); // still unsaved, still marked
+        QCOMPARE(form.activeNumber(), 2);
+    }
+
+    // A tab that is cleared loses the pictures and bookmarks of its document, so that nothing of it is saved
+    // with the next one.
+    void clearedTabLosesPicturesAndBookmarks_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<int>("number");
+        QTest::newRow("Новый") << "ANew" << 2;
+        QTest::newRow("Все новые") << "ANewAll" << 2;
+        QTest::newRow("Все новые, кроме текущего") << "ANewAllExCur" << 3;
+        QTest::newRow("hidden by the number of tabs") << "ANumTabs" << 3;
+        QTest::newRow("report hand-off") << "report" << 16;
+    }
+    void clearedTabLosesPicturesAndBookmarks()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, number);
+        Answers answers("input = 3\nMsg_SaveQuery = No");
+        TForm1 form(m_home->path() + "/");
+        common::Prefs prefs;
+        DocumentCommands documents(form, prefs);
+        TabCommands commands(form);
+        form.PicImport = true;
+        form.editor(number)->setPlainText("a book with a picture");
+        form.BookMarks[number] = "3:4";
+        form.GalleryList.add(number - 1, 2, "cover.png", "PNGDATA");
+        form.PicIndex[number] = 1;
+        form.GalleryList.add(0, 1, "other.png", "OTHER"); // tab 1 keeps its own, except for "Все новые"
+        form.activateTab(how == "ANewAllExCur" ? 0 : number - 1);
+        if (how == "report") {
+            form.editor(number)->setPlainText("report text");
+            form.ReportReady(true);
+        } else {
+            form.action(how)->trigger();
+        }
+        QVERIFY(form.GalleryList.picturesOf(number - 1).isEmpty());
+        QCOMPARE(form.BookMarks[number], QString());
+        QCOMPARE(form.PicIndex[number], 0);
+        QCOMPARE(form.GalleryList.picturesOf(0).size(), how == "ANewAll" ? 0 : 1);
+
+        // The next document saved from the tab carries none of them.
+        const QString vok = m_home->filePath("next.vok");
+        form.editor(number)->setPlainText("next");
+        QVERIFY(documents.SaveVOK(form.editor(number), number, vok, true));
+        QVERIFY(documents.YOpen(number - 1, vok, true));
+        QCOMPARE(form.editor(number)->toPlainText(), QStringLiteral("next"));
+        QCOMPARE(form.BookMarks[number], QString());
+        QVERIFY(form.GalleryList.picturesOf(number - 1).isEmpty());
+    }
+
+    // Pasting into a rich document keeps the formatting of RTF on the clipboard (preferred to its HTML);
+    // a plain document receives the plain text, by the menu command as by the editor's own key.
+    void pasteRtf_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("bold");
+        QTest::newRow("rtf document, command") << "a.rtf" << false << "При жир" << true;
+        QTest::newRow("vok document, key") << "a.vok" << true << "При жир" << true;
+        QTest::newRow("text document, command") << "a.txt" << false << "plain words" << false;
+        QTest::newRow("text document, key") << "a.txt" << true << "plain words" << false;
+    }
+    void pasteRtf()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, byKey);
+        QFETCH(QString, text);
+        QFETCH(bool, bold);
+        TForm1 form(m_home->path() + "/");
+        TabCommands commands(form);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        form.FNames[1] = m_home->filePath(name);
+        form.activateTab(0);
+        QTextEdit* edit = form.editor(1);
+        edit->setAcceptRichText(!name.endsWith(".txt"));
+        auto* data = new QMimeData;
+        data->setData("text/rtf", "{\\rtf1\\ansi\\ansicpg1251 \\'cf\\'f0\\'e8 {\\b \\'e6\\'e8\\'f0}}");
+        data->setHtml("<i>html words</i>");
+        data->setText("plain words");
+        QApplication::clipboard()->setMimeData(data);
+        edit->setFocus();
+        if (byKey)
+            QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+        else
+            form.action("EditPaste")->trigger();
+        QCOMPARE(edit->toPlainText(), text);
+        QTextCursor c(edit->document());
+        c.setPosition(text.size());
+        QCOMPARE(c.charFormat().fontWeight() == QFont::Bold, bold);
+        QVERIFY(form.Modi[1] || edit->document()->isModified());
     }
 
     void statusShowsCaretAndCharacter()
@@ -133,6 +286,8 @@ private slots:
         form.editor(3)->setPlainText("moved text");
         form.FNames[3] = "/x/three.txt";
         form.Modi[3] = true;
+        form.GalleryList.add(2, 6, "p.png", "PNGDATA");
+        form.GalleryList.add(4, 0, "replaced.png", "OLD");
         form.activateTab(2);
         QTextCursor c = form.editor(3)->textCursor();
         c.setPosition(6);
@@ -148,6 +303,11 @@ private slots:
         QVERIFY(form.Modi[5]);
         QVERIFY(form.editor(3)->document()->isEmpty());
         QVERIFY(form.FNames[3].isEmpty());
+        // The pictures go with the document; those of the document it replaced are gone.
+        QVERIFY(form.GalleryList.picturesOf(2).isEmpty());
+        const QList<documents::GalleryPicture> pictures = form.GalleryList.picturesOf(4);
+        QCOMPARE(pictures.size(), 1);
+        QCOMPARE(pictures[0].name, QStringLiteral("p.png"));
         QVERIFY(!form.action("AGetFromTab")->text().contains("<--"));
         QVERIFY(form.action("AMoveToAnotherTab")->isEnabled());
     }

@@ -1,0 +1,106 @@
+#include "app/TabEditor.h"
+
+#include "documents/UnbreakableRuns.h"
+#include "documents/formats/rtf/RtfReader.h"
+
+#include <QMimeData>
+#include <QTextDocumentFragment>
+
+namespace vocitor::app {
+
+namespace {
+
+/// The names other programs give RTF on the clipboard.
+const char* const RtfTypes[] = {"text/rtf", "application/rtf"};
+
+} // namespace
+
+void pasteInto(QTextEdit& edit, const QMimeData& data, bool rich)
+{
+    QTextCursor cursor = edit.textCursor();
+    bool inserted = false;
+    if (rich) {
+        for (const char* type : RtfTypes) {
+            const QString name = QString::fromLatin1(type);
+            if (data.hasFormat(name) && documents::RtfReader().insert(data.data(name), cursor)) {
+                inserted = true;
+                break;
+            }
+        }
+        if (!inserted && data.hasHtml()) {
+            cursor.insertFragment(QTextDocumentFragment::fromHtml(data.html()));
+            inserted = true;
+        }
+    }
+    if (!inserted)
+        cursor.insertText(data.text());
+    edit.setTextCursor(cursor);
+}
+
+TabEditor::TabEditor(QWidget* parent) : QTextEdit(parent)
+{
+    setViewportMargins(8, 0, 8, 0);
+    // The margins take the text's background, not the window's.
+    setBackgroundRole(QPalette::Base);
+    setAutoFillBackground(true);
+}
+
+namespace {
+
+bool mergesFonts(const QTextDocument& document)
+{
+    return !(document.defaultFont().styleStrategy() & QFont::NoFontMerging);
+}
+
+} // namespace
+
+void TabEditor::prepareForLoading()
+{
+    // Each change relays the document out (lazily): only what differs is set.
+    if (wordWrapMode() != QTextOption::WrapAnywhere)
+        setWordWrapMode(QTextOption::WrapAnywhere);
+    if (mergesFonts(*document())) {
+        QFont plain = document()->defaultFont();
+        plain.setStyleStrategy(QFont::StyleStrategy(plain.styleStrategy() | QFont::NoFontMerging));
+        document()->setDefaultFont(plain);
+    }
+}
+
+void TabEditor::chooseLineBreaking()
+{
+    if (documents::hasLongUnbreakableRun(*document())) {
+        prepareForLoading();
+        return;
+    }
+    if (wordWrapMode() != QTextOption::WrapAtWordBoundaryOrAnywhere)
+        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    if (!mergesFonts(*document())) {
+        QFont usual = document()->defaultFont();
+        usual.setStyleStrategy(QFont::StyleStrategy(usual.styleStrategy() & ~QFont::NoFontMerging));
+        document()->setDefaultFont(usual);
+    }
+}
+
+bool TabEditor::plainestLayout() const
+{
+    return wordWrapMode() == QTextOption::WrapAnywhere && !mergesFonts(*document());
+}
+
+bool TabEditor::canInsertFromMimeData(const QMimeData* source) const
+{
+    if (acceptRichText())
+        for (const char* type : RtfTypes)
+            if (source->hasFormat(QString::fromLatin1(type)))
+                return true;
+    return QTextEdit::canInsertFromMimeData(source);
+}
+
+void TabEditor::insertFromMimeData(const QMimeData* source)
+{
+    if (acceptRichText() && source)
+        pasteInto(*this, *source, true);
+    else
+        QTextEdit::insertFromMimeData(source);
+}
+
+} // namespace vocitor::app
