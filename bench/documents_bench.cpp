@@ -106,6 +106,9 @@ public:
         common::Interaction::setInstance(std::move(scripted));
         m_prefs.Evrika = true;
         m_documents = new app::DocumentCommands(m_form, m_prefs);
+        // Lines wrap at the window's width, as the settings of a fresh program folder say (WordWrap).
+        for (int n = 1; n <= 16; ++n)
+            m_form.editor(n)->setLineWrapMode(QTextEdit::WidgetWidth);
         m_form.show();
         settle();
     }
@@ -203,6 +206,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    std::setvbuf(stdout, nullptr, _IOLBF, 0); // figures of a long run appear as they come
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     const qsizetype megabytes = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
     QTemporaryDir dir;

@@ -59,6 +59,11 @@ void TabEditor::prepareForLoading()
     // Each change relays the document out (lazily): only what differs is set.
     if (wordWrapMode() != QTextOption::WrapAnywhere)
         setWordWrapMode(QTextOption::WrapAnywhere);
+    // Unwrapped, such a line would be drawn whole at every repaint.
+    if (lineWrapMode() == QTextEdit::NoWrap) {
+        setLineWrapMode(QTextEdit::WidgetWidth);
+        m_unwrapWhenUsual = true;
+    }
     if (mergesFonts(*document())) {
         QFont plain = document()->defaultFont();
         plain.setStyleStrategy(QFont::StyleStrategy(plain.styleStrategy() | QFont::NoFontMerging));
@@ -74,6 +79,9 @@ void TabEditor::chooseLineBreaking()
     }
     if (wordWrapMode() != QTextOption::WrapAtWordBoundaryOrAnywhere)
         setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    if (m_unwrapWhenUsual && lineWrapMode() == QTextEdit::WidgetWidth)
+        setLineWrapMode(QTextEdit::NoWrap);
+    m_unwrapWhenUsual = false;
     if (!mergesFonts(*document())) {
         QFont usual = document()->defaultFont();
         usual.setStyleStrategy(QFont::StyleStrategy(usual.styleStrategy() & ~QFont::NoFontMerging));

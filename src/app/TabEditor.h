@@ -19,8 +19,8 @@ class TabEditor : public QTextEdit
 public:
     explicit TabEditor(QWidget* parent = nullptr);
 
-    /// Before a document is loaded: the plainest line layout (lines wrapped anywhere, no search of other
-    /// fonts for characters the editor's font lacks), so that the first paragraph, which the editor lays out
+    /// Before a document is loaded: the plainest line layout (lines wrapped anywhere at the editor's width
+    /// even when word wrap is off, no search of other fonts for characters the editor's font lacks), so that the first paragraph, which the editor lays out
     /// at once, costs no more than ordinary text even when it is one enormous word.
     void prepareForLoading();
     /// After loading (whether or not it succeeded): the usual layout, unless a paragraph holds a run so long
@@ -34,6 +34,9 @@ public:
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;
     void insertFromMimeData(const QMimeData* source) override;
+
+private:
+    bool m_unwrapWhenUsual = false; ///< word wrap is off: the usual layout does not wrap lines
 };
 
 } // namespace vocitor::app

@@ -231,8 +231,10 @@ private slots:
         QTextEdit* edit = m_form->editor(1);
         QCOMPARE(edit->wordWrapMode(),
                  anywhere ? QTextOption::WrapAnywhere : QTextOption::WrapAtWordBoundaryOrAnywhere);
-        // Characters no font has (NUL) are not looked for in every font installed.
+        // Characters no font has (NUL) are not looked for in every font installed, and the run is wrapped
+        // although word wrap is off (as it is without settings), so that no repaint draws all of it.
         QCOMPARE(bool(edit->document()->defaultFont().styleStrategy() & QFont::NoFontMerging), anywhere);
+        QCOMPARE(edit->lineWrapMode(), anywhere ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
         QCOMPARE(edit->document()->toRawText(), text);
         // The next document of the tab chooses again.
         const QString other = m_home->filePath("other.txt");
@@ -240,6 +242,7 @@ private slots:
         QVERIFY(m_documents->YOpen(0, other, false));
         QCOMPARE(edit->wordWrapMode(), QTextOption::WrapAtWordBoundaryOrAnywhere);
         QVERIFY(!(edit->document()->defaultFont().styleStrategy() & QFont::NoFontMerging));
+        QCOMPARE(edit->lineWrapMode(), QTextEdit::NoWrap);
     }
 
     // A document handed over by a second copy goes through the same question, and one that cannot be read
