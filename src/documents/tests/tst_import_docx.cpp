@@ -87,11 +87,13 @@ void TestImportDocx::documents_data()
     QTest::newRow("paragraphs with and without attributes")
         << u"<w:p w:rsidR=\"1\">"_s + run(u"Один"_s) + u"</w:p><w:p>"_s + run(u"Два"_s) + u"</w:p>"_s
         << u"    Один\r\n    Два"_s << QString();
-    QTest::newRow("hyperlinks and content controls are dropped")
-        << u"<w:p w:rsidR=\"1\">"_s + run(u"A"_s) + u"<w:hyperlink r:id=\"rId1\">"_s + run(u"link"_s) +
-               u"</w:hyperlink></w:p><w:sdt><w:sdtContent><w:p w:rsidR=\"2\">"_s + run(u"toc"_s) +
-               u"</w:p></w:sdtContent></w:sdt><w:p w:rsidR=\"3\">"_s + run(u"B"_s) + u"</w:p>"_s
-        << u"    A\r\n    B"_s << QString();
+    QTest::newRow("the words of hyperlinks stay, content controls are dropped")
+        << u"<w:p w:rsidR=\"1\">"_s + run(u"A "_s) + u"<w:hyperlink r:id=\"rId1\" w:history=\"1\">"_s +
+               run(u"link"_s) + u"</w:hyperlink>"_s + run(u" end"_s) +
+               u"<w:hyperlink w:anchor=\"_Toc1\"/></w:p><w:sdt><w:sdtContent><w:p w:rsidR=\"2\">"_s +
+               run(u"toc"_s) + u"</w:p></w:sdtContent></w:sdt><w:p w:rsidR=\"3\">"_s + run(u"B"_s) +
+               u"</w:p>"_s
+        << u"    A link end\r\n    B"_s << QString();
     QTest::newRow("a bookmark") << u"<w:p a=\"1\">"_s + run(u"A"_s) +
                                        u"</w:p><w:p a=\"2\"><w:bookmarkStart w:id=\"0\" w:name=\"b\"/>"_s +
                                        run(u"B"_s) + u"<w:bookmarkEnd w:id=\"0\"/></w:p>"_s
@@ -128,7 +130,7 @@ void TestImportDocx::documents_data()
         << u"<w:p>\n  <w:r>\n    <w:t>a</w:t>\n  </w:r>\n  <w:r><w:t xml:space=\"preserve\"> b </w:t></w:r>\n</w:p>"_s
         << u"    a b"_s << QString();
     QTest::newRow("a hyperlink never closed")
-        << u"<w:p>"_s + run(u"a"_s) + u"<w:hyperlink>"_s + run(u"b"_s) << u"    a"_s << QString();
+        << u"<w:p>"_s + run(u"a"_s) + u"<w:hyperlink>"_s + run(u"b"_s) << u"    ab"_s << QString();
     QTest::newRow("a document cut short") << u"<w:p><w:r><w:t>abc"_s << u"    abc"_s << QString();
     QTest::newRow("marks in the text are not marks")
         << u"<w:p>"_s + run(u"a\uFDD1b\uFDD2c ⁅d⁆"_s) + u"</w:p>"_s << u"    abc ⁅d⁆"_s << QString();
