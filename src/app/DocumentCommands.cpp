@@ -135,6 +135,7 @@ OpenResult DocumentCommands::openInto(int index, const QString& name, bool impor
     options.heuristic = m_prefs.Evrika;
     options.importPictures = importPictures && tab;
     options.stop = &m_form.Basta;
+    if (m_prefs.MaxImportChars > 0) options.maxImportChars = m_prefs.MaxImportChars;
     const OpenResult result = documents::DocumentOpener(options).open(name, *edit->document());
     if (tabEditor) tabEditor->chooseLineBreaking();
     caret = edit->textCursor();
@@ -206,7 +207,8 @@ void DocumentCommands::AOpenExecute()
         if (!mayReplace(number)) break;
         const OpenResult result = openInto(index, files[i], m_form.PicImport);
         if (result.status == OpenResult::Status::BadEncoding ||
-            result.status == OpenResult::Status::Cancelled)
+            result.status == OpenResult::Status::Cancelled ||
+            result.status == OpenResult::Status::Unreadable)
             continue;
         if (!result.bookmarks) m_form.BookMarks[number].clear();
         m_form.CharPos[number] = 0;

@@ -185,6 +185,7 @@ const std::vector<Row>& rows()
         add("Others", "AskForInsertNotes", O, &Prefs::AskForInsertNotes);
         add("Others", "HandPointCursor", O, &Prefs::HPCursor);
         add("Others", "CodePageHeuristic", O, &Prefs::Evrika);
+        add("Others", "MaxImportChars", O, &Prefs::MaxImportChars);
         add("Others", "ForbidRunSeveral", O, &Prefs::ForbidRunSeveral);
         add("Others", "CheckUpdate", O, &Prefs::CheckUpdate);
         add("Others", "IsXML", O, &Prefs::IsXML);

@@ -150,6 +150,8 @@ struct Prefs
     bool AskForInsertNotes = true;
     bool HPCursor = false; ///< HandPointCursor
     bool Evrika = false;   ///< CodePageHeuristic
+    /// The longest text, in characters, an imported book may give; a longer one is refused with a message.
+    int MaxImportChars = 256 * 1024 * 1024;
     bool ForbidRunSeveral = true;
     bool CheckUpdate = false;
     bool IsXML = true;

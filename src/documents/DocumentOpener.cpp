@@ -11,8 +11,9 @@
 #include "documents/formats/epub/EpubToText.h"
 #include "documents/formats/html/MarkupToText.h"
 #include "documents/formats/rtf/RtfReader.h"
-#include "documents/formats/vok/VokContent.h"
+#include "documents/formats/vok/VokReader.h"
 #include "documents/formats/zip/InMemoryZip.h"
+#include "i18n/FormatMsg.h"
 #include "i18n/Messages.h"
 
 #include <QDir>
@@ -44,6 +45,27 @@ std::optional<QString> utf8Text(QByteArrayView bytes)
 {
     if (bytes.startsWith("\xEF\xBB\xBF")) bytes = bytes.sliced(3);
     return TextCodec::decodeUtf8Strict(bytes);
+}
+
+/// Why an import gave no text, in the words of the message that says so.
+QString reasonFor(const ImportResult& imported, qsizetype maxChars)
+{
+    const QString& part = imported.errorDetail;
+    switch (imported.error) {
+    case ImportError::Damaged:
+        return part.isEmpty() ? i18n::msg(u"Msg_FileDamaged")
+                              : i18n::formatMsg(i18n::msg(u"Msg_FilePartDamaged"), {part});
+    case ImportError::MissingPart:
+        return i18n::formatMsg(i18n::msg(u"Msg_FilePartMissing"), {part});
+    case ImportError::PartTooLarge:
+        return i18n::formatMsg(i18n::msg(u"Msg_FilePartTooLarge"), {part});
+    case ImportError::TooLong:
+        return i18n::formatMsg(i18n::msg(u"Msg_TextTooLong"), {qint64(maxChars)});
+    case ImportError::TooDeep:
+        return i18n::formatMsg(i18n::msg(u"Msg_RtfTooDeep"), {RtfReader::depthLimit()});
+    default:
+        return {};
+    }
 }
 
 } // namespace
@@ -99,10 +121,17 @@ OpenResult DocumentOpener::open(const QString& name, QTextDocument& document) co
         return result;
     }
     if (extension == QLatin1String(".epub") || extension == QLatin1String(".docx")) {
-        const QByteArray container = file.size() <= MaxContainerBytes ? file.readAll() : QByteArray();
+        if (file.size() > MaxContainerBytes) {
+            ImportResult tooLarge;
+            tooLarge.error = ImportError::PartTooLarge;
+            tooLarge.errorDetail = QFileInfo(path).fileName();
+            refuse(tooLarge, result);
+            return result;
+        }
+        const QByteArray container = file.readAll();
         takeImport(extension == QLatin1String(".epub")
-                       ? EpubToText::convert(container, m_options.importPictures)
-                       : DocxToText::convert(container, m_options.importPictures),
+                       ? EpubToText::convert(container, m_options.importPictures, m_options.maxImportChars)
+                       : DocxToText::convert(container, m_options.importPictures, m_options.maxImportChars),
                    document, result);
         return result;
     }
@@ -118,6 +147,12 @@ OpenResult DocumentOpener::open(const QString& name, QTextDocument& document) co
         rtf = bytes.startsWith("{\\rtf");
     }
     // A file named .rtf that is not RTF is shown as the text it is.
+    if (rtf && RtfReader::isRtf(bytes) && RtfReader::nestsTooDeep(bytes)) {
+        ImportResult tooDeep;
+        tooDeep.error = ImportError::TooDeep;
+        refuse(tooDeep, result);
+        return result;
+    }
     if (rtf && RtfReader().read(bytes, &document)) {
         result.rich = true;
         document.setModified(false);
@@ -174,29 +209,27 @@ bool DocumentOpener::openConverted(const QString& path, QTextDocument& document,
 
 void DocumentOpener::openVok(const QString& path, QTextDocument& document, OpenResult& result) const
 {
-    // A damaged document opens empty and without a message, as an empty page is all there is to show.
-    document.clear();
-    result.rich = true;
-    result.bookmarks = QString();
     QFile file(path);
-    if (file.open(QIODevice::ReadOnly) && file.size() <= MaxContainerBytes) {
-        InMemoryZip zip(file.readAll());
-        const QStringList names = zip.names();
-        const auto content = std::find_if(names.begin(), names.end(), [](const QString& name) {
-            return name.endsWith(QLatin1String(".content"), Qt::CaseInsensitive);
-        });
-        if (const std::optional<QByteArray> entry =
-                content == names.end() ? std::nullopt : zip.read(*content)) {
-            VokContent::Parsed parsed = VokContent::parse(TextCodec::decode(*entry, common::Encoding::Utf8),
-                                                          m_options.importPictures);
-            // The rich text is 7-bit RTF; anything else in it is taken in the ANSI code page.
-            RtfReader().read(TextCodec::encodeAnsi(parsed.rtf), &document);
-            result.bookmarks = parsed.bookmarks;
-            for (VokContent::Picture& picture : parsed.pictures)
-                result.pictures << ImportedPicture{picture.pos, picture.name, std::move(picture.data)};
-        }
+    if (!file.open(QIODevice::ReadOnly)) {
+        document.clear();
+        result.status = OpenResult::Status::Missing;
+        return;
+    }
+    ImportResult read;
+    if (file.size() > MaxContainerBytes) {
+        read.error = ImportError::PartTooLarge;
+        read.errorDetail = QFileInfo(path).fileName();
+    } else {
+        read = VokReader::read(file.readAll(), document, m_options.importPictures);
+    }
+    if (!read.ok()) {
+        refuse(read, result);
+        return;
     }
     document.setModified(false);
+    result.rich = true;
+    result.bookmarks = read.bookmarks;
+    result.pictures = std::move(read.pictures);
 }
 
 void DocumentOpener::openWord(const QString& path, QTextDocument& document, OpenResult& result) const
@@ -214,8 +247,32 @@ void DocumentOpener::openWord(const QString& path, QTextDocument& document, Open
     takeImport(std::move(imported), document, result);
 }
 
+void DocumentOpener::refuse(const ImportResult& imported, OpenResult& result) const
+{
+    result.status = OpenResult::Status::Unreadable;
+    result.reason = reasonFor(imported, m_options.maxImportChars);
+    Interaction::instance().message(QStringLiteral("Msg_CannotOpen"),
+                                    i18n::formatMsg(i18n::msg(u"Msg_CannotOpen"), {result.path, result.reason}),
+                                    common::MessageKind::Error);
+}
+
 void DocumentOpener::takeImport(ImportResult imported, QTextDocument& document, OpenResult& result) const
 {
+    if (imported.ok() && imported.text.size() > m_options.maxImportChars) {
+        imported.error = ImportError::TooLong;
+        imported.text.clear();
+    }
+    switch (imported.error) {
+    case ImportError::Damaged:
+    case ImportError::MissingPart:
+    case ImportError::PartTooLarge:
+    case ImportError::TooLong:
+    case ImportError::TooDeep:
+        refuse(imported, result);
+        return;
+    default:
+        break;
+    }
     document.setPlainText(imported.text);
     document.setModified(false);
     result.rich = false;
@@ -244,6 +301,7 @@ void DocumentOpener::openText(const QString& path, QByteArrayView bytes, QTextDo
         options.noteTemplate = m_options.noteTemplate;
         options.importPictures = m_options.importPictures;
         options.pagePath = path;
+        options.maxChars = m_options.maxImportChars;
         takeImport(MarkupToText::convert(decoded->text, options), document, result);
         return;
     }

@@ -3,8 +3,9 @@
 // is set up for the extension, the program's own .vok documents, EPUB and DOCX, Word 97-2003 documents,
 // RTF (also .doc files that are RTF inside), and plain text in the encoding its bytes reveal, web pages and
 // FB2 books turned into text.
-// Problems the reader should know about (an unknown encoding, a converter that cannot be started) are
-// reported through the Interaction service; a document that cannot be read is left as it was.
+// Problems the reader should know about (an unknown encoding, a converter that cannot be started, a damaged
+// document, a book longer than the bound) are reported through the Interaction service; a document that
+// cannot be read is left as it was.
 
 #include "documents/formats/html/ImportResult.h"
 
@@ -25,6 +26,8 @@ struct OpenOptions
     const std::atomic_bool* stop = nullptr; ///< stops a running converter
     /// Not empty: the notes of an FB2 book are put into the text, into this template at "%1".
     QString noteTemplate;
+    /// The longest text an imported book (EPUB, DOCX, DOC, web page, FB2) may give (MaxImportChars).
+    qsizetype maxImportChars = kDefaultMaxImportChars;
 };
 
 struct OpenResult
@@ -35,12 +38,15 @@ struct OpenResult
         Missing,     ///< no such file: the document was cleared
         BadEncoding, ///< the text is not valid in the encoding it announces: the document is unchanged
         Cancelled,   ///< a converter was stopped: the document is unchanged
+        /// Damaged, incomplete or longer than the bound: a message said why, the document is unchanged.
+        Unreadable,
     };
     Status status = Status::NoName;
     QString path;                     ///< the file that was read, with its folder
     bool rich = false;                ///< the document holds formatted text (RTF, .vok)
     std::optional<QString> bookmarks; ///< the document's own bookmarks (.vok, .docx)
     QList<ImportedPicture> pictures;  ///< the document's pictures, when importing pictures
+    QString reason;                   ///< Unreadable: why, as the message said it
 
     bool opened() const { return status == Status::Opened; }
 };
@@ -68,6 +74,7 @@ private:
     void openText(const QString& path, QByteArrayView bytes, QTextDocument& document,
                   OpenResult& result) const;
     void takeImport(ImportResult imported, QTextDocument& document, OpenResult& result) const;
+    void refuse(const ImportResult& imported, OpenResult& result) const;
 
     OpenOptions m_options;
 };

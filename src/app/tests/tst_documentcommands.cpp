@@ -144,21 +144,53 @@ private slots:
         QCOMPARE(m_form->editor(1)->toPlainText(), text);
     }
 
-    void unknownEncodingKeepsTheTab()
+    // A file that cannot be read whole is not opened: a message names it and says why, and the tab keeps
+    // its text, name and bookmarks, so that a later save cannot overwrite the file with an empty document.
+    void unreadableFileKeepsTheTab_data()
     {
-        const QString file = m_home->filePath("bad.txt");
-        writeFile(file, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\xC0\x41");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<int>("maxImportChars");
+        QTest::addColumn<QString>("message");
+        const QString cannotOpen = QStringLiteral("Не удалось открыть \"%1\": ");
+        QTest::newRow("unknown encoding")
+            << "bad.txt" << QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\xC0\x41") << 0
+            << "\"%1\"\nНераспознанная кодировка или файл поврежден";
+        QTest::newRow("damaged .vok") << "book.vok" << QByteArray("PK\x03\x04\x14\0\0\0\x08\0garbage") << 0
+                                      << cannotOpen + "файл поврежден";
+        QTest::newRow("damaged .epub") << "book.epub" << QByteArray(1000, '\x5A') << 0
+                                       << cannotOpen + "файл поврежден";
+        QTest::newRow("damaged .docx") << "book.docx" << QByteArray("PK\x05\x06") << 0
+                                       << cannotOpen + "файл поврежден";
+        QTest::newRow("book longer than MaxImportChars")
+            << "long.htm" << "<p>" + QByteArray(3000, 'x') << 2000
+            << cannotOpen +
+                   "текст длиннее 2000 символов (предел задан ключом MaxImportChars в разделе [Others] файла "
+                   "$.cfg)";
+    }
+    void unreadableFileKeepsTheTab()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(int, maxImportChars);
+        QFETCH(QString, message);
+        const QString file = m_home->filePath(name);
+        writeFile(file, bytes);
+        if (maxImportChars > 0) m_prefs.MaxImportChars = maxImportChars;
         Answers answers("open = " + file);
         m_form->activateTab(0);
         m_form->editor(1)->setPlainText("old text");
         m_form->FNames[1] = m_home->filePath("old.txt");
+        m_form->BookMarks[1] = "2:3";
         m_form->Modi[1] = false;
         m_form->editor(1)->document()->setModified(false);
         m_form->action("AOpen")->trigger();
-        QCOMPARE(answers.texts("message"),
-                 QStringList{u'"' + file + "\"\nНераспознанная кодировка или файл поврежден"});
+        QCOMPARE(answers.texts("message"), QStringList{message.arg(file)});
         QCOMPARE(m_form->editor(1)->toPlainText(), QStringLiteral("old text"));
         QCOMPARE(m_form->FNames[1], m_home->filePath("old.txt"));
+        QCOMPARE(m_form->BookMarks[1], QStringLiteral("2:3"));
+        m_form->action("ASave")->trigger();
+        QCOMPARE(readFile(file), bytes);
     }
 
     // "Открыть..." shows a document from its start, whatever it is, so that reading starts there.

@@ -158,6 +158,7 @@ Prefs everythingChanged(const QString& folder, bool create)
     p.AskForInsertNotes = false;
     p.HPCursor = true;
     p.Evrika = true;
+    p.MaxImportChars = 5000000;
     p.ForbidRunSeveral = false;
     p.CheckUpdate = true;
     p.IsXML = false;

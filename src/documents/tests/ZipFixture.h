@@ -32,4 +32,21 @@ inline QByteArray makeZip(const ZipEntries& entries)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+/// The archive with the stored checksum of one entry changed, in its local and its central header: the
+/// entry's data is intact, but no longer matches.
+inline QByteArray withBadChecksum(QByteArray zip, const QString& entry)
+{
+    const auto word = [&zip](qsizetype at) {
+        return quint32(quint8(zip[at])) | quint32(quint8(zip[at + 1])) << 8;
+    };
+    const QByteArray name = entry.toUtf8();
+    for (qsizetype at = zip.indexOf("PK\x01\x02"); at >= 0; at = zip.indexOf("PK\x01\x02", at + 4)) {
+        if (zip.mid(at + 46, word(at + 28)) != name) continue;
+        const qsizetype local = qsizetype(word(at + 42) | word(at + 44) << 16);
+        zip[at + 16] = char(zip[at + 16] ^ 0x5A);
+        zip[local + 14] = char(zip[local + 14] ^ 0x5A);
+    }
+    return zip;
+}
+
 } // namespace vocitor::documents::tests

@@ -75,6 +75,7 @@ private slots:
     void randomXmlEnds();
     void damaged_data();
     void damaged();
+    void textLongerThanTheBound();
     void pandocDocument();
 };
 
@@ -250,6 +251,19 @@ void TestImportDocx::damaged_data()
     QTest::newRow("cut short") << good.left(good.size() - 30) << int(ImportError::Damaged);
     QTest::newRow("no main document")
         << makeZip({{u"word/styles.xml"_s, "<w:styles/>"}}) << int(ImportError::MissingPart);
+    QTest::newRow("main document with a bad checksum")
+        << withBadChecksum(good, u"word/document.xml"_s) << int(ImportError::Damaged);
+    const QByteArray noted =
+        docx(u"<w:p>"_s + run(u"x"_s) + u"<w:r><w:footnoteReference w:id=\"1\"/></w:r></w:p>"_s,
+             {{u"word/footnotes.xml"_s, "<w:footnotes><w:footnote w:id=\"1\"><w:p>"
+                                        "<w:r><w:t>note</w:t></w:r></w:p></w:footnote></w:footnotes>"}});
+    QTest::newRow("notes with a bad checksum")
+        << withBadChecksum(noted, u"word/footnotes.xml"_s) << int(ImportError::Damaged);
+    QTest::newRow("notes that are not referred to may be damaged")
+        << withBadChecksum(docx(u"<w:p>"_s + run(u"x"_s) + u"</w:p>"_s,
+                                {{u"word/footnotes.xml"_s, "<w:footnotes/>"}}),
+                           u"word/footnotes.xml"_s)
+        << int(ImportError::None);
 }
 
 void TestImportDocx::damaged()
@@ -258,6 +272,16 @@ void TestImportDocx::damaged()
     QFETCH(int, error);
     const ImportResult r = DocxToText::convert(file, true);
     QCOMPARE(int(r.error), error);
+    QCOMPARE(r.text.isEmpty(), error != int(ImportError::None));
+}
+
+void TestImportDocx::textLongerThanTheBound()
+{
+    const QByteArray file = docx(u"<w:p>"_s + run(QString(600, u'a')) + u"</w:p><w:p>"_s +
+                                 run(QString(600, u'b')) + u"</w:p>"_s);
+    QCOMPARE(DocxToText::convert(file, false, 1210).text.size(), 1210);
+    const ImportResult r = DocxToText::convert(file, false, 1209);
+    QCOMPARE(r.error, ImportError::TooLong);
     QVERIFY(r.text.isEmpty());
 }
 

@@ -91,6 +91,8 @@ private slots:
     void pictures();
     void damagedContainers_data();
     void damagedContainers();
+    void textLongerThanTheBound_data();
+    void textLongerThanTheBound();
     void corruptedBytesNeverCrash();
     void sizeLimit();
     void resolve_data();
@@ -172,6 +174,10 @@ void TestImportEpub::damagedContainers_data()
     QTest::newRow("container names a missing package")
         << makeZip({{u"META-INF/container.xml"_s, container(u"full-path=\"nothere.opf\""_s)}})
         << int(ImportError::MissingPart);
+    QTest::newRow("a chapter with a bad checksum")
+        << withBadChecksum(good, u"OEBPS/Text/c2.xhtml"_s) << int(ImportError::Damaged);
+    QTest::newRow("a package with a bad checksum")
+        << withBadChecksum(good, u"OEBPS/content.opf"_s) << int(ImportError::Damaged);
     QTest::newRow("container without a rootfile")
         << makeZip({{u"META-INF/container.xml"_s, "<container><rootfiles>"}})
         << int(ImportError::MissingPart);
@@ -185,6 +191,51 @@ void TestImportEpub::damagedContainers()
     QCOMPARE(int(r.error), error);
     QVERIFY(r.text.isEmpty());
     QVERIFY(r.pictures.isEmpty());
+}
+
+// Four chapters of 600 letters each, so that every chapter fits the bound and the book does not.
+void TestImportEpub::textLongerThanTheBound_data()
+{
+    QTest::addColumn<qsizetype>("bound");
+    QTest::addColumn<int>("error");
+    QTest::addColumn<QString>("detail");
+    QTest::newRow("the whole book fits") << qsizetype(4000) << int(ImportError::None) << QString();
+    QTest::newRow("the third chapter crosses the bound")
+        << qsizetype(1500) << int(ImportError::TooLong) << u"OEBPS/Text/c3.xhtml"_s;
+    QTest::newRow("the first chapter alone is too long")
+        << qsizetype(500) << int(ImportError::TooLong) << u"OEBPS/Text/c1.xhtml"_s;
+    QTest::newRow("the heading makes it too long")
+        << qsizetype(4 * 604 + 3 * 2 + 23) << int(ImportError::TooLong) << QString();
+}
+
+void TestImportEpub::textLongerThanTheBound()
+{
+    QFETCH(qsizetype, bound);
+    QFETCH(int, error);
+    QFETCH(QString, detail);
+    ZipEntries chapters;
+    QString spine;
+    for (int k = 1; k <= 4; ++k) {
+        const QString name = u"Text/c%1.xhtml"_s.arg(k);
+        chapters.append({u"OEBPS/"_s + name, chapter(u"<p>"_s + QString(600, QChar(u'а' + k)) + u"</p>"_s)});
+        spine += u"<itemref idref=\"k%1\"/>"_s.arg(k);
+    }
+    // The chapters are listed in the manifest through the spine's ids.
+    QString manifest;
+    for (int k = 1; k <= 4; ++k)
+        manifest += u"<item id=\"k%1\" href=\"Text/c%1.xhtml\" media-type=\"application/xhtml+xml\"/>"_s.arg(k);
+    const QByteArray book = oebpsBook(kTitleAndAuthor + u"</metadata><manifest>"_s + manifest +
+                                          u"</manifest><metadata>"_s,
+                                      spine, chapters);
+    const ImportResult r = EpubToText::convert(book, false, bound);
+    QCOMPARE(int(r.error), error);
+    QCOMPARE(r.errorDetail, detail);
+    if (error == int(ImportError::None)) {
+        QCOMPARE(r.text.count(u"\r\n"_s), 3 + 3); // the heading's three, and three between the chapters
+        QVERIFY(r.text.size() <= bound);
+    } else {
+        QVERIFY(r.text.isEmpty());
+    }
 }
 
 void TestImportEpub::corruptedBytesNeverCrash()

@@ -292,6 +292,8 @@ private slots:
     void notRtf();
     void warnings_data();
     void warnings();
+    void nestsTooDeep_data();
+    void nestsTooDeep();
 
     void insertAtCursor_data();
     void insertAtCursor();
@@ -686,6 +688,35 @@ void TestRtf::warnings()
         QVERIFY2(all.isEmpty(), qPrintable(all));
     else
         QVERIFY2(all.contains(warning), qPrintable(all));
+}
+
+// The check made before a file is opened must agree with what reading it would leave out.
+void TestRtf::nestsTooDeep_data()
+{
+    QTest::addColumn<QByteArray>("rtf");
+    QTest::addColumn<bool>("tooDeep");
+    const auto nested = [](int depth) {
+        return "{\\rtf1" + QByteArray(depth - 1, '{') + "x" + QByteArray(depth - 1, '}') + "}";
+    };
+    QTest::newRow("at the limit") << nested(256) << false;
+    QTest::newRow("one level more") << nested(257) << true;
+    QTest::newRow("never closed") << QByteArray("{\\rtf1" + QByteArray(300, '{') + "x") << true;
+    QTest::newRow("after the document's end") << QByteArray("{\\rtf1 x}" + QByteArray(300, '{')) << false;
+    QTest::newRow("braces as picture data")
+        << QByteArray("{\\rtf1{\\pict\\pngblip\\bin300 " + QByteArray(300, '{') + "}}") << false;
+    QTest::newRow("escaped braces") << QByteArray("{\\rtf1 " + QByteArray("\\{").repeated(300) + "}") << false;
+    QTest::newRow("closing braces first") << QByteArray("}}}{\\rtf1 x}") << false;
+}
+
+void TestRtf::nestsTooDeep()
+{
+    QFETCH(QByteArray, rtf);
+    QFETCH(bool, tooDeep);
+    QCOMPARE(RtfReader::nestsTooDeep(rtf), tooDeep);
+    QTextDocument document;
+    RtfReader reader;
+    reader.read(rtf, &document);
+    QCOMPARE(reader.warnings().join(u'|').contains(QStringLiteral("deeper than")), tooDeep);
 }
 
 void TestRtf::insertAtCursor_data()

@@ -1,6 +1,7 @@
 // .vok documents: the exact content layout, the ZIP container as an independent reader (unzip) sees it,
 // reading back text, bookmarks and pictures, and damaged or hostile archives.
 
+#include "ZipFixture.h"
 #include "common/ScriptedInteraction.h"
 #include "documents/DocumentOpener.h"
 #include "documents/DocumentSaver.h"
@@ -204,22 +205,35 @@ private slots:
         QCOMPARE(read.toPlainText().trimmed(), QStringLiteral("Привет Я"));
     }
 
-    void damagedArchiveGivesEmptyDocument_data()
+    // A document that cannot be read whole is not opened: the message names the file and the reason, the
+    // editor keeps its text, and the file is left as it was, so no save can overwrite what it still holds.
+    void damagedDocumentIsNotOpened_data()
     {
         QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("reason");
         ZipWriter zip;
-        zip.add(QStringLiteral("d.content"), QByteArray(5000, 'a'));
+        zip.add(QStringLiteral("d.content"), VokContent::build("{\\rtf1 " + QByteArray(5000, 'a') + "}", {}, {}));
         const QByteArray whole = *zip.finish();
-        QTest::newRow("truncated") << whole.left(whole.size() / 2);
-        QTest::newRow("garbage") << QByteArray("PK\x03\x04 this is not an archive");
-        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("truncated") << whole.left(whole.size() / 2) << "файл поврежден";
+        QTest::newRow("bad checksum") << tests::withBadChecksum(whole, QStringLiteral("d.content"))
+                                      << "файл поврежден (часть d.content)";
+        QTest::newRow("garbage") << QByteArray("PK\x03\x04 this is not an archive") << "файл поврежден";
+        QTest::newRow("empty file") << QByteArray() << "файл поврежден";
         ZipWriter other;
         other.add(QStringLiteral("notes.txt"), "<text>{\\rtf1 hidden}</text>");
-        QTest::newRow("no content entry") << *other.finish();
+        QTest::newRow("no content entry") << *other.finish() << "в файле нет части *.content";
+        ZipWriter plain;
+        plain.add(QStringLiteral("d.content"), "<text>no rich text</text>");
+        QTest::newRow("no rich text") << *plain.finish() << "файл поврежден (часть d.content)";
+        ZipWriter deep;
+        deep.add(QStringLiteral("d.content"),
+                 VokContent::build("{\\rtf1 " + QByteArray(300, '{') + "lost" + QByteArray(300, '}') + "}", {}, {}));
+        QTest::newRow("groups nested too deep") << *deep.finish() << "группы RTF вложены глубже 256 уровней";
     }
-    void damagedArchiveGivesEmptyDocument()
+    void damagedDocumentIsNotOpened()
     {
         QFETCH(QByteArray, bytes);
+        QFETCH(QString, reason);
         QuietInteraction quiet;
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("d.vok"));
@@ -229,11 +243,18 @@ private slots:
         file.close();
         QTextDocument read;
         read.setPlainText(QStringLiteral("old text"));
+        read.setModified(true);
         const OpenResult result = DocumentOpener({dir.path() + u'/', false, true, nullptr}).open(path, read);
-        QVERIFY(result.opened());
-        QVERIFY(read.isEmpty());
-        QCOMPARE(result.bookmarks.value_or("none"), QString());
-        QVERIFY(quiet.interaction->log().isEmpty());
+        QCOMPARE(result.status, OpenResult::Status::Unreadable);
+        QCOMPARE(result.reason, reason);
+        QCOMPARE(read.toPlainText(), QStringLiteral("old text"));
+        QVERIFY(read.isModified());
+        QVERIFY(!result.bookmarks);
+        QCOMPARE(quiet.interaction->log().size(), 1);
+        QCOMPARE(quiet.interaction->log().first().key, QStringLiteral("Msg_CannotOpen"));
+        QCOMPARE(quiet.interaction->log().first().text, "Не удалось открыть \"" + path + "\": " + reason);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QCOMPARE(file.readAll(), bytes);
     }
 
     // Entries are read in memory within limits: names never reach the disk, and a large entry is refused.

@@ -1,6 +1,7 @@
 // Opening and saving documents: what each kind of file turns into, where a name is looked for, what an
 // unreadable or missing file does to the document, and that a failed save keeps the old file.
 
+#include "ZipFixture.h"
 #include "common/ScriptedInteraction.h"
 #include "documents/DocumentOpener.h"
 #include "documents/DocumentSaver.h"
@@ -107,7 +108,6 @@ private slots:
                  "<w:document><w:body><w:p w:rsidR=\"1\"><w:r><w:t>\xD0\x9E\xD0\xB4\xD0\xB8"
                  "\xD0\xBD</w:t></w:r></w:p></w:body></w:document>");
         QTest::newRow("DOCX") << "d.docx" << docx.finish().value_or(QByteArray()) << "Один" << false;
-        QTest::newRow("damaged EPUB") << "e.epub" << QByteArray("PK\x03\x04 broken") << "" << false;
         QTest::newRow("UTF-8 text") << "u.txt"
                                     << QByteArray("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82")
                                     << "Привет" << false;
@@ -211,6 +211,65 @@ private slots:
         QCOMPARE(answers.messages(),
                  QStringList{u'"' + path + "\"\nНераспознанная кодировка или файл поврежден"});
         QCOMPARE(answers.interaction->log().first().kind, QStringLiteral("message"));
+    }
+
+    // Books and documents that cannot be read whole are refused with the file's name and the reason; the
+    // document keeps its text. The bound on an import's text is the caller's (a setting).
+    void unreadableDocuments_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<qsizetype>("bound");
+        QTest::addColumn<QString>("reason");
+        const qsizetype noBound = kDefaultMaxImportChars;
+        QTest::newRow("damaged EPUB") << "e.epub" << QByteArray("PK\x03\x04 broken") << noBound
+                                      << "файл поврежден";
+        ZipWriter docx;
+        docx.add("word/document.xml", "<w:document><w:body><w:p><w:r><w:t>" + QByteArray(3000, 'x') +
+                                          "</w:t></w:r></w:p></w:body></w:document>");
+        const QByteArray goodDocx = docx.finish().value_or(QByteArray());
+        QTest::newRow("DOCX cut short") << "d.docx" << goodDocx.left(goodDocx.size() - 40) << noBound
+                                        << "файл поврежден";
+        QTest::newRow("DOCX with a bad checksum")
+            << "d.docx" << tests::withBadChecksum(goodDocx, "word/document.xml") << noBound
+            << "файл поврежден (часть word/document.xml)";
+        ZipWriter styles;
+        styles.add("word/styles.xml", "<w:styles/>");
+        QTest::newRow("DOCX without its text") << "d.docx" << styles.finish().value_or(QByteArray()) << noBound
+                                               << "в файле нет части word/document.xml";
+        QTest::newRow("DOCX longer than the bound")
+            << "d.docx" << goodDocx << qsizetype(2000)
+            << "текст длиннее 2000 символов (предел задан ключом MaxImportChars в разделе [Others] файла $.cfg)";
+        QTest::newRow("web page longer than the bound")
+            << "w.htm" << "<p>" + QByteArray(3000, 'x') << qsizetype(2000)
+            << "текст длиннее 2000 символов (предел задан ключом MaxImportChars в разделе [Others] файла $.cfg)";
+        QTest::newRow("RTF nested too deep")
+            << "r.rtf" << "{\\rtf1 " + QByteArray(300, '{') + "lost" + QByteArray(300, '}') + "}" << noBound
+            << "группы RTF вложены глубже 256 уровней";
+    }
+    void unreadableDocuments()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, bytes);
+        QFETCH(qsizetype, bound);
+        QFETCH(QString, reason);
+        Answers answers;
+        const QString path = m_home->filePath(name);
+        writeFile(path, bytes);
+        QTextDocument document;
+        document.setPlainText("kept");
+        OpenOptions options{m_startDir, false, true, nullptr};
+        options.maxImportChars = bound;
+        const OpenResult result = DocumentOpener(options).open(path, document);
+        QCOMPARE(result.status, OpenResult::Status::Unreadable);
+        QCOMPARE(document.toPlainText(), QStringLiteral("kept"));
+        QCOMPARE(answers.messages(), QStringList{"Не удалось открыть \"" + path + "\": " + reason});
+        // The same file within a bound it fits opens.
+        if (bound != kDefaultMaxImportChars) {
+            options.maxImportChars = 4000;
+            QVERIFY(DocumentOpener(options).open(path, document).opened());
+            QVERIFY(document.toPlainText().contains(QString(3000, u'x')));
+        }
     }
 
     void savedFormsReadBack_data()

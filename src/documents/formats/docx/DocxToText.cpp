@@ -49,13 +49,35 @@ QHash<QString, QString> relations(InMemoryZip& zip)
     return targets;
 }
 
-// The notes of word/footnotes.xml or word/endnotes.xml that the text refers to, in the order referred.
-QString notesText(InMemoryZip& zip, const QString& entry, QLatin1StringView element,
-                  const QList<QString>& ids)
+ImportResult failed(ImportError error, const QString& detail)
 {
+    ImportResult result;
+    result.error = error;
+    result.errorDetail = detail;
+    return result;
+}
+
+// A part that is there but cannot be read makes the document unreadable, so that nothing of it is lost
+// by saving what could be read over it.
+ImportResult unreadablePart(const InMemoryZip& zip, const QString& entry)
+{
+    return failed(zip.lastFailure() == InMemoryZip::Failure::TooLarge ? ImportError::PartTooLarge
+                                                                      : ImportError::Damaged,
+                  entry);
+}
+
+// The notes of word/footnotes.xml or word/endnotes.xml that the text refers to, in the order referred.
+// Nothing when the part cannot be read (`readable` false) or is not there.
+QString notesText(InMemoryZip& zip, const QString& entry, QLatin1StringView element,
+                  const QList<QString>& ids, bool& readable)
+{
+    readable = true;
     if (ids.isEmpty()) return {};
     const auto bytes = zip.read(entry);
-    if (!bytes) return {};
+    if (!bytes) {
+        readable = zip.lastFailure() == InMemoryZip::Failure::NoEntry;
+        return {};
+    }
     const QString xml = decodeXml(*bytes);
     QHash<QString, QStringView> noteById;
     const QString close = "</"_L1 + element + u'>';
@@ -76,28 +98,35 @@ QString notesText(InMemoryZip& zip, const QString& entry, QLatin1StringView elem
 
 } // namespace
 
-ImportResult DocxToText::convert(const QByteArray& document, bool importPictures)
+ImportResult DocxToText::convert(const QByteArray& document, bool importPictures, qsizetype maxChars)
 {
-    ImportResult result;
     InMemoryZip zip(document);
-    if (!zip.isOpen()) {
-        result.error = ImportError::Damaged;
-        result.errorDetail = u"not a readable ZIP archive"_s;
-        return result;
-    }
+    if (!zip.isOpen()) return failed(ImportError::Damaged, QString());
     const auto main = zip.read(kDocument);
     if (!main) {
-        result.error = ImportError::MissingPart;
-        result.errorDetail = kDocument;
-        return result;
+        if (zip.lastFailure() != InMemoryZip::Failure::NoEntry) return unreadablePart(zip, kDocument);
+        return failed(ImportError::MissingPart, kDocument);
     }
     const QString xml = decodeXml(*main);
     DocxScanner scanner(xml, DocxScanner::Marks::Keep);
     QString scanned = scanner.scan();
-    scanned += notesText(zip, u"word/footnotes.xml"_s, "w:footnote"_L1, scanner.footnoteIds());
-    scanned += notesText(zip, u"word/endnotes.xml"_s, "w:endnote"_L1, scanner.endnoteIds());
+    const struct
+    {
+        QString entry;
+        QLatin1StringView element;
+        const QList<QString>& ids;
+    } notes[] = {{u"word/footnotes.xml"_s, "w:footnote"_L1, scanner.footnoteIds()},
+                 {u"word/endnotes.xml"_s, "w:endnote"_L1, scanner.endnoteIds()}};
+    for (const auto& part : notes) {
+        bool readable = true;
+        scanned += notesText(zip, part.entry, part.element, part.ids, readable);
+        if (!readable) return unreadablePart(zip, part.entry);
+    }
+    if (scanned.size() > maxChars) return failed(ImportError::TooLong, kDocument);
 
     TextLayout::Result laidOut = TextLayout::layOut(scanned, false);
+    if (laidOut.text.size() > maxChars) return failed(ImportError::TooLong, kDocument);
+    ImportResult result;
     result.text = std::move(laidOut.text);
     result.bookmarks = std::move(laidOut.bookmarks);
     if (const auto core = zip.read(u"docProps/core.xml"_s)) {

@@ -11,9 +11,10 @@ namespace vocitor::documents {
 class DocxToText
 {
 public:
-    /// `document` is the whole .docx file. A damaged archive or one without word/document.xml gives an
-    /// empty text.
-    static ImportResult convert(const QByteArray& document, bool importPictures);
+    /// `document` is the whole .docx file. A damaged archive, one without word/document.xml, one whose
+    /// text or notes cannot be read, or a text longer than `maxChars` gives an empty text and the error.
+    static ImportResult convert(const QByteArray& document, bool importPictures,
+                                qsizetype maxChars = kDefaultMaxImportChars);
 };
 
 } // namespace vocitor::documents

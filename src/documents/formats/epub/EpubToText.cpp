@@ -48,23 +48,40 @@ ImportResult failed(ImportError error, const QString& detail)
     return r;
 }
 
-struct Chapter
+// A part that is there but cannot be read makes the whole book unreadable: a book with a chapter missing
+// would be saved back without it.
+ImportResult unreadablePart(const InMemoryZip& zip, const QString& entry)
 {
-    qsizetype offset; ///< where the chapter starts in the joined text
-    QString entry;
+    return failed(zip.lastFailure() == InMemoryZip::Failure::TooLarge ? ImportError::PartTooLarge
+                                                                      : ImportError::Damaged,
+                  entry);
+}
+
+struct Anchor
+{
+    QString chapter; ///< the entry whose references the anchor's reference is relative to
+    MarkupScanner::Anchor anchor;
 };
 
 } // namespace
 
-ImportResult EpubToText::convert(const QByteArray& book, bool importPictures)
+ImportResult EpubToText::convert(const QByteArray& book, bool importPictures, qsizetype maxChars)
 {
     InMemoryZip zip(book);
-    if (!zip.isOpen()) return failed(ImportError::Damaged, u"not a readable ZIP archive"_s);
-    const auto container = zip.read(u"META-INF/container.xml"_s);
-    if (!container) return failed(ImportError::MissingPart, u"META-INF/container.xml"_s);
+    if (!zip.isOpen()) return failed(ImportError::Damaged, QString());
+    const QString containerName = u"META-INF/container.xml"_s;
+    const auto container = zip.read(containerName);
+    if (!container) {
+        if (zip.lastFailure() != InMemoryZip::Failure::NoEntry) return unreadablePart(zip, containerName);
+        return failed(ImportError::MissingPart, containerName);
+    }
     const QString opfPath = InMemoryZip::resolve(QString(), EpubPackage::rootFile(decodeUtf8(*container)));
     const auto opf = opfPath.isEmpty() ? std::nullopt : zip.read(opfPath);
-    if (!opf) return failed(ImportError::MissingPart, u"package file "_s + opfPath);
+    if (!opf) {
+        if (!opfPath.isEmpty() && zip.lastFailure() != InMemoryZip::Failure::NoEntry)
+            return unreadablePart(zip, opfPath);
+        return failed(ImportError::MissingPart, opfPath.isEmpty() ? u"content.opf"_s : opfPath);
+    }
     const EpubPackage package = EpubPackage::parse(decodeUtf8(*opf));
 
     QHash<QString, QString> hrefById;
@@ -72,9 +89,11 @@ ImportResult EpubToText::convert(const QByteArray& book, bool importPictures)
         if (!hrefById.contains(item.id)) hrefById.insert(item.id, item.href);
 
     // Hrefs are relative to the package file's folder. A chapter named twice (some books list every
-    // section of a file as "file#section") is read once.
-    QString joined;
-    QList<Chapter> chapters;
+    // section of a file as "file#section") is read once. Each chapter is scanned on its own, so that no
+    // more than one chapter's source is held beside the text, and a book whose text outgrows the bound is
+    // refused as soon as it does.
+    QString scanned;
+    QList<Anchor> anchors;
     QSet<QString> taken;
     for (const QString& id : package.spine) {
         const auto href = hrefById.constFind(id);
@@ -83,20 +102,27 @@ ImportResult EpubToText::convert(const QByteArray& book, bool importPictures)
         if (!isContent(entry) || taken.contains(entry.toLower())) continue;
         taken.insert(entry.toLower());
         const auto bytes = zip.read(entry);
-        if (!bytes) continue;
-        chapters.append({joined.size(), entry});
-        joined += decodeUtf8(*bytes);
-        joined += "\r\n"_L1;
+        if (!bytes) {
+            // A chapter the package lists but the archive lacks was never there to lose.
+            if (zip.lastFailure() == InMemoryZip::Failure::NoEntry) continue;
+            return unreadablePart(zip, entry);
+        }
+        MarkupScanner scanner(decodeUtf8(*bytes) + "\r\n"_L1, false, true, QString());
+        scanned += scanner.scan();
+        if (scanned.size() > maxChars) return failed(ImportError::TooLong, entry);
+        for (const MarkupScanner::Anchor& anchor : scanner.anchors())
+            anchors.append({entry, anchor});
     }
 
-    MarkupScanner scanner(std::move(joined), false, true, QString());
-    const TextLayout::Result laidOut = TextLayout::layOut(scanner.scan(), false);
+    TextLayout::Result laidOut = TextLayout::layOut(scanned, false);
+    scanned = QString();
 
     ImportResult result;
     result.title = package.title;
     QString heading;
     if (!package.author.isEmpty()) heading += "    "_L1 + package.author + "\r\n"_L1;
     if (!package.title.isEmpty()) heading += "    "_L1 + package.title + "\r\n\r\n"_L1;
+    if (heading.size() + laidOut.text.size() > maxChars) return failed(ImportError::TooLong, QString());
     result.text = heading + laidOut.text;
     if (!importPictures) return result;
 
@@ -107,14 +133,9 @@ ImportResult EpubToText::convert(const QByteArray& book, bool importPictures)
         const QString entry = InMemoryZip::resolve(opfPath, item.href);
         if (isPicture(entry)) pictureByName.insert(entry.sliced(entry.lastIndexOf(u'/') + 1), entry);
     }
-    const QList<MarkupScanner::Anchor>& anchors = scanner.anchors();
     for (qsizetype k = 0; k < anchors.size() && k < laidOut.picturePositions.size(); ++k) {
-        const MarkupScanner::Anchor& anchor = anchors[k];
-        auto chapter = std::upper_bound(chapters.cbegin(), chapters.cend(), anchor.sourceOffset,
-                                        [](qsizetype offset, const Chapter& c) { return offset < c.offset; });
-        QString entry;
-        if (chapter != chapters.cbegin())
-            entry = InMemoryZip::resolve(std::prev(chapter)->entry, anchor.reference);
+        const MarkupScanner::Anchor& anchor = anchors[k].anchor;
+        QString entry = InMemoryZip::resolve(anchors[k].chapter, anchor.reference);
         if (!isPicture(entry) || !zip.contains(entry)) entry = pictureByName.value(anchor.name);
         const auto bytes = entry.isEmpty() ? std::nullopt : zip.read(entry);
         if (bytes && !bytes->isEmpty())

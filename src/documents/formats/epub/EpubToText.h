@@ -10,8 +10,10 @@ namespace vocitor::documents {
 class EpubToText
 {
 public:
-    /// `book` is the whole .epub file. A damaged archive or one without its package gives an empty text.
-    static ImportResult convert(const QByteArray& book, bool importPictures);
+    /// `book` is the whole .epub file. A damaged archive, one without its package, one with a chapter that
+    /// cannot be read, or a text longer than `maxChars` gives an empty text and the error.
+    static ImportResult convert(const QByteArray& book, bool importPictures,
+                                qsizetype maxChars = kDefaultMaxImportChars);
 };
 
 } // namespace vocitor::documents

@@ -16,10 +16,16 @@ struct ImportedPicture
     QByteArray bytes;       ///< the picture file's bytes
 };
 
+/// The most characters of text an import produces unless the caller sets another bound (MaxImportChars).
+inline constexpr qsizetype kDefaultMaxImportChars = qsizetype(256) * 1024 * 1024;
+
 enum class ImportError {
     None,
-    Damaged,     ///< the container cannot be read (truncated or not a ZIP)
-    MissingPart, ///< the container lacks the part that holds the text
+    Damaged,     ///< the container cannot be read (truncated, a bad checksum, not a ZIP); errorDetail: the part
+    MissingPart, ///< the container lacks the part that holds the text; errorDetail names it
+    PartTooLarge, ///< a part inflates beyond the container reader's limits; errorDetail names it
+    TooLong,      ///< the text would be longer than the caller's bound
+    TooDeep,      ///< rich text nests its groups deeper than the RTF reader follows
     NoConverter, ///< no program that can read the file is installed
     ConverterFailed,
     Cancelled, ///< the stop flag was raised while a converter ran
@@ -36,7 +42,7 @@ struct ImportResult
     /// Filled only when picture import was asked for; pictures whose data cannot be found are left out.
     QList<ImportedPicture> pictures;
     ImportError error = ImportError::None;
-    QString errorDetail; ///< for logs, not for message boxes
+    QString errorDetail; ///< the part concerned (an entry name), or a note for logs
 
     bool ok() const { return error == ImportError::None; }
 };

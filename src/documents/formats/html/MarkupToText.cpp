@@ -52,15 +52,27 @@ ImportResult MarkupToText::convert(const QString& source, const MarkupOptions& o
     if (source.isEmpty()) return result;
     const QStringView trimmedHead = start.trimmed();
     if (!trimmedHead.isEmpty() && !trimmedHead.startsWith(u'<')) {
-        result.text = source;
+        if (source.size() > options.maxChars)
+            result.error = ImportError::TooLong;
+        else
+            result.text = source;
         return result;
     }
     const bool fb2 = isFictionBook(source);
     result.title = fb2 ? elementText(source, "book-title"_L1) : elementText(source, "title"_L1);
 
     MarkupScanner scanner(source, fb2, options.webPage && !fb2, fb2 ? options.noteTemplate : QString());
-    const QString scanned = scanner.scan();
+    QString scanned = scanner.scan();
+    if (scanned.size() > options.maxChars) {
+        result.error = ImportError::TooLong;
+        return result;
+    }
     TextLayout::Result laidOut = TextLayout::layOut(scanned, fb2);
+    scanned = QString();
+    if (laidOut.text.size() > options.maxChars) {
+        result.error = ImportError::TooLong;
+        return result;
+    }
     result.text = std::move(laidOut.text);
     if (!options.importPictures) return result;
 

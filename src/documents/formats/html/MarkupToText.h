@@ -17,6 +17,8 @@ struct MarkupOptions
     bool importPictures = false;
     /// The page's own file, where pictures kept beside a web page are looked for.
     QString pagePath;
+    /// A longer text gives ImportError::TooLong and no text.
+    qsizetype maxChars = kDefaultMaxImportChars;
 };
 
 class MarkupToText

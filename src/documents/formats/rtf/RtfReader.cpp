@@ -2,6 +2,7 @@
 
 #include "documents/formats/rtf/RtfDocumentBuilder.h"
 #include "documents/formats/rtf/RtfParser.h"
+#include "documents/formats/rtf/RtfTokenizer.h"
 
 #include <QTextCursor>
 #include <QTextDocument>
@@ -23,6 +24,30 @@ QByteArrayView withoutLead(QByteArrayView bytes)
 bool RtfReader::isRtf(QByteArrayView bytes)
 {
     return withoutLead(bytes).startsWith("{\\rtf");
+}
+
+bool RtfReader::nestsTooDeep(QByteArrayView rtf)
+{
+    // The same walk as RtfParser's: from the first brace to the one that closes it, with the bytes after
+    // \binN taken as data (the parser does so in every group it reads).
+    RtfTokenizer tokenizer(withoutLead(rtf));
+    int depth = 0;
+    for (RtfToken token = tokenizer.next(); token.kind != RtfToken::End; token = tokenizer.next()) {
+        if (token.kind == RtfToken::GroupStart) {
+            if (depth >= RtfParser::kMaxDepth) return true;
+            ++depth;
+        } else if (token.kind == RtfToken::GroupEnd) {
+            if (depth > 0 && --depth == 0) return false;
+        } else if (depth > 0 && token.kind == RtfToken::ControlWord && token.word == "bin") {
+            tokenizer.takeBinary(token.hasParameter ? token.parameter : 0);
+        }
+    }
+    return false;
+}
+
+int RtfReader::depthLimit()
+{
+    return RtfParser::kMaxDepth;
 }
 
 bool RtfReader::read(QByteArrayView rtf, QTextDocument* document)

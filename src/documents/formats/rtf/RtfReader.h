@@ -17,6 +17,11 @@ public:
     /// True when the bytes begin as RTF: "{\rtf", after blanks or a UTF-8 byte-order mark.
     static bool isRtf(QByteArrayView bytes);
 
+    /// True when the RTF nests groups deeper than the reader follows (RtfParser::kMaxDepth), so that
+    /// reading would leave their text out. Costs one pass over the bytes and touches no document.
+    static bool nestsTooDeep(QByteArrayView rtf);
+    static int depthLimit();
+
     /// Replaces the document's text, formats and pictures, without an undo step.
     /// False, with the document untouched, when the bytes are not RTF.
     bool read(QByteArrayView rtf, QTextDocument* document);

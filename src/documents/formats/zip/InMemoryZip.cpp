@@ -57,6 +57,7 @@ bool InMemoryZip::contains(const QString& name) const
 std::optional<QByteArray> InMemoryZip::read(const QString& name)
 {
     const auto found = m_index.constFind(key(name));
+    m_failure = Failure::NoEntry;
     if (!m_archive || found == m_index.cend()) return std::nullopt;
     const zip_uint64_t index = zip_uint64_t(*found);
     zip_stat_t stat;
@@ -65,29 +66,33 @@ std::optional<QByteArray> InMemoryZip::read(const QString& name)
     if (zip_stat_index(m_archive, index, 0, &stat) == 0 && (stat.valid & ZIP_STAT_SIZE))
         expected = qint64(stat.size);
     const qint64 limit = std::min(m_entryLimit, m_totalLeft);
+    m_failure = Failure::TooLarge;
     if (expected > limit) return std::nullopt;
+    m_failure = Failure::Damaged;
     zip_file_t* file = zip_fopen_index(m_archive, index, 0);
     if (!file) return std::nullopt;
     QByteArray data;
     data.reserve(std::min<qint64>(expected, 64 * 1024 * 1024)); // the stored size is only a hint
     char chunk[64 * 1024];
-    bool failed = false;
+    Failure failure = Failure::None;
     while (true) {
         const zip_int64_t got = zip_fread(file, chunk, sizeof chunk);
         if (got < 0) {
-            failed = true; // damaged data or a checksum that does not match
+            failure = Failure::Damaged; // damaged data or a checksum that does not match
             break;
         }
         if (got == 0) break;
         // The stored size may lie; what counts is what inflates.
         if (data.size() + got > limit) {
-            failed = true;
+            failure = Failure::TooLarge;
             break;
         }
         data.append(chunk, qsizetype(got));
     }
-    zip_fclose(file);
-    if (failed) return std::nullopt;
+    // A checksum is checked only at the end of the data.
+    if (zip_fclose(file) != 0 && failure == Failure::None) failure = Failure::Damaged;
+    m_failure = failure;
+    if (failure != Failure::None) return std::nullopt;
     m_totalLeft -= data.size();
     return data;
 }

@@ -31,8 +31,13 @@ public:
     bool isOpen() const { return m_archive != nullptr; }
     QStringList names() const;
     bool contains(const QString& name) const;
-    /// The entry's bytes; nothing when there is no such entry, it is damaged or over a limit.
+    /// Why the last read() gave nothing.
+    enum class Failure { None, NoEntry, Damaged, TooLarge };
+
+    /// The entry's bytes; nothing when there is no such entry, it is damaged or over a limit, and then
+    /// lastFailure() says which.
     std::optional<QByteArray> read(const QString& name);
+    Failure lastFailure() const { return m_failure; }
 
     /// "OEBPS/Text/../Images/a%20b.png" -> "OEBPS/Images/a b.png": a reference resolved against the folder
     /// of `fromEntry`. Steps above the root stay at the root; the fragment is dropped.
@@ -47,6 +52,7 @@ private:
     QStringList m_names;
     qint64 m_entryLimit;
     qint64 m_totalLeft;
+    Failure m_failure = Failure::None;
 };
 
 } // namespace vocitor::documents
