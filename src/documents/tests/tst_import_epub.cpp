@@ -276,6 +276,9 @@ void TestImportEpub::resolve_data()
     QTest::newRow("never above the root") << u"a/b.opf"_s << u"../../../../etc/passwd"_s << u"etc/passwd"_s;
     QTest::newRow("from the root") << u"OEBPS/x.opf"_s << u"/y.xhtml"_s << u"y.xhtml"_s;
     QTest::newRow("backslashes") << u"OEBPS\\x.opf"_s << u".\\Text\\c.xhtml"_s << u"OEBPS/Text/c.xhtml"_s;
+    QTest::newRow("steps in the entry's own name")
+        << u"dir/../OEBPS/./x.opf"_s << u"c.xhtml"_s << u"OEBPS/c.xhtml"_s;
+    QTest::newRow("an entry named above the root") << u"../../x.opf"_s << u"c.xhtml"_s << u"c.xhtml"_s;
 }
 
 void TestImportEpub::resolve()

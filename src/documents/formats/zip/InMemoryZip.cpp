@@ -104,18 +104,22 @@ QString InMemoryZip::resolve(const QString& fromEntry, const QString& reference)
     ref = QUrl::fromPercentEncoding(ref.toUtf8());
     ref.replace(u'\\', u'/');
     QStringList parts;
+    const auto walk = [&parts](const QString& path) {
+        for (const QString& part : path.split(u'/', Qt::SkipEmptyParts)) {
+            if (part == QLatin1StringView("..")) {
+                if (!parts.isEmpty()) parts.removeLast();
+            } else if (part != QLatin1StringView("."))
+                parts.append(part);
+        }
+    };
     if (!ref.startsWith(u'/')) {
+        // The folder of the entry, itself named with steps such as "a/../b/c.xhtml" in some archives.
         QString from = fromEntry;
         from.replace(u'\\', u'/');
-        parts = from.split(u'/', Qt::SkipEmptyParts);
+        walk(from);
         if (!parts.isEmpty()) parts.removeLast(); // the entry's own name; its folder remains
     }
-    for (const QString& part : ref.split(u'/', Qt::SkipEmptyParts)) {
-        if (part == QLatin1StringView("..")) {
-            if (!parts.isEmpty()) parts.removeLast();
-        } else if (part != QLatin1StringView("."))
-            parts.append(part);
-    }
+    walk(ref);
     return parts.join(u'/');
 }
 
