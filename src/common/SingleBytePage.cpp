@@ -1,7 +1,5 @@
 #include "common/SingleBytePage.h"
 
-#include <algorithm>
-
 namespace vocitor::common {
 namespace {
 
@@ -93,9 +91,20 @@ constexpr HighHalf kCp866 = {
 
 SingleBytePage::SingleBytePage(int number, const HighHalf& high) : m_number(number), m_high(high)
 {
-    for (int i = 0; i < 128; ++i)
-        m_sorted[i] = {high[i], static_cast<unsigned char>(0x80 + i)};
-    std::sort(m_sorted.begin(), m_sorted.end(), [](Entry a, Entry b) { return a.unit < b.unit; });
+    m_blocks.push_back(Block{});
+    for (int i = 0; i < 128; ++i) {
+        const char16_t unit = high[i];
+        if (unit < 0x80)
+            continue; // no page maps a high byte to ASCII; such a byte could never be told apart
+        unsigned char& block = m_blockOf[unit >> 8];
+        if (block == 0) {
+            block = static_cast<unsigned char>(m_blocks.size());
+            m_blocks.push_back(Block{});
+        }
+        unsigned char& byte = m_blocks[block][unit & 0xFF];
+        if (byte == 0)
+            byte = static_cast<unsigned char>(0x80 + i);
+    }
 }
 
 const SingleBytePage* SingleBytePage::find(int number)
@@ -110,15 +119,6 @@ const SingleBytePage* SingleBytePage::find(int number)
         if (page.m_number == number)
             return &page;
     return nullptr;
-}
-
-int SingleBytePage::fromUnicode(char16_t unit) const
-{
-    if (unit < 0x80)
-        return unit;
-    const auto it = std::lower_bound(m_sorted.begin(), m_sorted.end(), unit,
-                                     [](Entry e, char16_t u) { return e.unit < u; });
-    return it != m_sorted.end() && it->unit == unit ? it->byte : -1;
 }
 
 } // namespace vocitor::common

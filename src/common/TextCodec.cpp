@@ -37,15 +37,34 @@ QByteArray encodeWith(const SingleBytePage& page, QStringView text)
 {
     QByteArray bytes(text.size(), Qt::Uninitialized);
     char* out = bytes.data();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = text[i].unicode();
-        if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate())
+    const char16_t* in = text.utf16();
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t unit = in[i];
+        if (unit < 0x80) {
+            *out++ = static_cast<char>(unit);
+            continue;
+        }
+        const unsigned char byte = page.highByte(unit);
+        if (byte) {
+            *out++ = static_cast<char>(byte);
+            continue;
+        }
+        if (QChar::isHighSurrogate(unit) && i + 1 < size && QChar::isLowSurrogate(in[i + 1]))
             ++i; // one character beyond the BMP, one '?'
-        const int byte = page.fromUnicode(unit);
-        *out++ = byte < 0 ? '?' : static_cast<char>(byte);
+        *out++ = '?';
     }
     bytes.truncate(out - bytes.data());
     return bytes;
+}
+
+qsizetype firstMissingIn(const SingleBytePage& page, QStringView text)
+{
+    const char16_t* in = text.utf16();
+    for (qsizetype i = 0; i < text.size(); ++i)
+        if (in[i] >= 0x80 && !page.highByte(in[i]))
+            return i;
+    return -1;
 }
 
 // KOI8 byte 0x80 + i becomes Windows-1251 byte kKoi8ToWin1251[i].
@@ -66,13 +85,17 @@ constexpr char kUtf16BEMark[] = "\xFE\xFF";
 
 QString decodeUtf16(QByteArrayView bytes, bool bigEndian)
 {
-    // An odd last byte is no whole code unit and is dropped.
+    // An odd last byte is no whole code unit; it becomes U+FFFD, so that a damaged file shows where it ends
+    // instead of losing its last byte unseen.
     const qsizetype units = bytes.size() / 2;
-    QString text(units, Qt::Uninitialized);
+    const bool odd = bytes.size() % 2 != 0;
+    QString text(units + (odd ? 1 : 0), Qt::Uninitialized);
     if (bigEndian)
         qFromBigEndian<char16_t>(bytes.data(), units, text.data());
     else
         qFromLittleEndian<char16_t>(bytes.data(), units, text.data());
+    if (odd)
+        text[units] = QChar::ReplacementCharacter;
     return text;
 }
 
@@ -127,6 +150,11 @@ QString decodeAnsi(QByteArrayView bytes)
 QByteArray encodeAnsi(QStringView text)
 {
     return encodeWith(ansiPage(), text);
+}
+
+qsizetype firstMissingInAnsi(QStringView text)
+{
+    return firstMissingIn(ansiPage(), text);
 }
 
 QString decodeOem(QByteArrayView bytes)

@@ -34,6 +34,9 @@ QByteArray encodeCodePage(QStringView text, int codePage);
 QString decodeAnsi(QByteArrayView bytes);
 /// Characters the code page lacks become '?' (one for a character beyond the BMP).
 QByteArray encodeAnsi(QStringView text);
+/// The position of the first character of `text` the ANSI code page lacks (the first unit of a character
+/// beyond the BMP), or -1 when encodeAnsi would keep every character.
+qsizetype firstMissingInAnsi(QStringView text);
 /// The DOS Cyrillic code page 866.
 QString decodeOem(QByteArrayView bytes);
 QByteArray encodeOem(QStringView text);
@@ -48,7 +51,7 @@ std::optional<QString> decodeUtf8Strict(QByteArrayView bytes);
 std::optional<Encoding> detectMark(QByteArrayView bytes, int* markLength = nullptr);
 
 /// Decodes bytes in a known encoding; a leading mark of that encoding is skipped. Invalid UTF-8 becomes
-/// U+FFFD; an odd last byte of UTF-16 is dropped.
+/// U+FFFD; an odd last byte of UTF-16 becomes U+FFFD.
 QString decode(QByteArrayView bytes, Encoding encoding);
 /// Encodes text; with `withMark` encodings 2 to 4 get their byte-order mark (ANSI never has one).
 QByteArray encode(QStringView text, Encoding encoding, bool withMark = true);

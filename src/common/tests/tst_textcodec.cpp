@@ -161,10 +161,53 @@ private slots:
         QCOMPARE(TC::encode(smile, Encoding::Utf8, false), QByteArray("\xF0\x9F\x98\x80"));
         QCOMPARE(TC::encode(smile, Encoding::Utf16LE, false), QByteArray("\x3D\xD8\x00\xDE", 4));
         QCOMPARE(TC::encode(smile, Encoding::Utf16BE, false), QByteArray("\xD8\x3D\xDE\x00", 4));
-        QCOMPARE(TC::decode(QByteArray("\x41\x00\x42", 3), Encoding::Utf16LE), QStringLiteral("A")); // odd byte dropped
         QCOMPARE(TC::decode("\xFF\xFE", Encoding::Utf8), QStringLiteral("\uFFFD\uFFFD")); // another encoding's mark is text
         QCOMPARE(TC::decode("\xEF\xBB\xBF\xEF\xBB\xBF", Encoding::Utf8), QStringLiteral("\uFEFF")); // only one mark is skipped
         QCOMPARE(TC::decode("\xFF\xFE\xFF\xFE", Encoding::Utf16LE), QStringLiteral("\uFEFF"));
+    }
+
+    // A UTF-16 file cut after an odd number of bytes shows where it was cut instead of losing the byte.
+    void oddUtf16ByteBecomesReplacement_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Encoding>("encoding");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("LE") << QByteArray("\x41\x00\x42", 3) << Encoding::Utf16LE << QStringLiteral("A\uFFFD");
+        QTest::newRow("BE") << QByteArray("\x00\x41\x00", 3) << Encoding::Utf16BE << QStringLiteral("A\uFFFD");
+        QTest::newRow("LE marked") << QByteArray("\xFF\xFE\x16\x04\x38", 5) << Encoding::Utf16LE
+                                   << QStringLiteral("Ж\uFFFD");
+        QTest::newRow("one byte") << QByteArray("\x41", 1) << Encoding::Utf16LE << QStringLiteral("\uFFFD");
+        QTest::newRow("even stays whole") << QByteArray("\x41\x00", 2) << Encoding::Utf16LE << QStringLiteral("A");
+    }
+    void oddUtf16ByteBecomesReplacement()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Encoding, encoding);
+        QFETCH(QString, text);
+        QCOMPARE(TC::decode(bytes, encoding), text);
+        if (TC::detectMark(bytes)) QCOMPARE(TC::decodeOwnFile(bytes).text, text);
+    }
+
+    // What ANSI (1251) cannot hold is found before a save loses it: Greek, CJK and emoji, but not "ё" or "№".
+    void firstMissingInAnsi_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<qsizetype>("position");
+        QTest::newRow("Russian with ё and №") << QStringLiteral("Ёлка ё № 5 «—» €") << qsizetype(-1);
+        QTest::newRow("empty") << QString() << qsizetype(-1);
+        QTest::newRow("Greek") << QStringLiteral("abc α") << qsizetype(4);
+        QTest::newRow("CJK") << QStringLiteral("中") << qsizetype(0);
+        QTest::newRow("emoji") << QStringLiteral("кот \U0001F408") << qsizetype(4);
+        QTest::newRow("undefined byte's C1 control fits") << QStringLiteral("\u0098") << qsizetype(-1);
+        QTest::newRow("another C1 control") << QStringLiteral("x\u0081") << qsizetype(1);
+    }
+    void firstMissingInAnsi()
+    {
+        QFETCH(QString, text);
+        QFETCH(qsizetype, position);
+        QCOMPARE(TC::firstMissingInAnsi(text), position);
+        // Exactly the texts that survive an ANSI round trip have nothing missing.
+        QCOMPARE(TC::decodeAnsi(TC::encodeAnsi(text)) == text, position < 0);
     }
 
     void strictUtf8_data()
