@@ -2,6 +2,8 @@
 
 #include "app/TForm1.h"
 #include "app/core/TabLogic.h"
+#include "common/Interaction.h"
+#include "i18n/Messages.h"
 
 #include <QAction>
 #include <QStatusBar>
@@ -147,7 +149,13 @@ bool SettingsController::SavePrefs()
     collectFromWindow();
     for (const auto& contribute : m_contributors)
         contribute(m_prefs);
-    return m_file.savePrefs(m_prefs, common::WindowShowState(m_form.WindowShowState));
+    if (m_file.savePrefs(m_prefs, common::WindowShowState(m_form.WindowShowState)))
+        return true;
+    // The old file is still there; the user learns why the settings of this run were not kept.
+    common::Interaction::instance().message(QStringLiteral("Msg_CannotCreate"),
+                                            i18n::msg(u"Msg_CannotCreate") + u' ' + m_file.lastError(),
+                                            common::MessageKind::Error);
+    return false;
 }
 
 } // namespace vocitor::app

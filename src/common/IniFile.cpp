@@ -1,8 +1,9 @@
 #include "common/IniFile.h"
 
+#include "common/SafeWrite.h"
+
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <limits>
 #include <optional>
@@ -117,26 +118,18 @@ bool IniFile::load(const QString& path, QString* error)
 
 bool IniFile::save(const QString& path, QString* error) const
 {
-    QSaveFile file(path);
-    const auto fail = [&]() {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(), file.errorString());
-        return false;
-    };
+    const QString shown = QFileInfo(path).absoluteFilePath();
     if (QFileInfo(path).isDir()) {
         if (error)
-            *error = QStringLiteral("%1: is a folder").arg(QFileInfo(path).absoluteFilePath());
+            *error = QStringLiteral("%1: is a folder").arg(shown);
         return false;
     }
-    if (!file.open(QIODevice::WriteOnly))
-        return fail();
-    const QByteArray bytes = toBytes();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return fail();
+    QString why;
+    if (!writeFileAtomically(path, toBytes(), &why)) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(shown, why);
+        return false;
     }
-    if (!file.commit())
-        return fail();
     return true;
 }
 

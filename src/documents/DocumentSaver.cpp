@@ -2,7 +2,7 @@
 
 #include "documents/DocumentNames.h"
 #include "documents/PlainText.h"
-#include "documents/SafeWrite.h"
+#include "common/SafeWrite.h"
 #include "documents/ZipWriter.h"
 #include "documents/formats/rtf/RtfWriter.h"
 
@@ -21,12 +21,17 @@ SaveForm formFor(const QString& path)
 bool savePlainText(const QTextDocument& document, const QString& path, common::Encoding encoding,
                    QString* error)
 {
-    return writeFileAtomically(path, PlainText::encode(PlainText::documentText(document), encoding), error);
+    return common::writeFileAtomically(path, PlainText::encode(PlainText::documentText(document), encoding), error);
+}
+
+bool saveText(QStringView text, const QString& path, common::Encoding encoding, bool withMark, QString* error)
+{
+    return common::writeFileAtomically(path, common::TextCodec::encode(text, encoding, withMark), error);
 }
 
 bool saveRtf(const QTextDocument& document, const QString& path, QString* error)
 {
-    return writeFileAtomically(path, RtfWriter().write(document), error);
+    return common::writeFileAtomically(path, RtfWriter().write(document), error);
 }
 
 bool saveVok(const QTextDocument& document, const QString& path, const QString& bookmarks,
@@ -35,7 +40,7 @@ bool saveVok(const QTextDocument& document, const QString& path, const QString& 
     ZipWriter zip;
     zip.add(VokContent::entryName(path), VokContent::build(RtfWriter().write(document), bookmarks, pictures));
     const std::optional<QByteArray> archive = zip.finish(error);
-    return archive && writeFileAtomically(path, *archive, error);
+    return archive && common::writeFileAtomically(path, *archive, error);
 }
 
 } // namespace vocitor::documents::DocumentSaver

@@ -22,6 +22,10 @@ SaveForm formFor(const QString& path);
 /// False, with the system's reason in `error`, when the file could not be written.
 bool savePlainText(const QTextDocument& document, const QString& path, common::Encoding encoding,
                    QString* error = nullptr);
+/// Text already in the form of a file (CR LF line ends, see PlainText::documentText); `withMark` puts the
+/// byte-order mark before UTF-16 and UTF-8.
+bool saveText(QStringView text, const QString& path, common::Encoding encoding, bool withMark,
+              QString* error = nullptr);
 bool saveRtf(const QTextDocument& document, const QString& path, QString* error = nullptr);
 /// A ZIP archive with the one deflated entry "<name>.content".
 bool saveVok(const QTextDocument& document, const QString& path, const QString& bookmarks,

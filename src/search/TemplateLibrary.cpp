@@ -1,9 +1,10 @@
 #include "search/TemplateLibrary.h"
 
+#include "common/SafeWrite.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace vocitor::search {
 
@@ -28,7 +29,7 @@ QStringList TemplateLibrary::load() const
     return lines;
 }
 
-bool TemplateLibrary::save(const QStringList& lines) const
+bool TemplateLibrary::save(const QStringList& lines, QString* error) const
 {
     QString text;
     for (const QString& line : lines)
@@ -37,19 +38,16 @@ bool TemplateLibrary::save(const QStringList& lines) const
     if (encoding == Encoding::Ansi && TextCodec::decodeAnsi(TextCodec::encodeAnsi(text)) != text)
         encoding = Encoding::Utf8;
     QDir().mkpath(QFileInfo(m_path).absolutePath());
-    QSaveFile file(m_path);
-    if (!file.open(QIODevice::WriteOnly)) return false;
-    file.write(TextCodec::encode(text, encoding));
-    return file.commit();
+    return common::writeFileAtomically(m_path, TextCodec::encode(text, encoding), error);
 }
 
-qsizetype TemplateLibrary::store(const QString& line) const
+qsizetype TemplateLibrary::store(const QString& line, QString* error) const
 {
     QStringList lines = load();
     const qsizetype existing = lines.lastIndexOf(line);
     if (existing >= 0) return existing;
     lines.append(line);
-    return save(lines) ? lines.size() - 1 : -1;
+    return save(lines, error) ? lines.size() - 1 : -1;
 }
 
 } // namespace vocitor::search

@@ -20,12 +20,13 @@ public:
     /// valid UTF-8 is UTF-8, else the ANSI code page.
     QStringList load() const;
     /// Writes the lines (CR LF after each) through a temporary file. Text the ANSI code page cannot hold
-    /// is written as UTF-8 with a mark rather than lost.
-    bool save(const QStringList& lines) const;
+    /// is written as UTF-8 with a mark rather than lost. False, with the system's reason in `error`, when
+    /// the file could not be written; the old file is then unchanged.
+    bool save(const QStringList& lines, QString* error = nullptr) const;
 
     /// Adds `line` unless an identical line is there already (looking from the end); returns its index.
-    /// The file is written only when the line was added; -1 when writing failed.
-    qsizetype store(const QString& line) const;
+    /// The file is written only when the line was added; -1, with the reason in `error`, when writing failed.
+    qsizetype store(const QString& line, QString* error = nullptr) const;
 
 private:
     QString m_path;

@@ -2,6 +2,7 @@
 
 #include "common/Interaction.h"
 #include "common/ui/WindowPlacement.h"
+#include "i18n/Messages.h"
 #include "search/LuaSearch.h"
 #include "search/SearchLevel.h"
 #include "search/TemplateLibrary.h"
@@ -446,7 +447,13 @@ void TFR::ToLib()
 {
     const QString line = templateLineOfPage();
     if (line.isEmpty()) return;
-    const qsizetype row = m_library->library().store(line);
+    QString why;
+    const qsizetype row = m_library->library().store(line, &why);
+    if (row < 0)
+        common::Interaction::instance().message(QStringLiteral("Msg_CannotCreate"),
+                                                i18n::msg(u"Msg_CannotCreate") + QStringLiteral(" \"") +
+                                                    m_library->library().path() + QStringLiteral("\"\n") + why,
+                                                common::MessageKind::Error);
     m_library->reload();
     m_library->selectRow(int(row));
 }

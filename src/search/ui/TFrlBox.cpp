@@ -1,5 +1,7 @@
 #include "search/ui/TFrlBox.h"
 
+#include "common/Interaction.h"
+#include "i18n/Messages.h"
 #include "search/TemplateLine.h"
 #include "search/ui/TemplateListDelegate.h"
 
@@ -121,8 +123,16 @@ void TFrlBox::TBSaveClick()
     QStringList edited = m_editor->toPlainText().split(u'\n');
     while (!edited.isEmpty() && edited.back().isEmpty())
         edited.removeLast();
+    QString why;
+    if (!m_library.save(edited, &why)) {
+        // The edited list stays in the editor, so that nothing typed is lost and saving can be tried again.
+        common::Interaction::instance().message(QStringLiteral("Msg_CannotCreate"),
+                                                i18n::msg(u"Msg_CannotCreate") + QStringLiteral(" \"") +
+                                                    m_library.path() + QStringLiteral("\"\n") + why,
+                                                common::MessageKind::Error);
+        return;
+    }
     setLines(edited);
-    m_library.save(edited);
     selectRow(edited.isEmpty() ? -1 : 0);
     m_pages->setCurrentWidget(m_list);
     m_save->setEnabled(false);
