@@ -12,6 +12,7 @@
 #include "documents/DocumentNames.h"
 #include "documents/DocumentOpener.h"
 #include "documents/DocumentSaver.h"
+#include "documents/PlainText.h"
 #include "i18n/FormatMsg.h"
 #include "i18n/Messages.h"
 
@@ -141,6 +142,12 @@ OpenResult DocumentCommands::openInto(int index, const QString& name, bool impor
     caret = edit->textCursor();
     caret.setKeepPositionOnInsert(false);
     edit->setTextCursor(caret);
+    if (tab && (result.opened() || result.status == OpenResult::Status::Missing)) {
+        if (result.opened() && result.plainText)
+            m_textFiles.insert(index + 1, {result.path, *result.plainText});
+        else
+            m_textFiles.remove(index + 1);
+    }
     if (result.status == OpenResult::Status::Opened || result.status == OpenResult::Status::Missing) {
         edit->setAcceptRichText(result.rich);
         if (tab && result.bookmarks) m_form.BookMarks[index + 1] = *result.bookmarks;
@@ -304,11 +311,59 @@ bool DocumentCommands::writeTab(int number, const QString& path, Encoding encodi
         written = DocumentSaver::saveRtf(*edit->document(), path, &error);
         break;
     case documents::SaveForm::PlainText:
-        written = DocumentSaver::savePlainText(*edit->document(), path, encoding, &error);
-        break;
+        return writePlainText(number, path, {encoding, true});
     }
-    if (!written) reportWriteFailure(path, error);
+    if (written)
+        m_textFiles.remove(number);
+    else
+        reportWriteFailure(path, error);
     return written;
+}
+
+std::optional<Encoding> DocumentCommands::encodingForWriting(const QString& path, QStringView text,
+                                                           Encoding wanted)
+{
+    if (wanted != Encoding::Ansi) return wanted;
+    const qsizetype missing = common::TextCodec::firstMissingInAnsi(text);
+    if (missing < 0) return wanted;
+    const qsizetype length = text[missing].isHighSurrogate() && missing + 1 < text.size() ? 2 : 1;
+    const QString question = i18n::formatMsg(
+        msg(u"Msg_AnsiLoss"), {QFileInfo(path).fileName(), text.sliced(missing, length).toString()});
+    switch (Interaction::instance().question(QStringLiteral("Msg_AnsiLoss"), question,
+                                             common::Button::Yes | common::Button::No | common::Button::Cancel,
+                                             common::Button::No, {}, common::MessageKind::Warning)) {
+    case common::Button::Yes:
+        return Encoding::Ansi;
+    case common::Button::No:
+        return Encoding::Utf8;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool DocumentCommands::writePlainText(int number, const QString& path, documents::TextSource form)
+{
+    const QString text = documents::PlainText::documentText(*m_form.editor(number)->document());
+    const std::optional<Encoding> encoding = encodingForWriting(path, text, form.encoding);
+    if (!encoding) return false;
+    if (*encoding != form.encoding) form = {*encoding, true};
+    QString error;
+    if (!DocumentSaver::saveText(text, path, form.encoding, form.hadMark, &error)) {
+        reportWriteFailure(path, error);
+        return false;
+    }
+    m_textFiles.insert(number, {QFileInfo(path).absoluteFilePath(), form});
+    return true;
+}
+
+std::optional<documents::TextSource> DocumentCommands::textSourceOf(int number) const
+{
+    const auto found = m_textFiles.constFind(number);
+    const QString& name = m_form.FNames[number];
+    if (found == m_textFiles.constEnd() || name.isEmpty() ||
+        documents::DocumentOpener::resolvePath(name, m_form.StartDir) != found->path)
+        return std::nullopt;
+    return found->source;
 }
 
 void DocumentCommands::markSaved(int number, const QString& path)
@@ -325,8 +380,17 @@ bool DocumentCommands::saveTab(int number)
     const QString path = m_form.FNames[number];
     const QString extension = DocumentNames::extensionOf(path);
     bool saved = false;
+    const std::optional<documents::TextSource> source = textSourceOf(number);
     if (path.isEmpty()) {
         saved = saveTabAs(number);
+    } else if (source) {
+        // A file read as plain text goes back as plain text under its own name, whatever its extension.
+        // Rules and scripts keep the encoding they came in; other texts take the default encoding.
+        const documents::TextSource form = DocumentNames::keepsItsEncoding(extension)
+                                               ? *source
+                                               : documents::TextSource{GetDefaultEnc(), true};
+        saved = writePlainText(number, path, form);
+        if (saved) markSaved(number, path);
     } else if (DocumentNames::isTextExtension(extension) || DocumentNames::isRichExtension(extension)) {
         saved = writeTab(number, path, GetDefaultEnc());
         if (saved) markSaved(number, path);

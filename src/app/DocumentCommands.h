@@ -4,7 +4,9 @@
 // offered to scripts. The reading and writing itself lives in the documents core.
 
 #include "common/TextCodec.h"
+#include "documents/DocumentOpener.h"
 
+#include <QHash>
 #include <QObject>
 
 #include <functional>
@@ -15,10 +17,6 @@ class QTextEdit;
 
 namespace vocitor::common {
 struct Prefs;
-}
-
-namespace vocitor::documents {
-struct OpenResult;
 }
 
 namespace vocitor::app {
@@ -63,6 +61,11 @@ public:
     /// Writes `editor` as a .vok document with the bookmarks and, with `pictures`, the pictures of tab
     /// `number` (1..16); 0 for the hidden editor, which has neither. Shows a message when writing fails.
     bool SaveVOK(QTextEdit* editor, int number, const QString& path, bool pictures);
+    /// The encoding `text` is written in to `path` when `wanted` is asked for: ANSI that would lose characters
+    /// asks first (Yes: ANSI all the same, No: UTF-8 instead, which an unanswered question also gets, since
+    /// it loses nothing); nothing when the user cancelled.
+    std::optional<common::Encoding> encodingForWriting(const QString& path, QStringView text,
+                                                       common::Encoding wanted);
     /// A file name for scripts from the save dialog with the scripts' filter; empty when cancelled.
     QString _SaveAs();
 
@@ -85,6 +88,10 @@ private:
     bool saveTabAs(int number);
     /// Writes the tab's document in the form its extension asks for; shows a message when that fails.
     bool writeTab(int number, const QString& path, common::Encoding encoding);
+    /// Writes the tab's text as a plain-text file and remembers it as the tab's text source.
+    bool writePlainText(int number, const QString& path, documents::TextSource form);
+    /// How the tab's file was read or last written as plain text, while the tab still holds that file.
+    std::optional<documents::TextSource> textSourceOf(int number) const;
     void markSaved(int number, const QString& path);
     void reportWriteFailure(const QString& path, const QString& error);
 
@@ -93,6 +100,14 @@ private:
     QString m_openFilter;
     QString m_openFolder; ///< where the open dialog was last left
     std::unique_ptr<PrintSetup> m_printSetup;
+    struct TextFile
+    {
+        QString path; ///< absolute
+        documents::TextSource source;
+    };
+    /// By tab number: the plain-text file the tab's document was read from or written to. Such a document is
+    /// saved again as plain text whatever its extension.
+    QHash<int, TextFile> m_textFiles;
     bool m_busy = false; ///< a file command runs (converters keep the window alive while they work)
 };
 

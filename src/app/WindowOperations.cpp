@@ -8,6 +8,7 @@
 #include "common/Prefs.h"
 #include "common/RawEditorText.h"
 #include "documents/DocumentSaver.h"
+#include "documents/PlainText.h"
 #include "i18n/Messages.h"
 #include "scripting/DictionaryChange.h"
 #include "scripting/NotAvailable.h"
@@ -180,9 +181,13 @@ void WindowOperations::WSave(int i, const QString& fname, bool picimp)
                                                       n == -1 ? QString() : m_form.BookMarks[n], {}, &error);
         else if (extension == QLatin1String("rtf"))
             saved = documents::DocumentSaver::saveRtf(document, path, &error);
-        else
-            saved = documents::DocumentSaver::savePlainText(
-                document, path, encodingOf(m_prefs.DefaultEncodingNumber), &error);
+        else {
+            const QString text = documents::PlainText::documentText(document);
+            std::optional<common::Encoding> encoding = encodingOf(m_prefs.DefaultEncodingNumber);
+            if (documentCommands) encoding = documentCommands->encodingForWriting(path, text, *encoding);
+            if (!encoding) return; // the user would rather not save than lose characters
+            saved = documents::DocumentSaver::saveText(text, path, *encoding, true, &error);
+        }
         if (!saved) {
             common::Interaction::instance().message(QStringLiteral("Msg_CannotCreate"),
                                                     i18n::msg(u"Msg_CannotCreate") + QStringLiteral(" \"") +

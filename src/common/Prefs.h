@@ -172,7 +172,7 @@ struct Prefs
     QString InitDirForSavedPics;
     QString InitDirForAudio;
     QString InitDirForLibrarian;
-    int DefaultEncodingNumber = 2; ///< 1 ANSI, 2 UTF-16LE, 3 UTF-16BE, 4 UTF-8
+    int DefaultEncodingNumber = 4; ///< 1 ANSI, 2 UTF-16LE, 3 UTF-16BE, 4 UTF-8 (UTF-8 unless stored)
     int LastOpenedType = 2;
     int LastOpenedPrefs = 0;
     int LastOpenedDic = 0;

@@ -19,6 +19,11 @@ bool isTextExtension(const QString& extension)
     return text.contains(extension.toLower());
 }
 
+bool keepsItsEncoding(const QString& extension)
+{
+    return extension.compare(QLatin1String(".txt"), Qt::CaseInsensitive) != 0 && isTextExtension(extension);
+}
+
 bool isRichExtension(const QString& extension)
 {
     const QString e = extension.toLower();

@@ -13,6 +13,10 @@ QString extensionOf(const QString& path);
 /// .txt .dic .rex .orfo .hmg .lua .py .pyw: documents saved as plain text under their own name.
 bool isTextExtension(const QString& extension);
 
+/// .dic .rex .orfo .hmg .lua .py .pyw: files the program or an interpreter reads (rules, scripts). Saved
+/// under their own name they keep the encoding they were read in, so that what reads them still can.
+bool keepsItsEncoding(const QString& extension);
+
 /// Documents saved in rich form: .vok and .rtf.
 bool isRichExtension(const QString& extension);
 

@@ -308,6 +308,7 @@ void DocumentOpener::openText(const QString& path, QByteArrayView bytes, QTextDo
     document.setPlainText(decoded->text);
     document.setModified(false);
     result.rich = false;
+    result.plainText = TextSource{decoded->encoding, decoded->hadMark};
 }
 
 } // namespace vocitor::documents

@@ -7,6 +7,7 @@
 // document, a book longer than the bound) are reported through the Interaction service; a document that
 // cannot be read is left as it was.
 
+#include "common/TextCodec.h"
 #include "documents/formats/html/ImportResult.h"
 
 #include <QString>
@@ -30,6 +31,13 @@ struct OpenOptions
     qsizetype maxImportChars = kDefaultMaxImportChars;
 };
 
+/// How a file that was read as plain text was encoded.
+struct TextSource
+{
+    common::Encoding encoding = common::Encoding::Ansi;
+    bool hadMark = false; ///< it began with a byte-order mark
+};
+
 struct OpenResult
 {
     enum class Status {
@@ -47,6 +55,9 @@ struct OpenResult
     std::optional<QString> bookmarks; ///< the document's own bookmarks (.vok, .docx)
     QList<ImportedPicture> pictures;  ///< the document's pictures, when importing pictures
     QString reason;                   ///< Unreadable: why, as the message said it
+    /// Set when the file was read as plain text, whatever its extension; not for what was imported from
+    /// markup, books, office documents or through a converter.
+    std::optional<TextSource> plainText;
 
     bool opened() const { return status == Status::Opened; }
 };

@@ -59,14 +59,18 @@ std::optional<Decoded> decode(QByteArrayView bytes, bool heuristic, bool dosAndK
 {
     int markLength = 0;
     const std::optional<Encoding> marked = TextCodec::detectMark(bytes, &markLength);
-    const bool utf8 = marked == Encoding::Utf8 ||
-                      (!marked && (announcesUtf8(bytes) || (heuristic && looksLikeUtf8(bytes))));
-    if (utf8) {
-        std::optional<QString> text = TextCodec::decodeUtf8Strict(bytes.sliced(marked ? markLength : 0));
+    if (marked == Encoding::Utf8) {
+        std::optional<QString> text = TextCodec::decodeUtf8Strict(bytes.sliced(markLength));
         if (!text) return std::nullopt;
-        return Decoded{std::move(*text), Encoding::Utf8, Cyrillic::Ansi};
+        return Decoded{std::move(*text), Encoding::Utf8, Cyrillic::Ansi, true};
     }
-    if (marked) return Decoded{TextCodec::decode(bytes, *marked), *marked, Cyrillic::Ansi};
+    if (marked) return Decoded{TextCodec::decode(bytes, *marked), *marked, Cyrillic::Ansi, true};
+    // Linux writes UTF-8 without a mark. Text that is valid UTF-8 is taken as such whatever the heuristic
+    // says: Cyrillic in a single-byte code page is never valid UTF-8.
+    // Plain ASCII reads the same either way; it counts as UTF-8, the encoding Linux gives it when it grows.
+    std::optional<QString> utf8 = TextCodec::decodeUtf8Strict(bytes);
+    if (utf8) return Decoded{std::move(*utf8), Encoding::Utf8, Cyrillic::Ansi, false};
+    if (announcesUtf8(bytes) || (heuristic && looksLikeUtf8(bytes))) return std::nullopt;
     // Only bytes read as ANSI can be DOS or KOI8 in disguise: text that was decoded as Unicode is already
     // right, and testing it again could garble a short UTF-8 text full of "п".
     const Cyrillic cyrillic = heuristic && dosAndKoi8 ? guessCyrillic(bytes) : Cyrillic::Ansi;

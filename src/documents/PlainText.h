@@ -33,12 +33,14 @@ struct Decoded
     QString text;
     common::Encoding encoding = common::Encoding::Ansi;
     Cyrillic cyrillic = Cyrillic::Ansi; ///< how ANSI bytes were finally read
+    bool hadMark = false;               ///< the bytes began with a byte-order mark
 };
 
 /// Decodes the bytes of a text file. A byte-order mark decides first. Otherwise the file is UTF-8 when it
-/// announces it or, with `heuristic`, when looksLikeUtf8 says so; else ANSI. With `heuristic`, ANSI bytes
-/// of a `.txt` file (`dosAndKoi8`) that guessCyrillic takes for DOS or KOI8 are read as such.
-/// Nothing when UTF-8 was chosen and the bytes are not valid UTF-8.
+/// is valid UTF-8 (Windows-1251, DOS and KOI8 Cyrillic never is; plain ASCII counts as UTF-8). A file that
+/// is not, but announces UTF-8 or, with `heuristic`, looks like it (looksLikeUtf8), is refused: nothing.
+/// Any other file is ANSI; with `heuristic`, the ANSI bytes of a `.txt` file (`dosAndKoi8`) that
+/// guessCyrillic takes for DOS or KOI8 are read as such.
 std::optional<Decoded> decode(QByteArrayView bytes, bool heuristic, bool dosAndKoi8);
 
 /// The document's text with CR LF at each paragraph end, each line separator and each table boundary.

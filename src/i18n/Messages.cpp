@@ -137,6 +137,7 @@ constexpr BuiltInMessage kBuiltIn[] = {
     {u"Msg_DefaultScriptsNames", u"Введите имена скриптов"},
     {u"Msg_Calc00", u"Расчет уже выполнен"},
     {u"Msg_Calc01", u"Слишком длинный скрипт"},
+    {u"Msg_AnsiLoss", u"В кодировке ANSI нельзя записать все знаки текста \"%s\" (например, «%s»): они станут знаками «?».\nСохранить в ANSI с потерей этих знаков?\n\nДа — сохранить в ANSI\nНет — сохранить в UTF-8, ничего не теряя\nОтмена — не сохранять"},
 };
 
 constexpr qsizetype kCount = qsizetype(std::size(kBuiltIn));

@@ -5,15 +5,19 @@
 #include <QTest>
 
 #include "support/TestSupport.h"
+#include <QTextCursor>
 #include <QTextEdit>
 
 #include "app/DictionaryPanel.h"
 #include "app/DocumentCommands.h"
 #include "common/Prefs.h"
+#include "common/TextCodec.h"
 #include "app/TForm1.h"
 
 using namespace vocitor;
 using namespace vocitor::app;
+
+Q_DECLARE_METATYPE(vocitor::common::Encoding)
 
 using vocitor::testing::writeFile;
 
@@ -104,6 +108,44 @@ private slots:
         QCOMPARE(form.FNames[2], m_home->filePath("dic/a.dic"));
         QCOMPARE(form.editor(2)->toPlainText(), QStringLiteral("кот=кошка\n"));
         QCOMPARE(panel.LastOpenedDic, 2);
+    }
+
+    // A dictionary opened for editing shows its rules as they are and Ctrl+S writes them back in the
+    // encoding the file had, so that nothing read from it is garbled or lost.
+    void editedDictionaryKeepsItsEncoding_data()
+    {
+        QTest::addColumn<common::Encoding>("encoding");
+        QTest::addColumn<bool>("mark");
+        QTest::newRow("UTF-8 without mark") << common::Encoding::Utf8 << false;
+        QTest::newRow("UTF-8 with mark") << common::Encoding::Utf8 << true;
+        QTest::newRow("Windows-1251") << common::Encoding::Ansi << false;
+        QTest::newRow("UTF-16") << common::Encoding::Utf16LE << true;
+    }
+    void editedDictionaryKeepsItsEncoding()
+    {
+        QFETCH(common::Encoding, encoding);
+        QFETCH(bool, mark);
+        const QString rules = QStringLiteral("*ок=ок!\r\nёж=ёжик\r\n");
+        const QString path = m_home->filePath("dic/a.dic");
+        writeFile(path, common::TextCodec::encode(rules, encoding, mark));
+        TForm1 form(m_home->path() + "/");
+        common::Prefs prefs; // UTF-8 for new files: a dictionary in another encoding must not take it
+        DocumentCommands documents(form, prefs);
+        DictionaryPanel panel(form);
+        panel.restore(QString(), "V");
+        testing::ScopedAnswers answers;
+        form.show();
+        form.action("ADic")->trigger();
+        form.findChild<QListWidget*>("CheckListBox1")->setCurrentRow(2);
+        form.action("AEditDic")->trigger();
+        QTextEdit* edit = form.editor(1);
+        QCOMPARE(edit->toPlainText(), QStringLiteral("*ок=ок!\nёж=ёжик\n"));
+        edit->moveCursor(QTextCursor::End);
+        edit->insertPlainText(QStringLiteral("дом=дам"));
+        form.action("ASave")->trigger();
+        QCOMPARE(testing::readFile(path), common::TextCodec::encode(rules + QStringLiteral("дом=дам"), encoding, mark));
+        QVERIFY(answers.texts("save").isEmpty());
+        QVERIFY(!form.activeModified());
     }
 
 private:

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextEdit>
 #include <QTextLayout>
 
@@ -397,6 +398,77 @@ private slots:
         QCOMPARE(answers.texts("save").size(), 1);
         QCOMPARE(readFile(file), QByteArray("<p>source</p>"));
         QVERIFY(m_form->activeModified());
+    }
+
+    // A file that was read as plain text is written back as plain text under its own name by Ctrl+S,
+    // whatever its extension; a web page that was turned into text still asks for a new name.
+    void plainTextGoesBackUnderItsOwnName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("asks");
+        for (const char* name : {"notes.md", "server.log", "table.csv", "README", "letter.doc", "plain.rtf"})
+            QTest::newRow(name) << QString::fromLatin1(name) << false;
+        QTest::newRow("web page") << "page.htm" << true;
+    }
+    void plainTextGoesBackUnderItsOwnName()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, asks);
+        const QString file = m_home->filePath(name);
+        writeFile(file, "первая строка\n");
+        Answers answers("open = " + file + "\nsave = cancel");
+        m_form->activateTab(0);
+        m_form->action("AOpen")->trigger();
+        QCOMPARE(m_form->FNames[1], file);
+        QTextEdit* edit = m_form->editor(1);
+        edit->moveCursor(QTextCursor::End);
+        edit->insertPlainText("вторая");
+        m_form->action("ASave")->trigger();
+        QCOMPARE(answers.texts("save").size(), asks ? 1 : 0);
+        QCOMPARE(readFile(file), asks ? QByteArray("первая строка\n")
+                                      : QByteArray("\xEF\xBB\xBFпервая строка\r\nвторая"));
+        QCOMPARE(m_form->activeModified(), asks);
+    }
+
+    // ANSI cannot hold every character: the user chooses between ANSI all the same, UTF-8 or not saving.
+    // Without an answer nothing is lost: UTF-8.
+    void ansiAsksBeforeLosingCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("asked");
+        const QString greek = QStringLiteral("Ёж и α");
+        QTest::newRow("ANSI all the same") << greek << "Msg_AnsiLoss = Yes" << QByteArray("\xA8\xE6 \xE8 ?") << true;
+        QTest::newRow("UTF-8 instead") << greek << "Msg_AnsiLoss = No" << QByteArray("\xEF\xBB\xBFЁж и α") << true;
+        QTest::newRow("unanswered: UTF-8") << greek << "" << QByteArray("\xEF\xBB\xBFЁж и α") << true;
+        QTest::newRow("cancelled") << greek << "Msg_AnsiLoss = Cancel" << QByteArray("old") << true;
+        QTest::newRow("emoji") << QStringLiteral("кот \U0001F408") << "Msg_AnsiLoss = Yes" << QByteArray("\xEA\xEE\xF2 ?")
+                               << true;
+        QTest::newRow("ё and № fit") << QStringLiteral("ёж №1") << "" << QByteArray("\xB8\xE6 \xB9" "1") << false;
+    }
+    void ansiAsksBeforeLosingCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, answers);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, asked);
+        Answers scripted(answers);
+        m_prefs.DefaultEncodingNumber = 1;
+        const QString file = m_home->filePath("o.txt");
+        writeFile(file, "old");
+        m_form->activateTab(0);
+        m_form->FNames[1] = file;
+        m_form->PageControl1Change();
+        m_form->editor(1)->setPlainText(text);
+        m_form->action("ASave")->trigger();
+        QCOMPARE(readFile(file), bytes);
+        const QStringList questions = scripted.texts("question");
+        QCOMPARE(questions.size(), asked ? 1 : 0);
+        if (asked)
+            QVERIFY2(questions[0].startsWith("В кодировке ANSI нельзя записать все знаки текста \"o.txt\" (например, «"),
+                     qPrintable(questions[0]));
+        QCOMPARE(m_form->activeModified(), bytes == "old");
     }
 
     // A write that fails shows why, keeps the document marked as modified and leaves what was there.

@@ -201,15 +201,15 @@ private slots:
         QTest::addColumn<QString>("saved");
         QTest::addColumn<QByteArray>("start");
         QTest::newRow("capital TXT, backslashes") << "sub\\doc.TXT"
-                                                  << "sub/doc.TXT" << QByteArray("\xFF\xFE", 2);
+                                                  << "sub/doc.TXT" << QByteArray("\xEF\xBB\xBF");
         QTest::newRow("rules file") << "sub/r.rex"
-                                    << "sub/r.rex" << QByteArray("\xFF\xFE", 2);
+                                    << "sub/r.rex" << QByteArray("\xEF\xBB\xBF");
         QTest::newRow("rich text") << "sub/doc.rtf"
                                    << "sub/doc.rtf" << QByteArray("{\\rtf");
         QTest::newRow("document") << "sub/doc.vok"
                                   << "sub/doc.vok" << QByteArray("PK");
         QTest::newRow("anything else") << "sub/doc.abc"
-                                       << "sub/doc.abc" << QByteArray("\xFF\xFE", 2);
+                                       << "sub/doc.abc" << QByteArray("\xEF\xBB\xBF");
     }
 
     void saveByExtension()
@@ -223,6 +223,30 @@ private slots:
         const QString path = m_home->path() + u'/' + saved;
         QVERIFY2(readFile(path).startsWith(start), qPrintable(readFile(path).left(8).toHex()));
         QCOMPARE(m_form->FNames[1], path);
+    }
+
+    // A script's save in ANSI asks before losing characters, as the window's save does.
+    void scriptSaveInAnsiAsksFirst_data()
+    {
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("cancelled") << "Msg_AnsiLoss = Cancel" << QByteArray("old");
+        QTest::newRow("ANSI all the same") << "Msg_AnsiLoss = Yes" << QByteArray("? \xE4\xE0");
+        QTest::newRow("unanswered: UTF-8") << "" << QByteArray("\xEF\xBB\xBFα да");
+    }
+    void scriptSaveInAnsiAsksFirst()
+    {
+        QFETCH(QString, answers);
+        QFETCH(QByteArray, bytes);
+        auto& scripted = static_cast<common::ScriptedInteraction&>(common::Interaction::instance());
+        scripted.setAnswers(answers);
+        m_prefs.DefaultEncodingNumber = 1;
+        const QString path = m_home->filePath(QStringLiteral("g.txt"));
+        writeFile(path, "old");
+        m_form->editor(1)->setPlainText(QStringLiteral("α да"));
+        m_ops->WSave(1, path, false);
+        QCOMPARE(readFile(path), bytes);
+        scripted.setAnswers(QString());
     }
 
     void saveTheHiddenEditorKeepsItsName()

@@ -205,12 +205,28 @@ private slots:
         QVERIFY(prefs.FastTools);
         QVERIFY(prefs.StatusBar);
         QCOMPARE(prefs.SelVoice, 0);
-        QCOMPARE(prefs.DefaultEncodingNumber, 2);
+        QCOMPARE(prefs.DefaultEncodingNumber, 4);
         QCOMPARE(outcome.startupTabs, QStringList({"0"}));
         Prefs expected;
         expected.NTS = 10;
         QCOMPARE(asText(prefs), asText(expected));
         QVERIFY(prefs == expected);
+    }
+
+    // Text files are written in UTF-8 unless the settings name another encoding; a stored choice stays.
+    void defaultEncodingOnlyWhenNoneIsStored_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<int>("encoding");
+        QTest::newRow("none stored") << QByteArray("[Others]\nCodePageHeuristic=0\n") << 4;
+        QTest::newRow("UTF-16 stored") << QByteArray("[Others]\nDefaultEncodingNumber=2\n") << 2;
+        QTest::newRow("ANSI stored") << QByteArray("[Others]\nDefaultEncodingNumber=1\n") << 1;
+    }
+    void defaultEncodingOnlyWhenNoneIsStored()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(int, encoding);
+        QCOMPARE(readBoth(IniFile::fromBytes(file)).DefaultEncodingNumber, encoding);
     }
 
     void tabCountFollowsTheTextSection_data()
@@ -582,7 +598,7 @@ private slots:
                                 "Notes_Ask=-1\r\n"
                                 "Eureka_Auto=0\r\n"
                                 "Dictionary_Auto=a.dic|b.hmg\r\n"
-                                "File_Encoding=2\r\n"
+                                "File_Encoding=4\r\n"
                                 "Reading_BlockSize=10000\r\n"
                                 "Reading_OrderedRules=0\r\n"
                                 "Reading_HashAlgorithm=-1\r\n"

@@ -13,6 +13,7 @@ using namespace vocitor::documents;
 using common::Encoding;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
+Q_DECLARE_METATYPE(vocitor::common::Encoding)
 
 class TestPlainText : public QObject
 {
@@ -76,8 +77,20 @@ private slots:
         const QByteArray privet = "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82";
         QTest::newRow("UTF-8 without mark, heuristic")
             << privet << true << true << std::optional<QString>(QStringLiteral("Привет"));
-        QTest::newRow("UTF-8 without mark, no heuristic: ANSI")
-            << privet << false << true << std::optional<QString>(QStringLiteral("РџСЂРёРІРµС‚"));
+        QTest::newRow("UTF-8 without mark, no heuristic")
+            << privet << false << true << std::optional<QString>(QStringLiteral("Привет"));
+        QTest::newRow("UTF-8 page with a quoted meta charset")
+            << QByteArray("<meta charset=\"utf-8\"><p>") + privet << false << false
+            << std::optional<QString>(QStringLiteral("<meta charset=\"utf-8\"><p>Привет"));
+        // Rules of a dictionary written by a Linux editor: "*" and "=" must come through untouched.
+        QTest::newRow("UTF-8 rules") << QByteArray("*\xD0\xBE\xD0\xBA=\xD0\xBE\xD0\xBA!\n") << false << false
+                                     << std::optional<QString>(QStringLiteral("*ок=ок!\n"));
+        QTest::newRow("Windows-1251 Cyrillic stays ANSI")
+            << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2") << false << true
+            << std::optional<QString>(QStringLiteral("Привет"));
+        QTest::newRow("Windows-1251 Cyrillic with the heuristic")
+            << QByteArray("\xCF\xF0\xE8\xE2\xE5\xF2 \xEC\xE8\xF0") << true << true
+            << std::optional<QString>(QStringLiteral("Привет мир"));
         const QByteArray dos = "\x8F\xE0\xA8\xA2\xA5\xE2\x20\xAC\xA8\xE0";
         QTest::newRow("DOS .txt") << dos << true << true
                                   << std::optional<QString>(QStringLiteral("Привет мир"));
@@ -110,17 +123,23 @@ private slots:
                                      << std::optional<QString>(QStringLiteral("Ж"));
         QTest::newRow("pure ASCII is UTF-8")
             << QByteArray("abc") << true << true << std::optional<QString>(QStringLiteral("abc"));
-        // Upper-case letters only: not enough Russian pairs for UTF-8, so these are ANSI bytes.
-        QTest::newRow("too few pairs") << QByteArray("\xD0\x96\xD0\x96") << true << false
-                                       << std::optional<QString>(QStringLiteral("Р–Р–"));
+        // Not valid UTF-8, so the heuristic's guess decides. Upper-case letters only: not enough Russian pairs
+        // for UTF-8, so these are ANSI bytes; mostly lower-case pairs: taken for broken UTF-8.
+        QTest::newRow("too few pairs") << QByteArray("\xD0\x96\xD0\x96\xC0") << true << false
+                                       << std::optional<QString>(QStringLiteral("Р–Р–А"));
+        QTest::newRow("enough pairs, but broken")
+            << QByteArray("\xD0\xBF\xD0\xBE\xC0") << true << false << std::optional<QString>();
+        QTest::newRow("same bytes without the heuristic")
+            << QByteArray("\xD0\xBF\xD0\xBE\xC0") << false << false
+            << std::optional<QString>(QStringLiteral("РїРѕА"));
         // The UTF-8 guess looks beyond the first 512 bytes when the heuristic is on.
         QTest::newRow("late Cyrillic")
             << QByteArray(600, 'a') + privet << true << false
             << std::optional<QString>(QString(600, u'a') + QStringLiteral("Привет"));
         // An announcement after the first 512 bytes does not count.
         QTest::newRow("late announcement")
-            << QByteArray(600, ' ') + "encoding=\"utf-8\"\xD0\x81" << false << false
-            << std::optional<QString>(QString(600, u' ') + QStringLiteral("encoding=\"utf-8\"РЃ"));
+            << QByteArray(600, ' ') + "encoding=\"utf-8\"\xC0\x41" << false << false
+            << std::optional<QString>(QString(600, u' ') + QStringLiteral("encoding=\"utf-8\"АA"));
     }
     void detection()
     {
@@ -131,6 +150,29 @@ private slots:
         const auto decoded = PlainText::decode(bytes, heuristic, txt);
         QCOMPARE(decoded.has_value(), text.has_value());
         if (text) QCOMPARE(decoded->text, *text);
+    }
+
+    // The encoding a file was read in is what a save may keep.
+    void sourceEncoding_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<Encoding>("encoding");
+        QTest::addColumn<bool>("hadMark");
+        QTest::newRow("UTF-8 without mark") << QByteArray("\xD0\x96") << Encoding::Utf8 << false;
+        QTest::newRow("UTF-8 with mark") << QByteArray("\xEF\xBB\xBF\xD0\x96") << Encoding::Utf8 << true;
+        QTest::newRow("UTF-16BE") << QByteArray("\xFE\xFF\x04\x16", 4) << Encoding::Utf16BE << true;
+        QTest::newRow("ANSI") << QByteArray("\xC6") << Encoding::Ansi << false;
+        QTest::newRow("ASCII") << QByteArray("a=b") << Encoding::Utf8 << false;
+    }
+    void sourceEncoding()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(Encoding, encoding);
+        QFETCH(bool, hadMark);
+        const auto decoded = PlainText::decode(bytes, false, false);
+        QVERIFY(decoded);
+        QCOMPARE(decoded->encoding, encoding);
+        QCOMPARE(decoded->hadMark, hadMark);
     }
 
     void documentTextEndsLinesWithCrLf()
