@@ -146,6 +146,8 @@ int runApplication(int argc, char** argv)
     {
         const common::Prefs& p = settings->prefs();
         voices->SelVoice = p.SelVoice;
+        voices->SelVoiceName = p.SelVoiceName;
+        voices->VoiceStored = settings->voiceStored();
         voices->PrevVoice = p.PrevVoice;
         voices->SelSpeedVoice = p.SelSpeedVoice;
         voices->SelPitchVoice = p.SelPitchVoice;
@@ -155,6 +157,7 @@ int runApplication(int argc, char** argv)
     voices->VoicesListCreate();
     settings->addContributor([voices, &form](common::Prefs& p) {
         p.SelVoice = voices->SelVoice;
+        p.SelVoiceName = voices->SelVoiceName;
         p.PrevVoice = voices->PrevVoice;
         p.SelSpeedVoice = voices->SelSpeedVoice;
         p.SelPitchVoice = voices->SelPitchVoice;

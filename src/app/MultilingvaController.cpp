@@ -7,17 +7,14 @@
 #include "app/core/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/RawEditorText.h"
-#include "common/TextCodec.h"
 #include "i18n/Messages.h"
 #include "speech/MultilingvaMarkup.h"
 #include "speech/VoiceParams.h"
 #include "speech/ui/TBil.h"
 
 #include <QAction>
-#include <QFile>
 #include <QLineEdit>
 #include <QMenu>
-#include <QRegularExpression>
 #include <QSignalBlocker>
 #include <QTextEdit>
 
@@ -62,18 +59,12 @@ void MultilingvaController::AMultilingvaExecute()
 
 QString MultilingvaController::shortVoiceName(const QString& name) const
 {
-    QFile file(m_form.StartDir + QStringLiteral("profiles/voices.re"));
-    if (!file.open(QIODevice::ReadOnly)) return name;
-    const QString rules = common::TextCodec::decodeOwnFile(file.readAll()).text;
-    return speech::ShortVoiceName(name, rules.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))));
+    return m_voices.shortVoiceName(name);
 }
 
 QStringList MultilingvaController::shortVoiceNames() const
 {
-    QStringList names;
-    for (const QString& name : m_voices.voiceNames())
-        names << shortVoiceName(name);
-    return names;
+    return m_voices.shortVoiceNames();
 }
 
 QString MultilingvaController::voiceOrDefault(const QString& stored, const QString& language) const

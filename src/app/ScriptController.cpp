@@ -307,13 +307,14 @@ QString ScriptController::languageName() const
 
 QString ScriptController::voiceInfo(const QString& shortName)
 {
-    const QString name = speech::FindVoice(voiceList(), shortName, m_form.currentVoiceName());
+    auto* voices = m_form.findChild<VoiceController*>();
+    const QString name = voices ? voices->findVoice(shortName, m_form.currentVoiceName())
+                                : speech::FindVoice(voiceList(), shortName, m_form.currentVoiceName());
     const auto spin = [this](const char* objectName) {
         auto* box = m_form.findChild<QSpinBox*>(QString::fromLatin1(objectName));
         return box ? box->value() : 0;
     };
     const QChar separator(0x0003);
-    auto* voices = m_form.findChild<VoiceController*>();
     const int volume = voices ? voices->engine().volume() : speech::SpeechEngine::MaxVolume;
     return name + separator + QString::number(spin("trSpeed")) + separator +
            QString::number(spin("trPitch")) + separator + QString::number(volume);

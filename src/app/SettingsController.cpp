@@ -47,6 +47,7 @@ bool SettingsController::GetGeneralPrefs()
 {
     const common::IniFile ini = m_file.read();
     const common::GeneralPrefsOutcome outcome = common::readGeneralPrefs(ini, m_prefs, m_form.StartDir);
+    m_voiceStored = outcome.voiceStored;
 
     m_form.setGeometry(m_prefs.LeftCorner, m_prefs.TopCorner, m_prefs.Width, m_prefs.Height);
     if (m_prefs.Maximized)

@@ -27,6 +27,8 @@ public:
     /// Reads the window, editor and tab settings and applies them; fills StartupTabs.
     /// Returns true on the first start (no remembered tabs section).
     bool GetGeneralPrefs();
+    /// Whether the settings read by GetGeneralPrefs named a voice.
+    bool voiceStored() const { return m_voiceStored; }
     /// Takes the window's state into the settings and writes them (refused while saving is off).
     bool SavePrefs();
 
@@ -45,6 +47,7 @@ private:
     TForm1& m_form;
     common::PrefsFile m_file;
     common::Prefs m_prefs;
+    bool m_voiceStored = false;
     std::vector<std::function<void(common::Prefs&)>> m_contributors;
 };
 

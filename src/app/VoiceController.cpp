@@ -2,6 +2,7 @@
 
 #include "app/TForm1.h"
 #include "common/Interaction.h"
+#include "common/TextCodec.h"
 #include "i18n/Messages.h"
 #include "speech/SpeechEngine.h"
 #include "speech/VoiceParams.h"
@@ -10,6 +11,9 @@
 #include <QAction>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFile>
+#include <QLocale>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QToolBar>
 
@@ -68,10 +72,26 @@ QStringList VoiceController::voiceNames() const
     return names;
 }
 
+QString VoiceController::shortVoiceName(const QString& name) const
+{
+    return speech::ShortVoiceName(name, m_shortRules);
+}
+
+QString VoiceController::findVoice(const QString& shortName, const QString& current) const
+{
+    return speech::FindVoice(voiceNames(), shortName, current, m_shortNames);
+}
+
 void VoiceController::VoicesListCreate()
 {
     QComboBox* voices = voiceList(m_form);
     voices->clear();
+    m_shortNames.clear();
+    m_shortRules.clear();
+    QFile rules(m_form.StartDir + QStringLiteral("profiles/voices.re"));
+    if (rules.open(QIODevice::ReadOnly))
+        m_shortRules = common::TextCodec::decodeOwnFile(rules.readAll())
+                           .text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
     m_form.VoiceAvailable = m_engine.isAvailable();
     if (!m_form.VoiceAvailable) {
         common::Interaction::instance().message(
@@ -79,10 +99,18 @@ void VoiceController::VoicesListCreate()
             common::MessageKind::Information);
         return;
     }
-    for (const speech::VoiceInfo& v : m_engine.voices())
+    const QList<speech::VoiceInfo> installed = m_engine.voices();
+    for (const speech::VoiceInfo& v : installed) {
         voices->addItem(v.name);
+        m_shortNames << shortVoiceName(v.name);
+    }
     if (voices->count() > 0) {
-        voices->setCurrentIndex(qBound(0, SelVoice, voices->count() - 1));
+        // The chosen voice counts as the current one, so that it gets the user's stored rate and pitch.
+        SelVoice = speech::startVoiceIndex(installed, SelVoiceName,
+                                           VoiceStored ? std::optional<int>(SelVoice) : std::nullopt,
+                                           QLocale::system().name());
+        SelVoiceName = installed[SelVoice].name;
+        voices->setCurrentIndex(SelVoice);
         ComboBox1Change();
     }
     spin(m_form, "trSpeed")->setValue(m_engine.rate());
@@ -107,6 +135,7 @@ void VoiceController::ComboBox1Change()
         return;
     }
     SelVoice = index;
+    SelVoiceName = voiceList(m_form)->currentText();
     emit voiceChanged(voiceList(m_form)->currentText());
     if (SpeedVoice > 10)
         SpeedVoice = 0;
@@ -118,7 +147,7 @@ void VoiceController::ComboBox1Change()
 
 void VoiceController::SetVoice(const QString& name, int speedValue, int pitchValue, int volume)
 {
-    const int index = speech::findVoiceIndex(voiceNames(), name);
+    const int index = speech::findVoiceIndex(voiceNames(), name, m_shortNames);
     if (index < 0)
         return;
     voiceList(m_form)->setCurrentIndex(index);

@@ -3,6 +3,7 @@
 #include "app/DocumentCommands.h"
 #include "app/TForm1.h"
 #include "app/TabCommands.h"
+#include "app/VoiceController.h"
 #include "app/core/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/Prefs.h"
@@ -269,9 +270,13 @@ QString WindowOperations::changedText(int source, const QString& dname, bool gau
     scripting::DictionaryChangeSettings settings;
     settings.dicFolder = dicFolder();
     settings.currentVoice = m_form.currentVoiceName();
-    if (auto* voices = m_form.findChild<QComboBox*>(QStringLiteral("ComboBox1")))
-        for (int v = 0; v < voices->count(); ++v)
-            settings.voices << voices->itemText(v);
+    if (auto* voices = m_form.findChild<VoiceController*>()) {
+        settings.voices = voices->voiceNames();
+        settings.shortVoices = voices->shortVoiceNames();
+    } else if (auto* list = m_form.findChild<QComboBox*>(QStringLiteral("ComboBox1"))) {
+        for (int v = 0; v < list->count(); ++v)
+            settings.voices << list->itemText(v);
+    }
     settings.multilingva = m_prefs.Multilingva;
     settings.hashAlgorithm = m_prefs.HashAlgorithm;
     settings.orderedRules = m_prefs.DicRO;

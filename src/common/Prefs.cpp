@@ -66,6 +66,7 @@ const std::vector<Row>& rows()
             t.push_back({QString::fromLatin1(section), QString::fromLatin1(key), reader, field, 0, rule});
         };
         add("SpeechEngine", "Number", G, &Prefs::SelVoice);
+        add("SpeechEngine", "VoiceName", G, &Prefs::SelVoiceName);
         add("SpeechEngine", "PrevNumber", G, &Prefs::PrevVoice);
         add("SpeechEngine", "Speed", G, &Prefs::SelSpeedVoice);
         add("SpeechEngine", "Pitch", G, &Prefs::SelPitchVoice);
@@ -305,6 +306,7 @@ GeneralPrefsOutcome readGeneralPrefs(const IniFile& ini, Prefs& prefs, const QSt
 {
     GeneralPrefsOutcome outcome;
     outcome.firstStart = !ini.hasAnyKey(u"Text");
+    outcome.voiceStored = ini.contains(u"SpeechEngine", u"Number") || ini.contains(u"SpeechEngine", u"VoiceName");
     readRows(ini, Reader::General, prefs);
 
     if (prefs.SpeedAudio < 0 || prefs.SpeedAudio >= kAudioFormatCount)

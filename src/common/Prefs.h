@@ -23,6 +23,7 @@ struct Prefs
 {
     // [SpeechEngine]
     int SelVoice = 0;      ///< Number
+    QString SelVoiceName;  ///< VoiceName: the same voice by name, which wins where it is installed
     int PrevVoice = 0;     ///< PrevNumber
     int SelSpeedVoice = 0; ///< Speed
     int SelPitchVoice = 0; ///< Pitch
@@ -184,6 +185,7 @@ struct Prefs
 struct GeneralPrefsOutcome
 {
     bool firstStart = false; ///< the section Text had no key at all
+    bool voiceStored = false; ///< [SpeechEngine] named a voice, by Number or by VoiceName
     /// Indexes (0-based, as text) of the tabs whose remembered file exists, then the tab to activate.
     QStringList startupTabs;
 };

@@ -80,7 +80,7 @@ QString ChangedByDictionary(const QString& text, const QString& dname,
             result += QStringView(text).sliced(qBound(0, f.Pos - 1, int(text.size())));
             break;
         }
-        QString set = map.setFor(speech::FindVoice(settings.voices, f.Lang, settings.currentVoice));
+        QString set = map.setFor(speech::FindVoice(settings.voices, f.Lang, settings.currentVoice, settings.shortVoices));
         if (set.isEmpty()) set = defaultSet;
         if (!f.Lang.isEmpty()) result += QStringLiteral("{{") + f.Lang + QStringLiteral("}}");
         result += namesRules(set) ? applySet(f.Text, set, settings, true, false) : f.Text;

@@ -98,6 +98,13 @@ private slots:
         QVERIFY(!english.contains(u'('));
         QCOMPARE(dialog->englishVoiceString(), english);
         QCOMPARE(dialog->russianVoiceString(), QStringLiteral("Russian,2,-1,90"));
+        // The markers the dialog writes with these strings select their voices.
+        m_voices->SetVoiceFromStr(english);
+        QVERIFY2(m_form->currentVoiceName().startsWith(QStringLiteral("English (")),
+                 qPrintable(m_form->currentVoiceName()));
+        QCOMPARE(m_voices->shortVoiceName(m_form->currentVoiceName()), english.section(u',', 0, 0));
+        m_voices->SetVoiceFromStr(QStringLiteral("English GB,0,0,100"));
+        QCOMPARE(m_form->currentVoiceName(), QStringLiteral("English (Great Britain)"));
 
         // The "..." button offers the short names; choosing one fills the field.
         dialog->findChild<QToolButton*>("btVoiceList2")->click();

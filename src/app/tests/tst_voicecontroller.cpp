@@ -37,6 +37,43 @@ private slots:
         QCOMPARE(m_form->findChild<QComboBox*>("cbX")->currentText(), QStringLiteral("SAFT22kHz16BitMono"));
     }
 
+    void startVoice_data()
+    {
+        QTest::addColumn<bool>("stored");
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("nothing stored: Russian") << false << 0 << ""
+                                                 << "Russian";
+        QTest::newRow("the name wins") << true << 0 << "English (Great Britain)"
+                                       << "English (Great Britain)";
+        QTest::newRow("older settings: the number") << true << 0 << ""
+                                                    << "Afrikaans";
+    }
+    void startVoice()
+    {
+        QFETCH(bool, stored);
+        QFETCH(int, number);
+        QFETCH(QString, name);
+        QFETCH(QString, chosen);
+        m_voices->VoiceStored = stored;
+        m_voices->SelVoice = number;
+        m_voices->SelVoiceName = name;
+        m_voices->SelSpeedVoice = 3; // the user's rate for the stored voice
+        QSignalSpy changed(m_voices, &VoiceController::voiceChanged);
+        m_voices->VoicesListCreate();
+        QCOMPARE(m_list->currentText(), chosen);
+        QCOMPARE(m_engine->voice().name, chosen);
+        QCOMPARE(m_voices->SelVoice, m_list->currentIndex());
+        QCOMPARE(m_voices->SelVoiceName, chosen);
+        QCOMPARE(m_speed->value(), 3);
+        QCOMPARE(changed.count(), 0); // the stored dictionary set stays
+        // Another voice is remembered by its name too.
+        m_voices->SetVoiceFromStr("Russian (Latvia)");
+        QCOMPARE(m_voices->SelVoiceName, QStringLiteral("Russian (Latvia)"));
+        QCOMPARE(m_voices->SelVoice, m_list->findText("Russian (Latvia)"));
+    }
+
     void voiceStrings()
     {
         m_voices->VoicesListCreate();

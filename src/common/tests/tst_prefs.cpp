@@ -53,6 +53,7 @@ Prefs everythingChanged(const QString& folder, bool create)
 {
     Prefs p;
     p.SelVoice = 3;
+    p.SelVoiceName = QStringLiteral("English (Great Britain)");
     p.PrevVoice = 2;
     p.SelSpeedVoice = -4;
     p.SelPitchVoice = 5;
@@ -247,6 +248,23 @@ private slots:
         QCOMPARE(readBoth(IniFile::fromBytes(file)).NTS, tabs);
     }
 
+    void voiceStored_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("no file") << QByteArray() << false;
+        QTest::newRow("other keys only") << QByteArray("[SpeechEngine]\nSpeed=2\n") << false;
+        QTest::newRow("a number") << QByteArray("[SpeechEngine]\nNumber=0\n") << true;
+        QTest::newRow("a name") << QByteArray("[SpeechEngine]\nVoiceName=Russian\n") << true;
+    }
+    void voiceStored()
+    {
+        QFETCH(QByteArray, file);
+        GeneralPrefsOutcome outcome;
+        readBoth(IniFile::fromBytes(file), &outcome);
+        QTEST(outcome.voiceStored, "stored");
+    }
+
     void readingCorrections_data()
     {
         QTest::addColumn<QByteArray>("lines");
@@ -406,7 +424,7 @@ private slots:
                  QStringList({"SpeechEngine", "Audio", "Font", "Text", "Form", "AudioConverter", "LitText",
                               "Others", "Series", "FreshEye", "Highlight", "Background"}));
         QVERIFY(ini.toText().startsWith(QStringLiteral(
-            "[SpeechEngine]\r\nNumber=0\r\nPrevNumber=0\r\nSpeed=0\r\nPitch=0\r\nDictionary=\r\n"
+            "[SpeechEngine]\r\nNumber=0\r\nVoiceName=\r\nPrevNumber=0\r\nSpeed=0\r\nPitch=0\r\nDictionary=\r\n"
             "ShowVoiceParams=1\r\n\r\n[Audio]\r\nXNumber=18\r\n\r\n[Font]\r\nName=\r\nSize=10\r\nCharSet="
             "1\r\n"
             "Color=0\r\nStyle=0\r\n\r\n[Text]\r\nFileName1=\r\nCharPos1=0\r\nPicNumber1=0\r\nBookMarks1=\r\n"
