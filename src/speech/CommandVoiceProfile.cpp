@@ -34,6 +34,7 @@ const QStringList& knownKeys()
         QStringLiteral("channels"),     QStringLiteral("rate-normal"), QStringLiteral("rate-scale"),
         QStringLiteral("rate-min"),     QStringLiteral("rate-max"),    QStringLiteral("volume-max"),
         QStringLiteral("pitch-normal"), QStringLiteral("pitch-step"),  QStringLiteral("timeout"),
+        QStringLiteral("needs"),
     };
     return keys;
 }
@@ -75,8 +76,9 @@ int PcmFormat::bytesPerSample() const
 }
 
 std::optional<CommandVoiceProfile> CommandVoiceProfile::parse(const QString& text, const QString& folder,
-                                                              QString* error)
+                                                              QString* error, bool* notInstalled)
 {
+    if (notInstalled) *notInstalled = false;
     const auto failure = [&](const QString& message) -> std::optional<CommandVoiceProfile> {
         if (error) *error = message;
         return std::nullopt;
@@ -109,6 +111,12 @@ std::optional<CommandVoiceProfile> CommandVoiceProfile::parse(const QString& tex
     const QStringList command = ProcessRunner::splitCommand(values.value(QStringLiteral("command")));
     if (command.isEmpty()) return failure(QStringLiteral("no command"));
     profile.workingDirectory = QDir(folder).absolutePath();
+    // Checked before the program, which is often what is not installed.
+    for (const QString& needed : ProcessRunner::splitCommand(values.value(QStringLiteral("needs")))) {
+        if (QFileInfo::exists(QDir(profile.workingDirectory).filePath(needed))) continue;
+        if (notInstalled) *notInstalled = true;
+        return failure(QStringLiteral("\"%1\" is not installed").arg(needed));
+    }
     profile.program = ProcessRunner::findProgram(command.first(), profile.workingDirectory);
     if (profile.program.isEmpty())
         return failure(QStringLiteral("the program \"%1\" is not found").arg(command.first()));
@@ -183,8 +191,10 @@ std::optional<CommandVoiceProfile> CommandVoiceProfile::parse(const QString& tex
     return profile;
 }
 
-std::optional<CommandVoiceProfile> CommandVoiceProfile::load(const QString& path, QString* error)
+std::optional<CommandVoiceProfile> CommandVoiceProfile::load(const QString& path, QString* error,
+                                                             bool* notInstalled)
 {
+    if (notInstalled) *notInstalled = false;
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         if (error) *error = file.errorString();
@@ -195,7 +205,7 @@ std::optional<CommandVoiceProfile> CommandVoiceProfile::load(const QString& path
         return std::nullopt;
     }
     const QString text = common::TextCodec::decodeOwnFile(file.readAll()).text;
-    auto profile = parse(text, QFileInfo(path).absolutePath(), error);
+    auto profile = parse(text, QFileInfo(path).absolutePath(), error, notInstalled);
     if (profile) profile->filePath = QFileInfo(path).absoluteFilePath();
     return profile;
 }
@@ -209,7 +219,9 @@ QList<CommandVoiceProfile> CommandVoiceProfile::loadFolder(const QString& folder
     for (const QString& name : files) {
         const QString path = dir.absoluteFilePath(name);
         QString error;
-        auto profile = load(path, &error);
+        bool notInstalled = false;
+        auto profile = load(path, &error, &notInstalled);
+        if (notInstalled) continue;
         if (profile) {
             const auto taken = std::find_if(voices.begin(), voices.end(), [&](const CommandVoiceProfile& v) {
                 return v.name == profile->name;

@@ -38,13 +38,17 @@ public:
 
     /// Parses the text of a voice file. `folder` is the voice file's folder: a program named with a relative
     /// path is looked for there (a bare name on PATH first), and the program runs in it. Nothing, with
-    /// `error`, when the text is not a valid voice or its program is not found.
+    /// `error`, when the text is not a valid voice or its program is not found; nothing with `notInstalled`
+    /// set when what the voice needs is missing.
     static std::optional<CommandVoiceProfile> parse(const QString& text, const QString& folder,
-                                                    QString* error);
+                                                    QString* error, bool* notInstalled = nullptr);
     /// Reads a voice file (a byte-order mark, else strict UTF-8, else ANSI).
-    static std::optional<CommandVoiceProfile> load(const QString& path, QString* error);
+    static std::optional<CommandVoiceProfile> load(const QString& path, QString* error,
+                                                   bool* notInstalled = nullptr);
     /// Every valid *.voice file of a folder, sorted by name. An invalid file, or one whose name another file
-    /// already took, is skipped with one line on standard error; `problems` gets the same lines.
+    /// already took, is skipped with one line on standard error; `problems` gets the same lines. A voice
+    /// whose "needs" are missing is left out without a word: the voices shipped with the program name
+    /// programs that not every system has.
     static QList<CommandVoiceProfile> loadFolder(const QString& folder, QStringList* problems = nullptr);
 
     QString name;                 ///< shown in the voice list

@@ -256,6 +256,10 @@ private slots:
                           "# " + QByteArray(70000, 'x') + "\nname = H\ncommand = sh\n"));
         QVERIFY(writeFile(folder.filePath("notes.txt"), "name = Not a voice\n"));
         QVERIFY(folder.mkdir("sub.voice"));
+        // A voice whose program or data is not installed is left out without a word.
+        QVERIFY(writeFile(folder.filePath("absent.voice"),
+                          "name = Absent\ncommand = no-such-speech-program\nneeds = /no/such/voice/data\n"));
+        QVERIFY(writeFile(folder.filePath("d.voice"), "name = Delta\ncommand = sh\nneeds = run.sh /usr\n"));
 
         QStringList problems;
         StandardErrorCapture capture(folder.filePath("stderr.txt"));
@@ -265,11 +269,11 @@ private slots:
         QStringList names;
         for (const CommandVoiceProfile& v : voices)
             names << v.name;
-        QCOMPARE(names, (QStringList{"alpha", "Beta", "Gamma"}));
+        QCOMPARE(names, (QStringList{"alpha", "Beta", "Delta", "Gamma"}));
         QCOMPARE(voices[0].program, folder.absoluteFilePath("run.sh"));
         QCOMPARE(voices[0].filePath, folder.absoluteFilePath("a.voice"));
         // A bare name not on PATH is found beside the voice file.
-        QCOMPARE(voices[2].program, folder.absoluteFilePath("run.sh"));
+        QCOMPARE(voices[3].program, folder.absoluteFilePath("run.sh"));
 
         const QStringList lines = standardError.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines, problems);
