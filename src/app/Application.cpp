@@ -3,7 +3,9 @@
 #include "app/DictionaryPanel.h"
 #include "app/DocumentCommands.h"
 #include "app/GlobalHotKeys.h"
+#include "app/HotKeyActions.h"
 #include "app/MultilingvaController.h"
+#include "app/QtTranslations.h"
 #include "app/ReadingController.h"
 #include "app/RecordingController.h"
 #include "app/SearchController.h"
@@ -32,6 +34,7 @@
 #include <QShortcut>
 #include <QTimer>
 #include <cstdio>
+#include <memory>
 #include <cstring>
 
 namespace vocitor::app {
@@ -70,21 +73,8 @@ bool printOnly(int argc, char** argv)
 /// Connects the five global hot keys and the in-window stop key to their commands.
 void wireHotKeys(TForm1& form, GlobalHotKeys& hotKeys, const common::Prefs& prefs)
 {
-    auto run = [&form](const char* id) {
-        if (QAction* a = form.action(QString::fromLatin1(id)); a && a->isEnabled())
-            a->trigger();
-    };
-    QObject::connect(&hotKeys, &GlobalHotKeys::activated, &form, [&form, run](int id) {
-        switch (id) {
-        case 1:
-        case 2: run("EditPaste"); break;
-        case 3: run(form.Pause ? "ASpeak" : "APause"); break;
-        case 4: run(form.Speak ? "AStop" : "ASpeak"); break;
-        case 5: run("ACBSpeak"); break;
-        case 6: form.Basta = true; break;
-        default: break;
-        }
-    });
+    auto actions = std::make_shared<HotKeyActions>(form, prefs.GK3Advanced);
+    QObject::connect(&hotKeys, &GlobalHotKeys::activated, &form, [actions](int id) { actions->run(id); });
     hotKeys.registerKeys(prefs.GKName5, prefs.GKName, prefs.GKName2, prefs.GKName3, prefs.GKName4);
     // The stop key also works inside the program's own windows, on every platform.
     const QKeySequence stopKey = toKeySequence(parseHotKey(prefs.GKName4));
@@ -114,6 +104,7 @@ int runApplication(int argc, char** argv)
     common::IniFile cfg;
     cfg.load(cfgPath);
     const bool forbidRunSeveral = cfg.readBool(u"Others", u"ForbidRunSeveral", true);
+    installQtTranslations(cfg.value(u"Others", u"Language", QStringLiteral("Russian")));
 
     const CommandLine cl = parseCommandLine(app.arguments().mid(1), [&](const QString& argument) {
         return resolveDocument(argument, startDir);
@@ -123,8 +114,10 @@ int runApplication(int argc, char** argv)
         return 0;
 
     common::Interaction::setInstance(common::makeInteraction());
+    // Only a copy the user works in takes the documents of later starts: a copy started for work may
+    // be hidden, and quits when its work ends.
     SingleInstance instance;
-    if (forbidRunSeveral)
+    if (forbidRunSeveral && !cl.hasWorkSwitches())
         instance.listen(startDir);
 
     std::unique_ptr<QWidget> splash(createSplash());

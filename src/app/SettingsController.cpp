@@ -3,10 +3,12 @@
 #include "app/TForm1.h"
 #include "app/core/TabLogic.h"
 #include "common/Interaction.h"
+#include "common/ui/WindowPlacement.h"
 #include "i18n/Messages.h"
 
 #include <QAction>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
@@ -49,9 +51,6 @@ bool SettingsController::GetGeneralPrefs()
     const common::GeneralPrefsOutcome outcome = common::readGeneralPrefs(ini, m_prefs, m_form.StartDir);
     m_voiceStored = outcome.voiceStored;
 
-    m_form.setGeometry(m_prefs.LeftCorner, m_prefs.TopCorner, m_prefs.Width, m_prefs.Height);
-    if (m_prefs.Maximized)
-        m_form.setWindowState(m_form.windowState() | Qt::WindowMaximized);
     if (auto* bar = m_form.findChild<QToolBar*>(QStringLiteral("ToolBar1")))
         bar->setVisible(m_prefs.FastTools);
     if (auto* bar = m_form.findChild<QToolBar*>(QStringLiteral("ToolBar2")))
@@ -64,6 +63,7 @@ bool SettingsController::GetGeneralPrefs()
     if (QAction* a = m_form.action(QStringLiteral("AShowVoiceParams")))
         a->setChecked(m_prefs.ShowVoiceParams);
     m_form.SetToolButtonsFeatures(m_prefs.sToolButtons);
+    placeMainWindow(ini);
 
     applyEditorSettings();
     for (int n = 1; n <= TabCount; ++n) {
@@ -76,6 +76,28 @@ bool SettingsController::GetGeneralPrefs()
     m_form.NTS = m_prefs.NTS;
     m_form.SetNumberOfTabs();
     return outcome.firstStart;
+}
+
+void SettingsController::placeMainWindow(const common::IniFile& ini)
+{
+    bool stored = false;
+    for (const char* key : {"LeftCorner", "TopCorner", "Width", "Height"})
+        stored = stored || ini.contains(u"Form", QString::fromLatin1(key));
+    if (stored) {
+        common::WindowPlacement::placeOnScreens(
+            &m_form, QRect(m_prefs.LeftCorner, m_prefs.TopCorner, m_prefs.Width, m_prefs.Height));
+    } else {
+        // A first start: wide enough for the whole toolbar, in the middle of the screen.
+        m_form.ensurePolished();
+        int toolbars = 0;
+        for (const QToolBar* bar : m_form.findChildren<QToolBar*>())
+            toolbars = std::max(toolbars, bar->sizeHint().width());
+        const QSize size(std::max(m_prefs.Width, toolbars + 2 * m_form.style()->pixelMetric(QStyle::PM_LayoutLeftMargin)),
+                         m_prefs.Height);
+        common::WindowPlacement::placeCentred(&m_form, size);
+    }
+    if (m_prefs.Maximized)
+        m_form.setWindowState(m_form.windowState() | Qt::WindowMaximized);
 }
 
 void SettingsController::applyEditorSettings()
@@ -120,11 +142,17 @@ void SettingsController::collectFromWindow()
     }
     m_prefs.NTS = m_form.NTS;
     m_prefs.ActivePageIndex = m_form.pageControl()->currentIndex();
-    const QRect frame = m_form.normalGeometry().isValid() ? m_form.normalGeometry() : m_form.geometry();
-    m_prefs.LeftCorner = frame.x();
-    m_prefs.TopCorner = frame.y();
-    m_prefs.Width = frame.width();
-    m_prefs.Height = frame.height();
+    // Left and top are the frame's, as the window is placed at the next start; the size is the window's own.
+    QRect place(m_form.pos(), m_form.size());
+    if (m_form.isMaximized() || m_form.isFullScreen() || m_form.isMinimized()) {
+        const QRect normal = m_form.normalGeometry();
+        if (normal.isValid())
+            place = QRect(normal.topLeft() - (m_form.geometry().topLeft() - m_form.pos()), normal.size());
+    }
+    m_prefs.LeftCorner = place.x();
+    m_prefs.TopCorner = place.y();
+    m_prefs.Width = place.width();
+    m_prefs.Height = place.height();
     m_prefs.Maximized = m_form.WindowShowState == 3;
     if (auto* bar = m_form.findChild<QToolBar*>(QStringLiteral("ToolBar1")))
         m_prefs.FastTools = !bar->isHidden();

@@ -43,6 +43,9 @@ public:
 
 private:
     void collectFromWindow();
+    /// The stored place fitted onto the screens, or, with none stored, centred at a size that shows the
+    /// whole toolbar.
+    void placeMainWindow(const common::IniFile& ini);
 
     TForm1& m_form;
     common::PrefsFile m_file;

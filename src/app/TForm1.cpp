@@ -178,8 +178,12 @@ void TForm1::createActionsAndMenus()
         a->setObjectName(id);
         a->setToolTip(shortHint(row.hint).isEmpty() ? QString::fromUtf8(row.caption) : shortHint(row.hint));
         a->setStatusTip(longHint(row.hint));
-        if (row.shortcut && *row.shortcut)
-            a->setShortcut(QKeySequence(QString::fromLatin1(row.shortcut), QKeySequence::PortableText));
+        QList<QKeySequence> keys;
+        for (const char* key : {row.shortcut, row.altShortcut}) {
+            if (key && *key)
+                keys << QKeySequence(QString::fromLatin1(key), QKeySequence::PortableText);
+        }
+        a->setShortcuts(keys);
         a->setShortcutContext(Qt::WindowShortcut);
         a->setCheckable(row.checkable);
         a->setEnabled(false); // enabled when a handler is attached
@@ -210,6 +214,7 @@ void TForm1::createActionsAndMenus()
                 QMenu* sub = parentMenu->addMenu(QString::fromUtf8(item.caption));
                 sub->setObjectName(name);
                 sub->menuAction()->setObjectName(name);
+                sub->menuAction()->setEnabled(item.built);
                 if (item.hint)
                     sub->menuAction()->setStatusTip(longHint(item.hint));
                 m_menus.insert(name, sub);

@@ -51,6 +51,7 @@ TabCommands::TabCommands(TForm1& form) : QObject(&form), m_form(form)
         });
     };
     editorOp("EditUndo", [](QTextEdit* e) { e->undo(); });
+    editorOp("EditRedo", [](QTextEdit* e) { e->redo(); });
     editorOp("EditCut", [](QTextEdit* e) { e->cut(); });
     editorOp("EditCopy", [](QTextEdit* e) { e->copy(); });
     editorOp("EditDelete", [](QTextEdit* e) { e->textCursor().removeSelectedText(); });

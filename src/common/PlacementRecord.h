@@ -5,6 +5,7 @@
 
 #include "common/PrefsFile.h"
 
+#include <QList>
 #include <QRect>
 #include <QSize>
 
@@ -29,8 +30,21 @@ public:
     /// The default text of the known window keys ("0 0 400 400" for others).
     static QString defaultFor(QStringView key);
 
+    /// Where a window goes on the screens, given as their available areas. `frame` is the window's outer
+    /// rectangle. The window goes to the screen it overlaps most, or, overlapping none, to the screen
+    /// nearest to it; it is cut to that screen's size (but not below `minimum`) and moved so that it lies
+    /// wholly on it. With no screen the rectangle is returned as it is.
+    static QRect fitOnScreens(const QRect& frame, const QList<QRect>& screens, QSize minimum = {});
+    /// A rectangle of `size` centred on `area` (it may reach beyond the area: fit it on the screens after).
+    static QRect centredOn(QSize size, const QRect& area);
+
     /// Reads the key (its default when missing) and remembers the text as read.
     QRect load(const IniFile& ini, QSize screen);
+    /// Whether the settings hold a place for this window.
+    bool isStored(const IniFile& ini) const;
+    /// Takes `rect` as the remembered place, as if it had been read (a window placed by the program, not
+    /// by the user, is then not written until it is moved).
+    void remember(const QRect& rect) { m_remembered = compose(rect); }
     /// Writes the rectangle when its text differs from the remembered one; Refused when the settings
     /// file may not be written now (the text is then not remembered, so a later call tries again).
     Stored store(PrefsFile& file, const QRect& rect);

@@ -18,6 +18,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const std::function<Q
     bool recording = false;
     for (qsizetype i = 0; i < arguments.size(); ++i) {
         const QString& a = arguments.at(i);
+        for (QChar letter : {u'r', u's', u'c', u'a', u'q'})
+            cl.workSwitchGiven = cl.workSwitchGiven || isSwitch(a, letter);
         if (isSwitch(a, u'r')) {
             reading = true;
         } else if (isSwitch(a, u's')) {

@@ -19,11 +19,15 @@ struct CommandLine
     bool showHelp = false;              ///< "--help"
     bool showVersion = false;           ///< "--version"
     QStringList ignored;     ///< arguments that are neither the document nor a switch
+    /// "/r", "/s", "/c", "/a" or "/q" was given, also where it starts nothing (no document, no script path).
+    bool workSwitchGiven = false;
 
-    /// Work that must not be handed to another running copy.
+    /// A copy started for work runs on its own: it neither hands its document to a running copy nor
+    /// takes the documents of later starts.
     bool hasWorkSwitches() const
     {
-        return startReading || startRecording || startClipboardReading || quitAuto || !autoScriptFile.isEmpty();
+        return workSwitchGiven || startReading || startRecording || startClipboardReading || quitAuto
+               || !autoScriptFile.isEmpty();
     }
 };
 

@@ -32,6 +32,7 @@ std::vector<CommandRow> buildCommands()
 
         // Edit: the editor's own operations, the paste commands and moving documents between tabs
         {"EditUndo", "Отменить", "Отменить|Отменить последнее действие", "Ctrl+Z", false, true},
+        {"EditRedo", "Повторить", "Повторить|Повторить отменённое действие", "Ctrl+Y", false, true, "Ctrl+Shift+Z"},
         {"EditCut", "Вырезать", "Вырезать|Вырезать выделенное в Clipboard", "Ctrl+X", false, true},
         {"EditCopy", "Копировать", "Копировать|Копировать выделенное в Clipboard", "Ctrl+C", false, true},
         {"EditPaste", "Вставить", "Вставить|Вставить из Clipboard", "Ctrl+V", false, true},
@@ -196,7 +197,7 @@ std::vector<CommandRow> buildCommands()
         {"ACheckAllDic", "Отметить все", "", "", false, true},
         {"AUnCheckAllDic", "Очистить все", "", "", false, true},
         {"AEditDic", "Редактировать", "", "", false, true},
-        {"AExploreDic", "Открыть в Проводнике", "", "", false, true},
+        {"AExploreDic", "Открыть в файловом менеджере", "", "", false, true},
 
         // Bookmarks
         {"AZakAdd", "Вставить закладку", "", "Ctrl+F3", false, false},
@@ -230,6 +231,12 @@ MenuItem sub(const char* name, const char* caption, std::vector<MenuItem> childr
     return {name, nullptr, caption, std::move(children), hint};
 }
 
+MenuItem notBuilt(MenuItem item)
+{
+    item.built = false;
+    return item;
+}
+
 MenuItem heading(const char* name, const char* caption, const char* hint = nullptr)
 {
     return {name, nullptr, caption, {}, hint, true};
@@ -242,7 +249,7 @@ std::vector<MenuItem> buildMainMenu()
             {
                 cmd("NFileNew", "ANew"),
                 cmd("NFileOpen", "AOpen"),
-                sub("NFileRecent", "Недавние", {}), // filled from the recent-files list at run time
+                notBuilt(sub("NFileRecent", "Недавние", {})), // to be filled from the recent-files list at run time
                 sep(),
                 cmd("NFileSave", "ASave"),
                 cmd("NFileSaveAll", "ASaveAll"),
@@ -264,6 +271,7 @@ std::vector<MenuItem> buildMainMenu()
         sub("NEdit", "Правка",
             {
                 cmd("NEditUndo", "EditUndo"),
+                cmd("NEditRedo", "EditRedo"),
                 sep(),
                 cmd("NEditCut", "EditCut"),
                 cmd("NEditCopy", "EditCopy"),
@@ -354,7 +362,7 @@ std::vector<MenuItem> buildMainMenu()
         sub("NPrefs", "Сервис",
             {
                 cmd("NPrefsSet", "ASetPrefs"),
-                sub("NPrefsLang", "Язык (Language)", {}), // one radio item per language file, at run time
+                notBuilt(sub("NPrefsLang", "Язык (Language)", {})), // to hold one radio item per language file
                 sep(),
                 cmd("NPrefsRulesDebug", "ARulesDebug"),
                 sep(),

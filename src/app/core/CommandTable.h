@@ -16,6 +16,7 @@ struct CommandRow
     const char* shortcut;   ///< portable QKeySequence text ("Ctrl+N"), empty when none
     bool checkable = false;
     bool built = false;     ///< the command works; false rows are disabled
+    const char* altShortcut = ""; ///< a second key for the same command (portable text), empty when none
 };
 
 /// One item of a menu: a command id, a separator ("-"), or a submenu opened by its caption.
@@ -27,6 +28,7 @@ struct MenuItem
     std::vector<MenuItem> children; ///< items of a submenu
     const char* hint = nullptr;     ///< hint of a submenu or heading ("short|long"; no "|": both parts)
     bool heading = false;           ///< a disabled caption-only line that titles the items below it
+    bool built = true;              ///< false: a submenu whose feature is not built yet, shown disabled
 };
 
 /// A tool button of the main toolbar: objectName ("TBNew") and its command id, or a separator ("TBSep1", nullptr).

@@ -53,7 +53,7 @@ QString APTitle(const QString& fileName, int index, const QString& currentCaptio
 QString GoodMainFormCap(const QString& fileName, bool modified)
 {
     QString caption = fileName.isEmpty() ? QStringLiteral("Vocitor")
-                                         : QStringLiteral("Vocitor - ") + fileName;
+                                         : QStringLiteral("Vocitor - ") + fileNamePart(fileName);
     if (modified)
         caption.prepend(QStringLiteral("* "));
     return caption;

@@ -29,7 +29,8 @@ int WhereToPlace(const QString& fileName, const TabsSnapshot& tabs);
 /// the statistics tab keeps `currentCaption`.
 QString APTitle(const QString& fileName, int index, const QString& currentCaption);
 
-/// The main window caption.
+/// The main window caption: "Vocitor - " and the document's file name without its folder, "* " first
+/// when the document is modified.
 QString GoodMainFormCap(const QString& fileName, bool modified);
 
 } // namespace vocitor::app

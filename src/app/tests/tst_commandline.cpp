@@ -69,6 +69,11 @@ private slots:
         QVERIFY(!parseCommandLine({"/m"}, none).hasWorkSwitches());
         QVERIFY(parseCommandLine({"/a", "x.lua"}, none).hasWorkSwitches());
         QVERIFY(parseCommandLine({"/c"}, none).hasWorkSwitches());
+        // Without a document "/r" and "/s" start nothing, but the copy was still started for work.
+        QVERIFY(parseCommandLine({"/r"}, none).hasWorkSwitches());
+        QVERIFY(parseCommandLine({"/s"}, none).hasWorkSwitches());
+        QVERIFY(parseCommandLine({"/a"}, none).hasWorkSwitches());
+        QVERIFY(!parseCommandLine({"/missing.txt"}, none).hasWorkSwitches());
         QVERIFY(parseCommandLine({"--help"}, none).showHelp);
     }
 

@@ -37,6 +37,7 @@ const KeyCase Keys[] = {
     {"AExit", "Ctrl+Q"},
     {"AMP3", "Ctrl+M"},
     {"EditUndo", "Ctrl+Z"},
+    {"EditRedo", "Ctrl+Y"},
     {"EditCut", "Ctrl+X"},
     {"EditCopy", "Ctrl+C"},
     {"EditPaste", "Ctrl+V"},
@@ -289,10 +290,14 @@ private slots:
     void shortcutsAreSingleKeysInPortableForm()
     {
         for (const CommandRow& row : commandTable()) {
-            if (!*row.shortcut) continue;
-            const QKeySequence key = keyOf(row.shortcut);
-            QVERIFY2(key.count() == 1 && key[0].key() != Qt::Key_unknown, row.shortcut);
-            QCOMPARE(key.toString(QKeySequence::PortableText), QString::fromLatin1(row.shortcut));
+            QVERIFY2(row.altShortcut, row.id);
+            QVERIFY2(*row.shortcut || !*row.altShortcut, row.id); // a second key only beside a first
+            for (const char* text : {row.shortcut, row.altShortcut}) {
+                if (!*text) continue;
+                const QKeySequence key = keyOf(text);
+                QVERIFY2(key.count() == 1 && key[0].key() != Qt::Key_unknown, text);
+                QCOMPARE(key.toString(QKeySequence::PortableText), QString::fromLatin1(text));
+            }
         }
     }
 
@@ -300,12 +305,24 @@ private slots:
     {
         QHash<QKeySequence, QString> owner;
         for (const CommandRow& row : commandTable()) {
-            if (!*row.shortcut) continue;
-            const QKeySequence key = keyOf(row.shortcut);
-            QVERIFY2(!owner.contains(key),
-                     qPrintable(QStringLiteral("%1: %2 and %3").arg(row.shortcut, owner.value(key), row.id)));
-            owner.insert(key, QString::fromLatin1(row.id));
+            for (const char* text : {row.shortcut, row.altShortcut}) {
+                if (!*text) continue;
+                const QKeySequence key = keyOf(text);
+                QVERIFY2(!owner.contains(key),
+                         qPrintable(QStringLiteral("%1: %2 and %3").arg(text, owner.value(key), row.id)));
+                owner.insert(key, QString::fromLatin1(row.id));
+            }
         }
+    }
+
+    void secondKeys()
+    {
+        // Redo answers both keys users bring from other programs.
+        QHash<QString, QString> second;
+        for (const CommandRow& row : commandTable()) {
+            if (*row.altShortcut) second.insert(QString::fromLatin1(row.id), QString::fromLatin1(row.altShortcut));
+        }
+        QCOMPARE(second, (QHash<QString, QString>{{"EditRedo", "Ctrl+Shift+Z"}}));
     }
 
     void shortcut_data()
@@ -411,6 +428,7 @@ private slots:
                                     << QStringList{"ANSI", "Unicode", "Unicode Big Endian", "UTF-8"};
         QTest::newRow("Правка") << "NEdit" << false
                                 << QStringList{"Отменить",
+                                               "Повторить",
                                                "Вырезать",
                                                "Копировать",
                                                "Вставить",
@@ -513,7 +531,7 @@ private slots:
         QTest::newRow("dictionary panel")
             << "DictionaryPopup" << true
             << QStringList{"Отметить",      "Очистить", "Отметить все",        "Очистить все",
-                           "Редактировать", "-",        "Открыть в Проводнике"};
+                           "Редактировать", "-",        "Открыть в файловом менеджере"};
     }
 
     void menuOrder()

@@ -1,10 +1,14 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
+#include <QMenu>
 #include <QMimeData>
 #include <QFile>
+#include <QLocalSocket>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStatusBar>
+#include <QToolBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -15,7 +19,9 @@
 #include "app/SingleInstance.h"
 #include "app/TForm1.h"
 #include "app/TabCommands.h"
+#include "common/IniFile.h"
 #include "common/Prefs.h"
+#include "common/ui/WindowPlacement.h"
 #include "support/TestSupport.h"
 
 using namespace vocitor;
@@ -46,6 +52,43 @@ private slots:
             visible += form.pageControl()->isTabVisible(i);
         QCOMPARE(visible, 10);
         QCOMPARE(form.windowTitle(), QStringLiteral("Vocitor"));
+    }
+
+    void redo_data()
+    {
+        QTest::addColumn<QKeySequence>("key");
+        QTest::newRow("Ctrl+Y") << QKeySequence(Qt::CTRL | Qt::Key_Y);
+        QTest::newRow("Ctrl+Shift+Z") << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    }
+    void redo()
+    {
+        QFETCH(QKeySequence, key);
+        TForm1 form(m_home->path() + "/");
+        TabCommands commands(form);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTextEdit* edit = form.editor(1);
+        edit->setFocus();
+        QTest::keyClicks(edit, "abc");
+        QTest::keyClick(edit, Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(edit->toPlainText(), QString());
+        QTest::keySequence(edit, key);
+        QCOMPARE(edit->toPlainText(), QStringLiteral("abc"));
+        // The menu item, right after undo.
+        edit->undo();
+        const QList<QAction*> items = form.menu("NEdit")->actions();
+        QCOMPARE(items.at(1)->objectName(), QStringLiteral("NEditRedo"));
+        QVERIFY(items.at(1)->text().startsWith(QStringLiteral("Повторить\t")));
+        items.at(1)->trigger();
+        QCOMPARE(edit->toPlainText(), QStringLiteral("abc"));
+    }
+
+    void submenusNotBuiltYetAreDisabled()
+    {
+        TForm1 form(m_home->path() + "/");
+        QVERIFY(!form.menu("NFileRecent")->menuAction()->isEnabled());
+        QVERIFY(!form.menu("NPrefsLang")->menuAction()->isEnabled());
+        QVERIFY(form.menu("NFileEncoding")->menuAction()->isEnabled());
     }
 
     void numberOfTabsDiscardsHiddenDocuments()
@@ -356,6 +399,51 @@ private slots:
         QCOMPARE(form.pageControl()->tabText(0), QStringLiteral("1 - book one"));
     }
 
+    void aCopyAtWorkTakesNoDocuments()
+    {
+        // A copy running a script (reading a long text meanwhile) must not take the document of a
+        // later normal start: that start opens its own window and is the one that receives documents.
+        const QString app = qEnvironmentVariable("VOCITOR_APP");
+        QVERIFY2(QFile::exists(app), "VOCITOR_APP must name the built program");
+        const QString startDir = m_home->path() + "/";
+        writeFile(m_home->filePath("book.txt"), "\xEF\xBB\xBFКнига");
+        writeFile(m_home->filePath("work.lua"), R"(
+local home = OtherUtils('', 0)
+WNew(1, string.rep('Это длинное предложение для чтения вслух. ', 200))
+local f = io.open(home .. 'ready.txt', 'w') f:write('ready') f:close()
+WSpeak(1, true)
+)");
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("VOCITOR_HOME", m_home->path());
+        env.insert("VOCITOR_DEFAULTS", VOCITOR_SOURCE_DIR "/data/defaults");
+        env.insert("VOCITOR_AUDIO_OUTPUT", "null");
+        env.insert("QT_QPA_PLATFORM", "offscreen");
+        QProcess working;
+        working.setProcessEnvironment(env);
+        working.start(app, {"/a", m_home->filePath("work.lua"), "/q"});
+        QProcess normal;
+        normal.setProcessEnvironment(env);
+        const auto stop = qScopeGuard([&] {
+            for (QProcess* p : {&working, &normal}) {
+                p->kill();
+                p->waitForFinished();
+            }
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(m_home->filePath("ready.txt")), 30000);
+        QVERIFY2(working.state() == QProcess::Running, "the script is reading aloud");
+        {
+            QLocalSocket probe;
+            probe.connectToServer(SingleInstance::serverName(startDir));
+            QVERIFY2(!probe.waitForConnected(2000), "the working copy must not wait for documents");
+        }
+        normal.start(app, {m_home->filePath("book.txt")});
+        QVERIFY(normal.waitForStarted());
+        // The normal start keeps its own window and from now on takes the documents of later starts.
+        QTRY_VERIFY_WITH_TIMEOUT(SingleInstance::handOver(startDir, QString(), 500), 20000);
+        QCOMPARE(normal.state(), QProcess::Running);
+        QCOMPARE(working.state(), QProcess::Running);
+    }
+
     void settingsAtStartAndExit()
     {
         const QString cfg = m_home->filePath("$.cfg");
@@ -369,7 +457,15 @@ private slots:
             settings.GetOtherPrefs();
             QVERIFY(settings.GetGeneralPrefs());
             QCOMPARE(form.NTS, 10);
-            QCOMPARE(form.size(), QSize(745, 560));
+            // Nothing stored: centred on the screen, wide enough for the whole toolbar.
+            const QRect area = common::WindowPlacement::screenAreas().value(0);
+            const QRect placed(form.pos(), form.size());
+            QVERIFY(area.contains(placed));
+            QVERIFY((placed.center() - area.center()).manhattanLength() <= 2);
+            QCOMPARE(form.height(), 560);
+            const int toolbar = form.findChild<QToolBar*>("ToolBar1")->sizeHint().width();
+            QVERIFY(form.width() >= std::min(area.width(), toolbar));
+            QVERIFY(form.width() >= 745);
             QVERIFY(documents.YOpen(2, book, false));
             form.FNames[3] = book;
             form.activateTab(2);
@@ -402,6 +498,42 @@ private slots:
             QVERIFY(!settings.SavePrefs());
         }
         QCOMPARE(QString::fromUtf8(readFile(cfg)), written);
+    }
+
+    void storedPlaceComesOnScreen_data()
+    {
+        QTest::addColumn<QByteArray>("form");
+        QTest::addColumn<QRect>("expected"); // left, top, width, height as placed and as written back
+        const QRect area = common::WindowPlacement::screenAreas().value(0);
+        QTest::newRow("on screen: kept") << QByteArray("LeftCorner=20\r\nTopCorner=30\r\nWidth=600\r\nHeight=400\r\n")
+                                         << QRect(20, 30, 600, 400);
+        QTest::newRow("huge: cut to the screen")
+            << QByteArray("LeftCorner=0\r\nTopCorner=0\r\nWidth=30000\r\nHeight=30000\r\n") << area;
+        QTest::newRow("off every screen: moved onto one")
+            << QByteArray("LeftCorner=-5000\r\nTopCorner=9000\r\nWidth=600\r\nHeight=400\r\n")
+            << QRect(area.left(), area.bottom() + 1 - 400, 600, 400);
+    }
+    void storedPlaceComesOnScreen()
+    {
+        QFETCH(QByteArray, form);
+        QFETCH(QRect, expected);
+        const QString cfg = m_home->filePath("$.cfg");
+        writeFile(cfg, "[Text]\r\nNumberOfTabs=4\r\n[Form]\r\n" + form);
+        {
+            TForm1 window(m_home->path() + "/");
+            SettingsController settings(window, cfg);
+            settings.GetOtherPrefs();
+            settings.GetGeneralPrefs();
+            QCOMPARE(QRect(window.pos(), window.size()), expected);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            QVERIFY(settings.SavePrefs());
+        }
+        common::IniFile written;
+        QVERIFY(written.load(cfg));
+        QCOMPARE(QRect(written.readInt(u"Form", u"LeftCorner", -1), written.readInt(u"Form", u"TopCorner", -1),
+                       written.readInt(u"Form", u"Width", -1), written.readInt(u"Form", u"Height", -1)),
+                 expected);
     }
 
 private:

@@ -77,10 +77,23 @@ private slots:
         QCOMPARE(APTitle(fileName, index, QStringLiteral("0 - Статистика")), caption);
     }
 
+    void mainCaption_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("modified");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("untitled") << "" << false << "Vocitor";
+        QTest::newRow("untitled modified") << "" << true << "* Vocitor";
+        QTest::newRow("name without its folder") << "/home/u/a.txt" << false << "Vocitor - a.txt";
+        QTest::newRow("modified, extension kept") << "/home/u/Книга.fb2" << true << "* Vocitor - Книга.fb2";
+        QTest::newRow("stored with backslashes") << "C:\\books\\b.rtf" << false << "Vocitor - b.rtf";
+    }
     void mainCaption()
     {
-        QCOMPARE(GoodMainFormCap(QString(), false), QStringLiteral("Vocitor"));
-        QCOMPARE(GoodMainFormCap(QStringLiteral("/home/u/a.txt"), true), QStringLiteral("* Vocitor - /home/u/a.txt"));
+        QFETCH(QString, fileName);
+        QFETCH(bool, modified);
+        QFETCH(QString, caption);
+        QCOMPARE(GoodMainFormCap(fileName, modified), caption);
     }
 
     void status_data()

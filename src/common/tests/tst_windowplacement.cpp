@@ -49,6 +49,39 @@ private slots:
         QCOMPARE(PlacementRecord::parse(text, QSize(1920, 1080)), expected);
     }
 
+    void fitOnScreens_data()
+    {
+        QTest::addColumn<QRect>("frame");
+        QTest::addColumn<QRect>("expected");
+        // Two screens side by side: 1920x1050 available (a panel below), and 1280x1024 to its right.
+        QTest::newRow("on the first screen: kept") << QRect(100, 50, 745, 560) << QRect(100, 50, 745, 560);
+        QTest::newRow("on the second screen: kept") << QRect(2000, 100, 800, 600) << QRect(2000, 100, 800, 600);
+        QTest::newRow("huge: cut to the screen") << QRect(0, 0, 30000, 30000) << QRect(0, 0, 1920, 1050);
+        QTest::newRow("huge where the second screen is") << QRect(2100, 0, 30000, 30000)
+                                                          << QRect(1920, 0, 1280, 1024);
+        QTest::newRow("beyond every screen to the right") << QRect(9000, 200, 700, 500)
+                                                          << QRect(2500, 200, 700, 500);
+        QTest::newRow("above every screen") << QRect(300, -900, 700, 500) << QRect(300, 0, 700, 500);
+        QTest::newRow("left of every screen") << QRect(-5000, 300, 700, 500) << QRect(0, 300, 700, 500);
+        QTest::newRow("hanging over the bottom panel") << QRect(100, 800, 700, 500) << QRect(100, 550, 700, 500);
+        QTest::newRow("mostly on the second screen") << QRect(1800, 100, 800, 600) << QRect(1920, 100, 800, 600);
+        QTest::newRow("no size: the smallest window") << QRect(10, 10, 0, -5) << QRect(10, 10, 200, 150);
+    }
+    void fitOnScreens()
+    {
+        QFETCH(QRect, frame);
+        QFETCH(QRect, expected);
+        const QList<QRect> screens{QRect(0, 0, 1920, 1050), QRect(1920, 0, 1280, 1024)};
+        QCOMPARE(PlacementRecord::fitOnScreens(frame, screens, QSize(200, 150)), expected);
+    }
+
+    void centredOn()
+    {
+        QCOMPARE(PlacementRecord::centredOn(QSize(686, 360), QRect(100, 100, 1000, 800)), QRect(257, 320, 686, 360));
+        // Larger than the window it is centred on: reaches beyond it on both sides.
+        QCOMPARE(PlacementRecord::centredOn(QSize(400, 400), QRect(0, 0, 200, 200)), QRect(-100, -100, 400, 400));
+    }
+
     void compose()
     {
         QCOMPARE(PlacementRecord::compose(QRect(-5, 7, 686, 512)), QStringLiteral("-5 7 686 512"));
@@ -114,6 +147,46 @@ private slots:
         QCOMPARE(placed, QRect(0, 0, 500, 400));
         QCOMPARE(record.store(file, placed), PlacementRecord::Stored::Saved);
         QCOMPARE(record.store(file, placed), PlacementRecord::Stored::Unchanged);
+    }
+
+    void windowsComeOnScreen_data()
+    {
+        QTest::addColumn<QString>("stored"); // empty: nothing stored
+        QTest::addColumn<bool>("centred");
+        QTest::addColumn<QSize>("size");
+        QTest::newRow("nothing stored: centred on its owner") << QString() << true << QSize(686, 360);
+        QTest::newRow("left of the screen") << "-750 -550 686 360" << false << QSize(686, 360);
+        QTest::newRow("larger than the screen") << "10 10 30000 30000" << false << QSize();
+    }
+    void windowsComeOnScreen()
+    {
+        QFETCH(QString, stored);
+        QFETCH(bool, centred);
+        QFETCH(QSize, size);
+        const QRect area = WindowPlacement::screenAreas().value(0);
+        QVERIFY(area.isValid());
+        QTemporaryDir dir;
+        PrefsFile file(dir.filePath(QStringLiteral("$.cfg")));
+        if (!stored.isEmpty())
+            QVERIFY(file.writeValue(u"Form", u"FRWndOptions", stored));
+        QWidget owner;
+        owner.setGeometry(area.left() + 60, area.top() + 40, 700, 500);
+        owner.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&owner));
+        QWidget window(&owner, Qt::Window);
+        WindowPlacement placement(&window, QStringLiteral("FRWndOptions"), &file);
+        placement.load();
+
+        const QRect placed(window.pos(), window.size());
+        QVERIFY2(area.contains(placed), qPrintable(PlacementRecord::compose(placed)));
+        if (size.isValid())
+            QCOMPARE(window.size(), size);
+        if (centred) {
+            QVERIFY2((placed.center() - owner.frameGeometry().center()).manhattanLength() <= 2, qPrintable(PlacementRecord::compose(placed)));
+            // Placed by the program: nothing is written until the user moves it.
+            QCOMPARE(placement.store(), PlacementRecord::Stored::Unchanged);
+            QVERIFY(!QFileInfo::exists(file.path()));
+        }
     }
 
     void widgetFollowsTheStoredPlace()

@@ -1,6 +1,8 @@
 #pragma once
-// Puts a secondary window where it was last time and remembers where the user leaves it.
-// The place is stored when the mouse enters the window (or its main list), not on every move.
+// Puts windows on the screens: the main window and the secondary windows where they were last time,
+// moved onto a screen when the stored place is on none, and centred (a secondary window on its owner)
+// when nothing is stored. A secondary window's place is stored when the mouse enters the window (or its
+// main list), not on every move.
 
 #include "common/PlacementRecord.h"
 
@@ -17,7 +19,17 @@ public:
     /// `file` must outlive this object. An empty `defaultText` takes the key's own default.
     WindowPlacement(QWidget* window, QString key, PrefsFile* file, QString defaultText = {});
 
-    /// Reads the key and moves and resizes the window; call when it is about to be shown.
+    /// The available areas (without panels and docks) of the screens, the primary screen first.
+    static QList<QRect> screenAreas();
+    /// Moves and resizes a top-level window to a stored place: `stored` holds the frame's left and top and
+    /// the window's own (client) size. The place is fitted onto the screens.
+    static void placeOnScreens(QWidget* window, const QRect& stored);
+    /// Centres a window of (client) `size` on `owner` when it is shown, else on the primary screen's
+    /// available area, fitted onto the screens.
+    static void placeCentred(QWidget* window, QSize size, const QWidget* owner = nullptr);
+
+    /// Reads the key and moves and resizes the window; call when it is about to be shown. With no stored
+    /// place the window is centred on the window that owns it, at the key's default size.
     void load();
     /// Stores the window's place when it changed since the last load or store.
     PlacementRecord::Stored store();
