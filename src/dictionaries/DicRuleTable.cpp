@@ -77,8 +77,16 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList) : m_ruleList(ruleList)
     std::vector<char16_t> keyChars;
     std::vector<quint64> keyIndex(powerOfTwoAtLeast(size_t(count) * 2), 0); // hash, key + 1
     std::vector<RuleUnderway> rules;
-    std::vector<char16_t> ruleUnits;
     rules.reserve(size_t(count));
+    // The rules' blocks, set aside until the keys' blocks are laid out: room for every line with its header
+    // and lower-cased core is taken at once, and nothing is zeroed, since every unit is written.
+    common::UninitializedVector<char16_t> ruleUnits;
+    {
+        qsizetype estimate = 0;
+        for (const QString& line : ruleList)
+            estimate += kRuleHeader + 2 * line.size();
+        ruleUnits.reserve(size_t(estimate));
+    }
     QString loweredKey;
     QString lowered;
 
@@ -233,9 +241,16 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList) : m_ruleList(ruleList)
         units += key.units;
     }
     if (units > std::numeric_limits<int>::max()) throw std::bad_alloc();
-    m_store.assign(size_t(units), 0);
+    // Every unit is written below: unit 0, then each key's header, characters and rules.
+    m_store.resize(size_t(units));
+    m_store[0] = 0;
     m_keyCount = int(keys.size());
-    m_index.assign(powerOfTwoAtLeast(keys.size() * 2), 0);
+    // The index of the keys being read becomes the table's: the same cells, the slot instead of the number.
+    for (quint64& entry : keyIndex) {
+        if (entry != 0)
+            entry = (entry & 0xFFFFFFFF00000000u) | quint32(keys[size_t(quint32(entry)) - 1].cursor);
+    }
+    m_index = std::move(keyIndex);
     size_t keyBits = 4096;
     m_keyBitsShift = 32 - 12;
     while (keyBits < keys.size() * 16) {
@@ -250,11 +265,6 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList) : m_ruleList(ruleList)
         putNumber(at, key.length);
         putNumber(at + 2, key.rules);
         std::copy(text.utf16(), text.utf16() + text.size(), at + kKeyHeader);
-        const size_t mask = m_index.size() - 1;
-        size_t cell = key.hash & mask;
-        while (m_index[cell] != 0)
-            cell = (cell + 1) & mask;
-        m_index[cell] = (quint64(key.hash) << 32) | quint32(slot);
         const quint32 bit = key.hash >> m_keyBitsShift;
         m_keyBits[bit >> 6] |= quint64(1) << (bit & 63);
         markLength(m_keyLengths, text.size());

@@ -7,6 +7,7 @@
 // A key and its rules lie together in one block of the table's storage (the key, then each rule with its
 // line as the engine reads it), so that a word that finds its key finds its rules in the same place.
 
+#include "common/UninitializedVector.h"
 #include "dictionaries/DicPattern.h"
 #include "dictionaries/DicStarKeyIndex.h"
 
@@ -157,7 +158,7 @@ private:
     int findHashed(quint32 hash, QStringView first, QStringView rest) const;
 
     QStringList m_ruleList;
-    std::vector<char16_t> m_store;
+    common::UninitializedVector<char16_t> m_store;
     int m_keyCount = 0;
     // Open addressing by hash: the hash in the high half, the slot in the low half; 0 is empty.
     std::vector<quint64> m_index;
