@@ -124,13 +124,22 @@ OpenResult DocumentCommands::openInto(int index, const QString& name, bool impor
     m_form.Basta = false;
     auto* tabEditor = qobject_cast<TabEditor*>(edit);
     if (tabEditor) tabEditor->prepareForLoading();
-    // Loading clears the document, which puts the caret at 0, and inserts the new text there: the caret must
-    // stay at 0 rather than follow the text to its end, because moving it away from the end would lay out
-    // the whole document (to repaint the old caret) before anything is shown. A document that is not
-    // replaced keeps its caret where it was.
-    QTextCursor caret = edit->textCursor();
-    caret.setKeepPositionOnInsert(true);
-    edit->setTextCursor(caret);
+    // Loading clears the document and inserts the new text at 0, which would carry the editor's caret (or
+    // the other end of its selection) to the end of the text: taking it back to the start afterwards makes
+    // the editor repaint the old caret or selection, which lays out the whole document before anything is
+    // shown. So while loading, the editor's caret is parked in a document of its own; a document that is
+    // not replaced gets its caret back where it was.
+    QTextDocument parking;
+    struct Parked
+    {
+        QTextEdit* edit;
+        QTextCursor back; ///< where the caret goes when loading leaves the document as it was
+        ~Parked()
+        {
+            if (edit->textCursor().document() != edit->document()) edit->setTextCursor(back);
+        }
+    } parked{edit, edit->textCursor()};
+    edit->setTextCursor(QTextCursor(&parking));
     documents::OpenOptions options;
     options.startDir = m_form.StartDir;
     options.heuristic = m_prefs.Evrika;
@@ -139,9 +148,6 @@ OpenResult DocumentCommands::openInto(int index, const QString& name, bool impor
     if (m_prefs.MaxImportChars > 0) options.maxImportChars = m_prefs.MaxImportChars;
     const OpenResult result = documents::DocumentOpener(options).open(name, *edit->document());
     if (tabEditor) tabEditor->chooseLineBreaking();
-    caret = edit->textCursor();
-    caret.setKeepPositionOnInsert(false);
-    edit->setTextCursor(caret);
     if (tab && (result.opened() || result.status == OpenResult::Status::Missing)) {
         if (result.opened() && result.plainText)
             m_textFiles.insert(index + 1, {result.path, *result.plainText});
@@ -157,9 +163,10 @@ OpenResult DocumentCommands::openInto(int index, const QString& name, bool impor
             for (const documents::ImportedPicture& picture : result.pictures)
                 m_form.GalleryList.add(index, int(picture.position), picture.name, picture.bytes);
         }
-        // A document opens at its first page.
-        if (edit->textCursor().position() != 0) edit->setTextCursor(QTextCursor(edit->document()));
+        // A document opens at its first page, with nothing selected.
+        parked.back = QTextCursor(edit->document());
     }
+    edit->setTextCursor(parked.back);
     m_form.StatusExecute();
     return result;
 }

@@ -214,6 +214,8 @@ private slots:
         m_form->action("AOpen")->trigger();
         QVERIFY(m_form->editor(1)->document()->characterCount() > 10);
         QCOMPARE(m_form->editor(1)->textCursor().position(), 0);
+        // Nothing is selected: a key pressed next must not replace the whole document.
+        QVERIFY(!m_form->editor(1)->textCursor().hasSelection());
         QCOMPARE(m_form->statusPanelText(0), QStringLiteral("1: 1"));
     }
 
