@@ -56,6 +56,17 @@ bool mergesFonts(const QTextDocument& document)
 
 void TabEditor::prepareForLoading()
 {
+    usePlainestLayout();
+    // The scroll bar a long text brings would narrow the page once the text is in, and a paragraph is laid
+    // out again whole when its width changes: while loading, the bar is there from the start.
+    if (verticalScrollBarPolicy() == Qt::ScrollBarAsNeeded) {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        m_scrollBarWhileLoading = true;
+    }
+}
+
+void TabEditor::usePlainestLayout()
+{
     // Each change relays the document out (lazily): only what differs is set.
     if (wordWrapMode() != QTextOption::WrapAnywhere)
         setWordWrapMode(QTextOption::WrapAnywhere);
@@ -73,8 +84,12 @@ void TabEditor::prepareForLoading()
 
 void TabEditor::chooseLineBreaking()
 {
+    if (m_scrollBarWhileLoading) {
+        setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+        m_scrollBarWhileLoading = false;
+    }
     if (documents::hasLongUnbreakableRun(*document())) {
-        prepareForLoading();
+        usePlainestLayout();
         return;
     }
     if (wordWrapMode() != QTextOption::WrapAtWordBoundaryOrAnywhere)

@@ -20,8 +20,9 @@ public:
     explicit TabEditor(QWidget* parent = nullptr);
 
     /// Before a document is loaded: the plainest line layout (lines wrapped anywhere at the editor's width
-    /// even when word wrap is off, no search of other fonts for characters the editor's font lacks), so that the first paragraph, which the editor lays out
-    /// at once, costs no more than ordinary text even when it is one enormous word.
+    /// even when word wrap is off, no search of other fonts for characters the editor's font lacks), so that
+    /// the first paragraph, which the editor lays out at once, costs no more than ordinary text even when it
+    /// is one enormous word; and the page at the width it will have with the text in.
     void prepareForLoading();
     /// After loading (whether or not it succeeded): the usual layout, unless a paragraph holds a run so long
     /// without a break opportunity that wrapping it at word boundaries would freeze the editor (and a run of
@@ -36,7 +37,10 @@ protected:
     void insertFromMimeData(const QMimeData* source) override;
 
 private:
-    bool m_unwrapWhenUsual = false; ///< word wrap is off: the usual layout does not wrap lines
+    void usePlainestLayout();
+
+    bool m_unwrapWhenUsual = false;       ///< word wrap is off: the usual layout does not wrap lines
+    bool m_scrollBarWhileLoading = false; ///< the vertical scroll bar is shown for the loading only
 };
 
 } // namespace vocitor::app

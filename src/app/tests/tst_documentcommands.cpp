@@ -216,6 +216,8 @@ private slots:
         QCOMPARE(m_form->editor(1)->textCursor().position(), 0);
         // Nothing is selected: a key pressed next must not replace the whole document.
         QVERIFY(!m_form->editor(1)->textCursor().hasSelection());
+        // The scroll bar shown while loading is left to the text again.
+        QCOMPARE(m_form->editor(1)->verticalScrollBarPolicy(), Qt::ScrollBarAsNeeded);
         QCOMPARE(m_form->statusPanelText(0), QStringLiteral("1: 1"));
     }
 
