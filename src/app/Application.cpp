@@ -32,6 +32,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QShortcut>
+#include <QTextEdit>
 #include <QTimer>
 #include <cstdio>
 #include <memory>
@@ -206,6 +207,8 @@ int runApplication(int argc, char** argv)
         form.showMaximized();
     else
         form.show();
+    // Keys typed at once go to the text.
+    form.RichEdit->setFocus();
 
     scripts->startAutoScript(cl.autoScriptFile);
     if (cl.autoScriptFile.isEmpty()) {

@@ -233,8 +233,9 @@ void DocumentCommands::AOpenExecute()
     }
     m_openFolder = QFileInfo(files.last()).absolutePath();
     m_prefs.LastOpenedType = filterIndex;
-    // The active tab stays where it was; its editor becomes the current one again.
+    // The active tab stays where it was; its editor becomes the current one again, ready for typing.
     m_form.PageControl1Change();
+    if (m_form.isVisible()) m_form.RichEdit->setFocus();
 }
 
 void DocumentCommands::ODFilter()

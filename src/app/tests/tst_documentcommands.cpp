@@ -221,6 +221,24 @@ private slots:
         QCOMPARE(m_form->statusPanelText(0), QStringLiteral("1: 1"));
     }
 
+    // After "Открыть..." the keys go to the text, wherever the focus was before.
+    void openFocusesTheEditor()
+    {
+        const QString file = m_home->filePath("focus.txt");
+        writeFile(file, QByteArray("text"));
+        m_form->show();
+        m_form->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_form.get()));
+        auto* voices = m_form->findChild<QWidget*>(QStringLiteral("ComboBox1"));
+        QVERIFY(voices);
+        voices->setFocus();
+        QVERIFY(voices->hasFocus());
+        Answers answers("open = " + file);
+        m_form->activateTab(0);
+        m_form->action("AOpen")->trigger();
+        QVERIFY(m_form->editor(1)->hasFocus());
+    }
+
     // Showing a freshly opened book lays out its first page, not the whole book (the editor lays out the rest
     // in the background).
     void openLaysOutTheFirstPageOnly()
