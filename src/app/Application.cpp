@@ -18,6 +18,7 @@
 #include "app/TabCommands.h"
 #include "app/TaskbarProgress.h"
 #include "app/VoiceController.h"
+#include "speech/VoiceSession.h"
 #include "app/core/CommandLine.h"
 #include "app/core/HotKeys.h"
 #include "app/core/ProgramFolder.h"
@@ -136,33 +137,34 @@ int runApplication(int argc, char** argv)
     documents->ODFilter();
     // espeak-ng's voices, then the command voices of profiles/voices/*.voice.
     auto* engine = speech::CombinedSpeechEngine::createDefault(startDir + QStringLiteral("profiles/voices"), &form);
-    auto* voices = new VoiceController(form, *engine);
+    auto* voiceSession = new speech::VoiceSession(engine, &form);
+    auto* voices = new VoiceController(form, *voiceSession);
     {
         const common::Prefs& p = settings->prefs();
         voices->SelVoice = p.SelVoice;
         voices->SelVoiceName = p.SelVoiceName;
         voices->VoiceStored = settings->voiceStored();
-        voices->PrevVoice = p.PrevVoice;
-        voices->SelSpeedVoice = p.SelSpeedVoice;
-        voices->SelPitchVoice = p.SelPitchVoice;
-        voices->SpeedAudio = p.SpeedAudio;
-        voices->IsXML = p.IsXML;
+        voiceSession->PrevVoice = p.PrevVoice;
+        voiceSession->setRate(p.SelSpeedVoice);
+        voiceSession->setPitch(p.SelPitchVoice);
+        voiceSession->setAudioFormat(p.SpeedAudio);
+        voiceSession->setXml(p.IsXML);
     }
     voices->VoicesListCreate();
-    settings->addContributor([voices, &form](common::Prefs& p) {
-        p.SelVoice = voices->SelVoice;
-        p.SelVoiceName = voices->SelVoiceName;
-        p.PrevVoice = voices->PrevVoice;
-        p.SelSpeedVoice = voices->SelSpeedVoice;
-        p.SelPitchVoice = voices->SelPitchVoice;
-        p.SpeedAudio = voices->SpeedAudio;
+    settings->addContributor([voiceSession, &form](common::Prefs& p) {
+        p.SelVoice = voiceSession->voiceIndex();
+        p.SelVoiceName = voiceSession->voiceName();
+        p.PrevVoice = voiceSession->PrevVoice;
+        p.SelSpeedVoice = voiceSession->rate();
+        p.SelPitchVoice = voiceSession->pitch();
+        p.SpeedAudio = voiceSession->audioFormat();
+        p.IsXML = voiceSession->isXml();
         if (auto* bar = form.findChild<QWidget*>(QStringLiteral("ToolBar2")))
             p.ShowVoiceParams = !bar->isHidden();
     });
-    auto* dictionaryPanel = new DictionaryPanel(form);
-    QObject::connect(voices, &VoiceController::voiceChanged, dictionaryPanel, &DictionaryPanel::voiceChanged);
+    auto* dictionaryPanel = new DictionaryPanel(form, *voiceSession);
     dictionaryPanel->LastOpenedDic = settings->prefs().LastOpenedDic;
-    dictionaryPanel->restore(settings->prefs().sMetaDict, form.currentVoiceName());
+    voiceSession->restoreVoiceSets(settings->prefs().sMetaDict);
     settings->addContributor([dictionaryPanel, &form](common::Prefs& prefs) {
         prefs.sMetaDict = dictionaryPanel->sMetaDict();
         prefs.LastOpenedDic = dictionaryPanel->LastOpenedDic;
@@ -174,7 +176,7 @@ int runApplication(int argc, char** argv)
     });
     form.QuitAuto = cl.quitAuto;
     auto* scripts = new ScriptController(form, *settings);
-    scripts->metaDictionary = [dictionaryPanel] { return dictionaryPanel->sMetaDict(); };
+    scripts->setVoiceSession(voiceSession);
     auto* pipeline = new SpeechPipeline(form, *voices, *settings);
     auto* reading = new ReadingController(form, *engine, *voices, *pipeline, *settings);
     new MultilingvaController(form, *voices, *settings);

@@ -5,6 +5,8 @@
 #include "common/RawEditorText.h"
 #include "common/TextUtil.h"
 #include "dictionaries/DictionarySet.h"
+#include "i18n/Messages.h"
+#include "speech/VoiceSession.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -29,10 +31,11 @@ QColor kindColour(const QString& name)
 
 } // namespace
 
-DictionaryPanel::DictionaryPanel(TForm1& form) : QObject(&form), m_form(form)
+DictionaryPanel::DictionaryPanel(TForm1& form, speech::VoiceSession& session)
+    : QObject(&form), m_form(form), m_session(session)
 {
     m_list = m_form.findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
-    m_list->setToolTip(QStringLiteral("Редактирование: Enter или DblClic на имени словаря"));
+    m_list->setToolTip(i18n::msg(u"Msg_DicPanelHint"));
     m_list->setStyleSheet(QStringLiteral("QListWidget::item { height: 22px; color: black; }"
                                          "QListWidget::item:selected { background: #87CEEB; border: 1px solid blue; }"
                                          "QListWidget:focus::item:selected { border: 1px solid red; }"));
@@ -47,6 +50,12 @@ DictionaryPanel::DictionaryPanel(TForm1& form) : QObject(&form), m_form(form)
     });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { AEditDicExecute(); });
     m_list->installEventFilter(this);
+    // Another voice brings its own set: the ticks show it.
+    connect(&m_session, &speech::VoiceSession::voiceChanged, this, [this] {
+        if (m_list->isVisible())
+            fill();
+    });
+    connect(&m_session, &speech::VoiceSession::dictionarySetChanged, this, [this] { updateKindCommands(); });
 
     m_form.setHandler(QStringLiteral("ADic"), [this] { ADicExecute(); });
     m_form.setHandler(QStringLiteral("AEditDic"), [this] { AEditDicExecute(); });
@@ -62,36 +71,19 @@ QString DictionaryPanel::dicFolder() const
     return m_form.StartDir + QStringLiteral("dic");
 }
 
-void DictionaryPanel::restore(const QString& storedMap, const QString& voice)
+QString DictionaryPanel::sMetaDict() const
 {
-    QString legacy;
-    m_map = dictionaries::VoiceSetMap::fromStored(storedMap, &legacy);
-    m_voice = voice;
-    m_form.sDicName = m_map.isEmpty() ? legacy : m_map.setFor(voice);
-    updateKindCommands();
-}
-
-void DictionaryPanel::voiceChanged(const QString& voice)
-{
-    m_voice = voice;
-    m_form.sDicName = m_map.setFor(voice);
-    if (m_list->isVisible())
-        fill();
-    updateKindCommands();
-    emit setChanged(m_form.sDicName);
+    return m_session.storedVoiceSets();
 }
 
 void DictionaryPanel::fill()
 {
     m_filling = true;
     m_list->clear();
-    if (m_map.isEmpty())
-        m_map.setSet(m_voice, m_form.sDicName);
-    else
-        m_form.sDicName = m_map.setFor(m_voice);
     // Cleaning writes full paths as bare names, so a dictionary named by its full path stays ticked.
-    m_map.clean(dicFolder());
-    const QStringList ticked = dictionaries::DictionarySetNames(m_map.setFor(m_voice));
+    m_session.cleanVoiceSets(dicFolder());
+    const QStringList ticked =
+        dictionaries::DictionarySetNames(m_session.voiceSets().setFor(m_session.voiceName()));
     for (const QString& name : dictionaries::ListDictionaryFiles(dicFolder())) {
         auto* item = new QListWidgetItem(name, m_list);
         item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
@@ -125,10 +117,8 @@ void DictionaryPanel::MetaDictUpdate()
     for (int i = 0; i < m_list->count(); ++i)
         if (m_list->item(i)->checkState() == Qt::Checked)
             names << m_list->item(i)->text();
-    m_form.sDicName = names.join(u'|');
-    m_map.setSet(m_voice, m_form.sDicName);
+    m_session.setDictionarySet(names.join(u'|'));
     updateKindCommands();
-    emit setChanged(m_form.sDicName);
 }
 
 void DictionaryPanel::setTicks(bool ticked, bool all)
@@ -145,7 +135,7 @@ void DictionaryPanel::setTicks(bool ticked, bool all)
 
 void DictionaryPanel::updateKindCommands()
 {
-    const bool hmg = dictionaries::SetNamesKind(m_form.sDicName, QStringLiteral(".hmg"));
+    const bool hmg = dictionaries::SetNamesKind(m_session.dictionarySet(), QStringLiteral(".hmg"));
     for (const char* id : {"ARawHmg", "AFindHomographs"})
         if (m_form.hasHandler(QString::fromLatin1(id)))
             m_form.action(QString::fromLatin1(id))->setEnabled(hmg);

@@ -1,6 +1,6 @@
 #pragma once
 // The dictionary panel at the left of the main window: the dictionary files of the `dic` folder with
-// check boxes, one ticked set per voice, and the commands of its pop-up menu.
+// check boxes showing the voice session's set of the voice in force, and the commands of its pop-up menu.
 
 #include <QObject>
 
@@ -8,6 +8,10 @@
 
 class QListWidget;
 class QListWidgetItem;
+
+namespace vocitor::speech {
+class VoiceSession;
+}
 
 namespace vocitor::app {
 
@@ -17,15 +21,10 @@ class DictionaryPanel : public QObject
 {
     Q_OBJECT
 public:
-    explicit DictionaryPanel(TForm1& form);
+    DictionaryPanel(TForm1& form, speech::VoiceSession& session);
 
-    /// The stored per-voice map ([SpeechEngine] Dictionary) and the current voice's name; an old
-    /// single set becomes the current set.
-    void restore(const QString& storedMap, const QString& voice);
     /// The stored form of the per-voice map.
-    QString sMetaDict() const { return m_map.toStored(); }
-    /// Another voice was chosen: its own set comes into force.
-    void voiceChanged(const QString& voice);
+    QString sMetaDict() const;
     QString dicFolder() const;
 
     void ADicExecute();
@@ -37,10 +36,6 @@ public:
 
     int LastOpenedDic = 0;
 
-signals:
-    /// The set in force changed (ticks or voice).
-    void setChanged(const QString& set);
-
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -49,9 +44,8 @@ private:
     void updateKindCommands();
 
     TForm1& m_form;
+    speech::VoiceSession& m_session;
     QListWidget* m_list = nullptr;
-    dictionaries::VoiceSetMap m_map;
-    QString m_voice;
     bool m_filling = false;
 };
 

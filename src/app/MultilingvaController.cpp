@@ -3,6 +3,7 @@
 #include "app/SettingsController.h"
 #include "app/TForm1.h"
 #include "app/VoiceController.h"
+#include "speech/VoiceSession.h"
 #include "app/core/StatusLogic.h"
 #include "app/core/TabLogic.h"
 #include "common/Interaction.h"
@@ -59,12 +60,12 @@ void MultilingvaController::AMultilingvaExecute()
 
 QString MultilingvaController::shortVoiceName(const QString& name) const
 {
-    return m_voices.shortVoiceName(name);
+    return m_voices.session().shortVoiceName(name);
 }
 
 QStringList MultilingvaController::shortVoiceNames() const
 {
-    return m_voices.shortVoiceNames();
+    return m_voices.session().shortVoiceNames();
 }
 
 QString MultilingvaController::voiceOrDefault(const QString& stored, const QString& language) const
@@ -72,7 +73,7 @@ QString MultilingvaController::voiceOrDefault(const QString& stored, const QStri
     if (!stored.section(u',', 0, 0).trimmed().isEmpty()) return stored;
     // A voice of the language itself comes before one that only mentions it ("Chinese (Mandarin, latin
     // as English)" sorts before "English (America)").
-    const QStringList names = m_voices.voiceNames();
+    const QStringList names = m_voices.session().voiceNames();
     auto found = std::find_if(names.begin(), names.end(),
                               [&](const QString& name) { return name.toLower().startsWith(language); });
     if (found == names.end())

@@ -12,6 +12,7 @@
 #include "i18n/Messages.h"
 #include "speech/ReadingText.h"
 #include "speech/SpeechEngine.h"
+#include "speech/VoiceSession.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -295,7 +296,7 @@ bool ReadingController::sendFragment(int k)
     // The next fragments come from a timer: memory that runs out in the dictionaries ends the reading there.
     if (!m_form.runGuarded([&] { prepared = m_pipeline.prepare(Frags[k], m_withoutDictionaries); }))
         return false;
-    // Taking the fragment's voice lets events run: a stop pressed meanwhile sends nothing more.
+    // A reading stopped while the fragment was prepared sends nothing more.
     if (k > 0 && !m_form.Speak)
         return false;
     SpeechBuffer = prepared.text;
@@ -318,7 +319,7 @@ bool ReadingController::sendFragment(int k)
     }
     speech::SpeechEngine::SpeakFlags flags =
         speech::SpeechEngine::Async | speech::SpeechEngine::PurgeBeforeSpeak;
-    flags |= m_voices.IsXML ? speech::SpeechEngine::IsXml : speech::SpeechEngine::IsNotXml;
+    flags |= m_voices.session().isXml() ? speech::SpeechEngine::IsXml : speech::SpeechEngine::IsNotXml;
     const int stream = m_engine.speak(sent, flags);
     if (stream < 0) {
         common::Interaction::instance().message(QStringLiteral("Msg_VoiceEngineError"),

@@ -8,16 +8,18 @@
 #include "app/core/StatusLogic.h"
 #include "app/core/TabLogic.h"
 #include "common/Interaction.h"
-#include "common/ProcessRunner.h"
 #include "common/RawEditorText.h"
 #include "dictionaries/DictionaryFolder.h"
+#include "i18n/FormatMsg.h"
 #include "i18n/Messages.h"
 #include "speech/EncoderFiles.h"
+#include "speech/EncoderJob.h"
 #include "speech/EncoderOutput.h"
 #include "speech/EncoderPresets.h"
 #include "speech/ReadingText.h"
+#include "speech/RecordingJob.h"
 #include "speech/SpeechEngine.h"
-#include "speech/WaveFileStream.h"
+#include "speech/VoiceSession.h"
 
 #include <QAction>
 #include <QApplication>
@@ -27,10 +29,8 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QPointer>
-#include <QRegularExpression>
 #include <QScopeGuard>
 
-#include <new>
 #include <QTextEdit>
 #include <QTimer>
 
@@ -40,6 +40,7 @@ namespace vocitor::app {
 
 using common::Interaction;
 using common::MessageKind;
+using i18n::formatMsg;
 using i18n::msg;
 using Status = RecordingController::Outcome::Status;
 
@@ -57,15 +58,6 @@ QString withSlash(QString folder)
     folder.replace(u'\\', u'/');
     if (!folder.isEmpty() && !folder.endsWith(u'/')) folder += u'/';
     return folder;
-}
-
-/// The last lines of an encoder's error output, for a message.
-QString errorTail(const QByteArray& standardError)
-{
-    QStringList lines = QString::fromLocal8Bit(standardError)
-                            .split(QRegularExpression(QStringLiteral("[\r\n]+")), Qt::SkipEmptyParts);
-    if (lines.size() > 6) lines = lines.mid(lines.size() - 6);
-    return lines.join(u'\n').trimmed();
 }
 
 /// The stored encoder settings of the running preferences.
@@ -89,13 +81,6 @@ RecordingController::RecordingController(TForm1& form, VoiceController& voices, 
       m_sound(std::make_unique<CompletionSound>())
 {
     setObjectName(QStringLiteral("RecordingController"));
-    connect(&m_voices.engine(), &speech::SpeechEngine::speechError, this,
-            [this](int stream, const speech::SpeechError& error) {
-                if (stream == m_stream && m_form.ModeIO == 1) {
-                    m_voiceError = error;
-                    m_form.ExtraStop = true;
-                }
-            });
     m_form.addStatusContributor([this](StatusInput& in) { in.recordingResult = m_resultNote; });
     // The account of a recording stays in the status bar until the user does something else.
     connect(&m_form, &TForm1::commandTriggered, this, [this] {
@@ -115,21 +100,19 @@ QString RecordingController::resultText(const Outcome& outcome)
     const QString reason = outcome.reason.section(u'\n', 0, 0).trimmed();
     switch (outcome.status) {
     case Status::Done:
-        return QStringLiteral("Записано: ") + outcome.output;
+        return formatMsg(msg(u"Msg_Recorded"), {outcome.output});
     case Status::Nothing:
-        return QStringLiteral("Записывать нечего: в тексте нет слов.");
+        return msg(u"Msg_NothingToRecord");
     case Status::Refused:
-        return QStringLiteral("Запись не начата: ") + reason;
+        return formatMsg(msg(u"Msg_RecordingRefused"), {reason});
     case Status::Stopped:
-        return QStringLiteral("Запись остановлена, записанное сохранено: ") + outcome.output;
+        return formatMsg(msg(u"Msg_RecordingStopped"), {outcome.output});
     case Status::VoiceFailed:
-        return QStringLiteral("Ошибка голосового движка (%1), записанное сохранено: ").arg(reason) +
-               outcome.output;
+        return formatMsg(msg(u"Msg_RecordingVoiceFailed"), {reason, outcome.output});
     case Status::WriteFailed:
-        return QStringLiteral("Не удалось записать %1: %2").arg(outcome.wave, reason);
+        return formatMsg(msg(u"Msg_RecordingWriteFailed"), {outcome.wave, reason});
     case Status::EncoderFailed:
-        return QStringLiteral("Аудио-конвертер не сработал (%1), звуковой файл сохранён: ").arg(reason) +
-               outcome.wave;
+        return formatMsg(msg(u"Msg_RecordingEncoderFailed"), {reason, outcome.wave});
     }
     return {};
 }
@@ -240,7 +223,7 @@ std::optional<QString> RecordingController::askTargetFolder()
 std::optional<QString> RecordingController::bitRateRefusal() const
 {
     const common::Prefs& p = m_settings.prefs();
-    const speech::WaveFormat format = speech::WaveFormat::fromIndex(m_voices.SpeedAudio);
+    const speech::WaveFormat format = speech::WaveFormat::fromIndex(m_voices.session().audioFormat());
     return speech::presetRefusal(p.AudioConverter, p.BRate, format);
 }
 
@@ -257,9 +240,6 @@ RecordingController::Outcome RecordingController::MP3(const QString& waveFile)
         editor->setTextCursor(c);
         editor->ensureCursorVisible();
     }
-    if (auto* formats = m_form.findChild<QComboBox*>(QStringLiteral("cbX"));
-        formats && formats->currentIndex() >= 0)
-        m_voices.SpeedAudio = formats->currentIndex();
     m_voices.ComboBox1Change();
     outcome = recordAudio(waveFile);
     if (AudioPartIndex >= AudioPartCount - 1) AudioBatchActive = false;
@@ -301,7 +281,6 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
     m_form.ForbidUserFeatures();
     setBusy(true);
     const auto reset = qScopeGuard([this] {
-        m_stream = 0;
         m_form.ModeIO = 0;
         m_form.WaveFile.clear();
         m_form.Speak = false;
@@ -328,15 +307,12 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
     const QString raw = common::rawEditorText(*editor->document());
     const int caret = editor->textCursor().selectionStart();
     const QString text = textFromCaret(raw, caret, p.Multilingva);
-    // A governing voice marker put in front shifts the fragments' positions against the editor's.
-    const int prefix = int(text.size()) - (int(raw.size()) - caret);
-    // A text of blanks is not worth a file of silence, as it is not worth a reading.
-    const QList<common::TFrag> frags =
-        text.trimmed().isEmpty() ? QList<common::TFrag>() : m_pipeline.cut(text);
-    if (frags.isEmpty()) {
+    if (text.trimmed().isEmpty()) {
         outcome.status = Status::Nothing;
         return outcome;
     }
+    // A governing voice marker put in front shifts the fragments' positions against the editor's.
+    const int prefix = int(text.size()) - (int(raw.size()) - caret);
     const bool withoutDictionaries = dictionaries::IsDictionaryFile(m_form.sFileName);
 
     // With an encoder the wave file is only a step: it must not replace a wave file that is already there.
@@ -345,28 +321,9 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
     m_form.StatusExecute();
     QApplication::processEvents();
 
-    auto file = std::make_shared<speech::WaveFileStream>();
-    file->setFormatIndex(m_voices.SpeedAudio);
-    if (!file->open(outcome.wave)) {
-        Interaction::instance().message(QStringLiteral("Msg_CannotExecute"),
-                                        msg(u"Msg_CannotExecute") + QLatin1Char(' ') + outcome.wave +
-                                            QLatin1Char('\n') + file->errorString(),
-                                        MessageKind::Error);
-        outcome.status = Status::WriteFailed;
-        outcome.reason = file->errorString();
-        return outcome;
-    }
-    const std::shared_ptr<speech::WaveFileStream> previousOutput = engine.audioOutputStream();
-    engine.setAudioOutputStream(file);
-    qint64 position = file->seek(0, speech::WaveFileStream::SeekOrigin::End);
-    m_voiceError = {};
-    const speech::SpeechEngine::SpeakFlags flags =
-        speech::SpeechEngine::Async |
-        (p.IsXML ? speech::SpeechEngine::IsXml : speech::SpeechEngine::IsNotXml);
-
-    bool outOfMemory = false;
-    for (int i = 0; i < frags.size(); ++i) {
-        const common::TFrag& frag = frags.at(i);
+    speech::RecordingJob job(engine, m_pipeline.road());
+    // The editor follows the recording, and the progress bar with it.
+    job.setProgress([&](int index, int count, const common::TFrag& frag) {
         if (editor) {
             const int length = editor->document()->characterCount() - 1;
             const int end = qBound(0, caret + frag.Pos - 1 + frag.Len - prefix, length);
@@ -377,70 +334,49 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
             editor->ensureCursorVisible();
             if (m_form.isVisible()) editor->setFocus();
         }
-        m_form.showAudioProgress(AudioBatchActive && m_settings.prefs().AudioSplit && AudioPartCount > 0
+        m_form.showAudioProgress(AudioBatchActive && p.AudioSplit && AudioPartCount > 0
                                      ? (AudioPartIndex + 1) * 100 / AudioPartCount
-                                     : (i + 1) * 100 / int(frags.size()));
-        QApplication::processEvents();
+                                     : (index + 1) * 100 / count);
+    });
+    job.setStopRequested([this] {
         if (m_form.Basta) m_form.ExtraStop = true;
-        if (m_form.ExtraStop) break;
-
-        SpeechPipeline::Prepared prepared;
-        try {
-            prepared = m_pipeline.prepare(frag, withoutDictionaries, &m_form.ExtraStop);
-        } catch (const std::bad_alloc&) {
-            // The wave file keeps what was recorded; the user is told once it is closed.
-            outOfMemory = true;
-            m_form.ExtraStop = true;
-        }
-        if (m_form.ExtraStop) break;
-        // Words the dictionaries take away entirely are not spoken.
-        if (prepared.silent()) continue;
-        file->seek(position, speech::WaveFileStream::SeekOrigin::Begin);
-        const int stream = engine.speak(m_pipeline.withPitch(prepared.text), flags);
-        if (stream < 0) {
-            m_voiceError = engine.lastError();
-            break;
-        }
-        m_stream = stream;
-        while (!engine.waitUntilDone(30)) {
-            QApplication::processEvents();
-            if (m_form.Basta) m_form.ExtraStop = true;
-            if (m_form.ExtraStop) engine.purge();
-        }
-        // An error the voice reported for this fragment arrives before its end.
-        QApplication::processEvents();
-        position = file->seek(0, speech::WaveFileStream::SeekOrigin::Current);
-        if (m_voiceError.isError() || m_form.Basta) m_form.ExtraStop = true;
-        if (m_form.ExtraStop) break;
-    }
-    m_stream = 0;
-    const bool stopped = m_form.ExtraStop && !m_voiceError.isError();
+        return bool(m_form.ExtraStop);
+    });
+    const speech::RecordingJob::Result recorded = job.run(text, outcome.wave, m_voices.session().audioFormat(),
+                                                          m_pipeline.options(), withoutDictionaries);
 
     if (editor) {
         QTextCursor c = editor->textCursor();
         c.clearSelection();
         editor->setTextCursor(c);
     }
-    engine.setAudioOutputStream(previousOutput);
-    if (!file->close()) {
+    using Recorded = speech::RecordingJob::Result::Status;
+    switch (recorded.status) {
+    case Recorded::Nothing:
+        outcome.wave = waveFile;
+        outcome.status = Status::Nothing;
+        return outcome;
+    case Recorded::WriteFailed:
         Interaction::instance().message(QStringLiteral("Msg_CannotExecute"),
                                         msg(u"Msg_CannotExecute") + QLatin1Char(' ') + outcome.wave +
-                                            QLatin1Char('\n') + file->errorString(),
+                                            QLatin1Char('\n') + recorded.reason,
                                         MessageKind::Error);
         outcome.status = Status::WriteFailed;
-        outcome.reason = file->errorString();
+        outcome.reason = recorded.reason;
         return outcome;
-    }
-    if (outOfMemory) {
+    case Recorded::OutOfMemory:
         // Nothing more is done: the program closes, the wave file stays as it is.
         m_form.OutOfMemory();
         outcome.status = Status::Stopped;
         return outcome;
-    }
-    if (m_voiceError.isError()) {
-        Interaction::instance().message(QStringLiteral("Msg_VoiceEngineError"), m_voiceError.text(),
+    case Recorded::VoiceFailed:
+        Interaction::instance().message(QStringLiteral("Msg_VoiceEngineError"), recorded.reason,
                                         MessageKind::Error);
-        outcome.reason = m_voiceError.text();
+        outcome.reason = recorded.reason;
+        break;
+    case Recorded::Done:
+    case Recorded::Stopped:
+        break;
     }
 
     bool converted = true;
@@ -453,88 +389,30 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
     if (!converted) {
         outcome.status = Status::EncoderFailed;
         outcome.reason = m_encoderFailure;
-    }
-    else if (m_voiceError.isError())
+    } else if (recorded.status == Recorded::VoiceFailed) {
         outcome.status = Status::VoiceFailed;
-    else if (stopped)
+    } else if (recorded.status == Recorded::Stopped) {
         outcome.status = Status::Stopped;
-    else
+    } else {
         outcome.status = Status::Done;
+    }
     if (converted && converter > speech::ConverterWav) outcome.wave.clear();
     return outcome;
 }
 
 bool RecordingController::ConvertWav(const QString& wave, const QString& output)
 {
-    const common::Prefs& p = m_settings.prefs();
-    const speech::EncoderCommand command = speech::encoderCommand(encoderSettings(p));
-    // The encoder writes beside the output under a name of its own; the output is replaced only by a
-    // complete file, so a killed run or a failed encoder leaves an older file as it was.
-    speech::EncoderOutput written(output, m_form.StartDir);
-    const speech::EncoderInvocation run =
-        speech::encoderInvocation(command, wave, written.temporary(), m_form.StartDir);
-    const QString commandLine = common::ProcessRunner::displayCommand(run.program, run.arguments);
-    m_encoderFailure.clear();
-    const auto fail = [&](const QString& why) {
-        m_encoderFailure = why;
-        QString text = msg(u"Msg_CannotExecute") + QLatin1Char(' ') + commandLine;
-        if (!why.isEmpty()) text += QLatin1Char('\n') + why;
-        text += QStringLiteral("\nЗвуковой файл сохранён: ") + wave;
-        Interaction::instance().message(QStringLiteral("Msg_CannotExecute"), text, MessageKind::Error);
-        return false;
-    };
-
+    speech::EncoderJob job(speech::encoderCommand(encoderSettings(m_settings.prefs())), m_form.StartDir);
+    job.setStopFlag(&m_form.Basta);
     QLabel* panel = m_form.findChild<QLabel*>(QStringLiteral("StatusPanel3"));
     const QString former = panel ? panel->text() : QString();
     if (panel) panel->setText(msg(u"Msg_AudioConverter"));
-    common::ProcessRunner runner;
-    runner.setWorkingDirectory(m_form.StartDir);
-    runner.setStopFlag(&m_form.Basta);
-    common::ProcessResult result;
-    if (run.program.isEmpty())
-        result.status = common::ProcessResult::Status::NotFound;
-    else
-        result = runner.run(run.program, run.arguments);
+    const speech::EncoderJob::Result result = job.run(wave, output);
     if (panel) panel->setText(former);
-
-    using RunStatus = common::ProcessResult::Status;
-    QString why;
-    switch (result.status) {
-    case RunStatus::Finished:
-        if (result.exitCode != 0)
-            why = QStringLiteral("Код завершения: %1").arg(result.exitCode);
-        else if (!QFileInfo::exists(written.temporary()))
-            why = QStringLiteral("Файл не создан: ") + output;
-        else if (QFileInfo(written.temporary()).size() == 0)
-            why = QStringLiteral("Файл пуст: ") + output;
-        break;
-    case RunStatus::NotFound:
-        why = QStringLiteral("Программа не найдена.");
-        break;
-    case RunStatus::FailedToStart:
-        why = QStringLiteral("Программа не запускается.");
-        break;
-    case RunStatus::Crashed:
-        why = QStringLiteral("Программа завершилась аварийно.");
-        break;
-    case RunStatus::Cancelled:
-        why = QStringLiteral("Остановлено.");
-        break;
-    case RunStatus::TimedOut:
-        why = QStringLiteral("Время истекло.");
-        break;
-    case RunStatus::OutputTooLarge:
-        why = QStringLiteral("Слишком большой вывод.");
-        break;
-    }
-    if (!why.isEmpty()) {
-        const QString tail = errorTail(result.standardError);
-        return fail(tail.isEmpty() ? why : why + QLatin1Char('\n') + tail);
-    }
-    if (!written.commit())
-        return fail(QStringLiteral("Файл не удаётся заменить: %1: %2").arg(output, written.errorString()));
-    QFile::remove(wave);
-    return true;
+    m_encoderFailure = result.reason;
+    if (!result.ok)
+        Interaction::instance().message(QStringLiteral("Msg_CannotExecute"), result.message, MessageKind::Error);
+    return result.ok;
 }
 
 void RecordingController::ABatchMP3Execute()
@@ -561,7 +439,7 @@ void RecordingController::ABatchMP3Execute()
     const bool allDone = BatchMP3(files, target);
     m_form.clearTab(StatisticsTab);
     m_form.PageControl1Change();
-    QString note = QStringLiteral("Записано файлов: %1 из %2, папка: %3").arg(m_batchDone).arg(files.size()).arg(target);
+    QString note = formatMsg(msg(u"Msg_BatchRecorded"), {m_batchDone, files.size(), target});
     if (!m_batchFailure.isEmpty()) note += QStringLiteral(". ") + m_batchFailure;
     showResult(note);
     if (allDone) playCompletionSound();
@@ -586,7 +464,7 @@ bool RecordingController::BatchMP3(const QStringList& files, const QString& targ
         AudioPartIndex = i;
         if (!m_form.YOpen || !m_form.YOpen(StatisticsTab - 1, file)) {
             allDone = false;
-            m_batchFailure = QStringLiteral("Не открылся файл: ") + file;
+            m_batchFailure = formatMsg(msg(u"Msg_BatchNotOpened"), {file});
             continue;
         }
         m_form.FNames[StatisticsTab] = file;

@@ -124,8 +124,6 @@ private:
     Outcome m_lastOutcome;
     int m_exitCode = 0;
     bool m_busy = false;
-    int m_stream = 0;                 ///< the stream of the fragment being recorded
-    speech::SpeechError m_voiceError; ///< an error the voice reported for it
     QString m_encoderFailure;         ///< why the last encoder run failed
     QString m_resultNote;
     int m_batchDone = 0;              ///< files of the last batch recorded and converted

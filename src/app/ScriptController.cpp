@@ -4,7 +4,7 @@
 #include "app/SearchController.h"
 #include "app/SettingsController.h"
 #include "app/TForm1.h"
-#include "app/VoiceController.h"
+#include "speech/VoiceSession.h"
 #include "app/WindowOperations.h"
 #include "app/core/TabLogic.h"
 #include "common/Interaction.h"
@@ -171,17 +171,24 @@ std::atomic_bool& ScriptController::stopFlag()
     return m_form.Basta;
 }
 
+QString ScriptController::dictionarySet() const
+{
+    return m_voiceSession ? m_voiceSession->dictionarySet() : QString();
+}
+
 QString ScriptController::StorePrefs()
 {
     const common::Prefs& prefs = m_settings.prefs();
-    return common::StorePrefs(prefs, m_form.sDicName) + QStringLiteral("\r\n") + CustomEncoderKey +
+    return common::StorePrefs(prefs, dictionarySet()) + QStringLiteral("\r\n") + CustomEncoderKey +
            prefs.CustomAudioEnc[0];
 }
 
 void ScriptController::RestorePrefs(const QString& snapshot)
 {
     common::Prefs& prefs = m_settings.prefs();
-    common::RestorePrefs(snapshot, prefs, m_form.sDicName);
+    QString set = dictionarySet();
+    common::RestorePrefs(snapshot, prefs, set);
+    if (m_voiceSession) m_voiceSession->replaceDictionarySet(set);
     for (QStringView line : QStringView(snapshot).split(QStringLiteral("\r\n")))
         if (line.startsWith(CustomEncoderKey))
             prefs.CustomAudioEnc[0] = line.sliced(CustomEncoderKey.size()).toString();
@@ -224,13 +231,10 @@ void ScriptController::applySettingsText(const QString& text)
         } else if (key == QLatin1String("Reading_Multilingva")) {
             prefs.Multilingva = on;
         } else if (key == QLatin1String("Dictionary_Auto")) {
-            QString set;
-            if (on) {
-                const auto map = dictionaries::VoiceSetMap::fromStored(
-                    metaDictionary ? metaDictionary() : prefs.sMetaDict, &set);
-                if (!map.isEmpty()) set = map.setFor(m_form.currentVoiceName());
-            }
-            m_form.sDicName = set;
+            // On: the set of the voice in force; off: none.
+            if (m_voiceSession)
+                m_voiceSession->replaceDictionarySet(
+                    on ? m_voiceSession->voiceSets().setFor(m_voiceSession->voiceName()) : QString());
         } else if (key == QLatin1String("File_Encoding")) {
             prefs.DefaultEncodingNumber = numberOr(value, 1);
         } else if (key == QLatin1String("Reading_BlockSize")) {
@@ -294,8 +298,8 @@ void ScriptController::playCompleteSound()
 
 void ScriptController::setVoiceFromString(const QString& voice)
 {
-    if (auto* voices = m_form.findChild<VoiceController*>())
-        voices->SetVoiceFromStr(voice);
+    if (m_voiceSession)
+        m_voiceSession->setVoiceFromStr(voice);
     else
         scripting::notAvailable("MsgDlg", "voice selection (kind 5)");
 }
@@ -307,21 +311,25 @@ QString ScriptController::languageName() const
 
 QString ScriptController::voiceInfo(const QString& shortName)
 {
-    auto* voices = m_form.findChild<VoiceController*>();
-    const QString name = voices ? voices->findVoice(shortName, m_form.currentVoiceName())
-                                : speech::FindVoice(voiceList(), shortName, m_form.currentVoiceName());
+    const QChar separator(0x0003);
+    if (m_voiceSession) {
+        const speech::SpeechEngine* engine = m_voiceSession->engine();
+        return m_voiceSession->findVoice(shortName, m_voiceSession->voiceName()) + separator +
+               QString::number(m_voiceSession->rate()) + separator + QString::number(m_voiceSession->pitch()) +
+               separator + QString::number(engine ? engine->volume() : speech::SpeechEngine::MaxVolume);
+    }
     const auto spin = [this](const char* objectName) {
         auto* box = m_form.findChild<QSpinBox*>(QString::fromLatin1(objectName));
         return box ? box->value() : 0;
     };
-    const QChar separator(0x0003);
-    const int volume = voices ? voices->engine().volume() : speech::SpeechEngine::MaxVolume;
-    return name + separator + QString::number(spin("trSpeed")) + separator +
-           QString::number(spin("trPitch")) + separator + QString::number(volume);
+    return speech::FindVoice(voiceList(), shortName, m_form.currentVoiceName()) + separator +
+           QString::number(spin("trSpeed")) + separator + QString::number(spin("trPitch")) + separator +
+           QString::number(speech::SpeechEngine::MaxVolume);
 }
 
 QStringList ScriptController::voiceList() const
 {
+    if (m_voiceSession) return m_voiceSession->voiceNames();
     QStringList voices;
     if (auto* box = m_form.findChild<QComboBox*>(QStringLiteral("ComboBox1")))
         for (int i = 0; i < box->count(); ++i)

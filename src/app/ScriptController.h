@@ -14,6 +14,10 @@
 class QSoundEffect;
 class QTimer;
 
+namespace vocitor::speech {
+class VoiceSession;
+}
+
 namespace vocitor::app {
 
 class SettingsController;
@@ -37,8 +41,8 @@ public:
     /// without asking about anything.
     void startAutoScript(const QString& file);
 
-    /// The stored voice-to-set map of the dictionary panel; unset, the one of the settings.
-    std::function<QString()> metaDictionary;
+    /// The voice session whose dictionary set the settings snapshot and "Dictionary_Auto" change.
+    void setVoiceSession(speech::VoiceSession* session) { m_voiceSession = session; }
     /// Reads a tab aloud (`_WSpeak`); with `wait`, returns when the reading has ended.
     std::function<void(int i, bool wait)> speakTab;
     /// Records tab `i` into `folder` for WAudio; returns whether a target folder was confirmed.
@@ -94,6 +98,7 @@ public:
 
 private:
     void TimerAutoScriptTimer();
+    QString dictionarySet() const;
     /// Closes the program after the auto script: nothing is asked, unsaved tabs are named on stderr.
     void closeUnattended();
     /// A user's command starts no run while a script runs (its dialogs and gauges let commands through).
@@ -106,6 +111,7 @@ private:
     QTimer* m_autoTimer;
     QString m_autoScriptFile;
     QSoundEffect* m_sound = nullptr;
+    speech::VoiceSession* m_voiceSession = nullptr;
 };
 
 } // namespace vocitor::app

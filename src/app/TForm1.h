@@ -45,7 +45,6 @@ public:
     QTextEdit* RichEdit = nullptr;  ///< the editor most operations work on
     QWidget* TabSheet = nullptr;    ///< the active tab's page
     QString sFileName;              ///< file name of the active tab's document
-    QString sDicName;               ///< the dictionary set in force: file names joined by "|"
     int NTS = 10;                   ///< visible tabs, the statistics tab included
     bool PicImport = false;
     bool NoModiSave = false;

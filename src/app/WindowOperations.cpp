@@ -4,6 +4,7 @@
 #include "app/TForm1.h"
 #include "app/TabCommands.h"
 #include "app/VoiceController.h"
+#include "speech/VoiceSession.h"
 #include "app/core/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/Prefs.h"
@@ -271,8 +272,8 @@ QString WindowOperations::changedText(int source, const QString& dname, bool gau
     settings.dicFolder = dicFolder();
     settings.currentVoice = m_form.currentVoiceName();
     if (auto* voices = m_form.findChild<VoiceController*>()) {
-        settings.voices = voices->voiceNames();
-        settings.shortVoices = voices->shortVoiceNames();
+        settings.voices = voices->session().voiceNames();
+        settings.shortVoices = voices->session().shortVoiceNames();
     } else if (auto* list = m_form.findChild<QComboBox*>(QStringLiteral("ComboBox1"))) {
         for (int v = 0; v < list->count(); ++v)
             settings.voices << list->itemText(v);

@@ -6,7 +6,7 @@
 #include "dictionaries/DictionaryFolder.h"
 #include "dictionaries/DictionarySet.h"
 #include "dictionaries/RexFilter.h"
-#include "speech/VoiceParams.h"
+#include "speech/VoiceSession.h"
 
 #include <algorithm>
 
@@ -72,6 +72,7 @@ QString ChangedByDictionary(const QString& text, const QString& dname,
 
     const QList<common::TFrag> fragments = common::SplitIntoFragments(text, settings.blockSize, true, true);
     if (fragments.isEmpty()) return text;
+    const int current = int(settings.voices.indexOf(settings.currentVoice));
     QString result;
     for (qsizetype n = 0; n < fragments.size(); ++n) {
         const common::TFrag& f = fragments.at(n);
@@ -80,7 +81,11 @@ QString ChangedByDictionary(const QString& text, const QString& dname,
             result += QStringView(text).sliced(qBound(0, f.Pos - 1, int(text.size())));
             break;
         }
-        QString set = map.setFor(speech::FindVoice(settings.voices, f.Lang, settings.currentVoice, settings.shortVoices));
+        // The fragment's voice and set as reading takes them; a voice without a set of its own takes the
+        // default set.
+        QString set = speech::VoiceSession::chooseFragmentVoice(settings.voices, settings.shortVoices, map, current,
+                                                               defaultSet, f.Lang)
+                          .set;
         if (set.isEmpty()) set = defaultSet;
         if (!f.Lang.isEmpty()) result += QStringLiteral("{{") + f.Lang + QStringLiteral("}}");
         result += namesRules(set) ? applySet(f.Text, set, settings, true, false) : f.Text;

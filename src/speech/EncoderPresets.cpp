@@ -1,6 +1,7 @@
 #include "speech/EncoderPresets.h"
 
 #include "common/ProcessRunner.h"
+#include "i18n/FormatMsg.h"
 #include "i18n/Messages.h"
 
 #include <QFileInfo>
@@ -72,13 +73,7 @@ QString programKey(const QString& program)
 
 QString channelsText(int channels)
 {
-    return channels == 1 ? QStringLiteral("моно") : QStringLiteral("стерео");
-}
-
-QString refusalStart(const QString& value, const QString& preset)
-{
-    return i18n::msg(u"Msg_Bitrate") + QLatin1Char(' ') + value + QStringLiteral(" не подходит для ") +
-           preset;
+    return channels == 1 ? i18n::msg(u"Msg_Mono") : i18n::msg(u"Msg_Stereo");
 }
 
 } // namespace
@@ -288,7 +283,8 @@ std::optional<QString> presetRefusal(int converter, int valueItem, const WaveFor
     if (items.isEmpty()) return std::nullopt;
     const QString value = itemOrDefault(items, valueItem, presetDefaultItem(converter));
     const QString wave =
-        QStringLiteral("%1 Гц, %2").arg(format.sampleRate).arg(channelsText(format.channels));
+        i18n::formatMsg(i18n::msg(u"Msg_WaveFormatText"), {format.sampleRate, channelsText(format.channels)});
+    const QString bitRate = i18n::msg(u"Msg_Bitrate");
     switch (converter) {
     case ConverterMp3: {
         const int kbps = value.toInt();
@@ -296,29 +292,25 @@ std::optional<QString> presetRefusal(int converter, int valueItem, const WaveFor
         QStringList fitting;
         for (const QString& item : items)
             if (lameKeepsBitRate(item.toInt(), format.sampleRate)) fitting << item;
-        return refusalStart(value, QStringLiteral("MP3 Lame")) + QStringLiteral(" (") + wave +
-               QStringLiteral("): lame записал бы другой. Подходят: ") + fitting.join(QStringLiteral(", ")) +
-               QStringLiteral(" кбит/с.");
+        return i18n::formatMsg(i18n::msg(u"Msg_BitrateNotForMp3"),
+                               {bitRate, value, wave, fitting.join(QStringLiteral(", "))});
     }
     case ConverterOgg: {
         const int kbps = value.toInt();
         const auto [low, high] = oggBitRateRange(format.sampleRate, format.channels);
         if (kbps >= low && kbps <= high) return std::nullopt;
-        return refusalStart(value, QStringLiteral("OGG Vorbis")) + QStringLiteral(" (") + wave +
-               QStringLiteral("): oggenc принимает от %1 до %2 кбит/с.").arg(low).arg(high);
+        return i18n::formatMsg(i18n::msg(u"Msg_BitrateNotForOgg"), {bitRate, value, wave, low, high});
     }
     case ConverterWma: {
         const WmaSetting setting = parseWmaSetting(value);
         if (setting.kbps >= WmaMinBitRate) return std::nullopt;
-        return refusalStart(value, QStringLiteral("WMA")) +
-               QStringLiteral(": ffmpeg (wmav2) требует не меньше %1 кбит/с.").arg(WmaMinBitRate);
+        return i18n::formatMsg(i18n::msg(u"Msg_BitrateNotForWma"), {bitRate, value, WmaMinBitRate});
     }
     case ConverterMp4: {
         const int kbps = mp4LevelBitRate(value);
         const int highest = aacMaxBitRate(format.sampleRate, format.channels);
         if (kbps <= highest) return std::nullopt;
-        return refusalStart(value, QStringLiteral("MP4")) + QStringLiteral(" (") + wave +
-               QStringLiteral("): ffmpeg (aac) записал бы не больше %1 кбит/с.").arg(highest);
+        return i18n::formatMsg(i18n::msg(u"Msg_BitrateNotForMp4"), {bitRate, value, wave, highest});
     }
     default:
         return std::nullopt;

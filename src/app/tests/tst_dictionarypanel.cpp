@@ -13,6 +13,7 @@
 #include "common/Prefs.h"
 #include "common/TextCodec.h"
 #include "app/TForm1.h"
+#include "speech/VoiceSession.h"
 
 using namespace vocitor;
 using namespace vocitor::app;
@@ -49,32 +50,35 @@ private slots:
     void eachVoiceKeepsItsTicks()
     {
         TForm1 form(m_home->path() + "/");
-        DictionaryPanel panel(form);
+        speech::VoiceSession session(nullptr);
+        session.setVoices({"Voice one", "Voice two"});
+        session.selectVoice(0);
+        DictionaryPanel panel(form, session);
         auto* list = form.findChild<QListWidget*>("CheckListBox1");
-        panel.restore("Voice one=a.dic|gone.dic", "Voice one");
+        session.restoreVoiceSets("Voice one=a.dic|gone.dic");
         form.show();
         form.action("ADic")->trigger();
         QVERIFY(list->isVisible());
         QCOMPARE(list->count(), 3);
         QCOMPARE(ticked(list), QStringList{"a.dic"});
-        QCOMPARE(form.sDicName, QStringLiteral("a.dic")); // the missing file dropped out
+        QCOMPARE(session.dictionarySet(), QStringLiteral("a.dic")); // the missing file dropped out
 
         list->item(1)->setCheckState(Qt::Checked); // b.rex comes before a.dic in the panel
-        QCOMPARE(form.sDicName, QStringLiteral("b.rex|a.dic"));
+        QCOMPARE(session.dictionarySet(), QStringLiteral("b.rex|a.dic"));
 
-        panel.voiceChanged("Voice two");
+        session.selectVoice(1);
         QVERIFY(ticked(list).isEmpty());
-        QVERIFY(form.sDicName.isEmpty());
+        QVERIFY(session.dictionarySet().isEmpty());
         list->setCurrentRow(0);
         form.action("ACheckSelDic")->trigger();
-        QCOMPARE(form.sDicName, QStringLiteral("h.hmg"));
+        QCOMPARE(session.dictionarySet(), QStringLiteral("h.hmg"));
 
-        panel.voiceChanged("Voice one");
+        session.selectVoice(0);
         QCOMPARE(ticked(list), (QStringList{"b.rex", "a.dic"}));
         QCOMPARE(panel.sMetaDict(), QStringLiteral("Voice one=b.rex|a.dic||Voice two=h.hmg"));
 
         form.action("AUnCheckAllDic")->trigger();
-        QVERIFY(form.sDicName.isEmpty());
+        QVERIFY(session.dictionarySet().isEmpty());
         QCOMPARE(panel.sMetaDict(), QStringLiteral("Voice two=h.hmg"));
         form.action("ADic")->trigger();
         QVERIFY(!list->isVisible());
@@ -83,9 +87,12 @@ private slots:
     void oldSingleSetBelongsToTheCurrentVoice()
     {
         TForm1 form(m_home->path() + "/");
-        DictionaryPanel panel(form);
-        panel.restore("a.dic|" + m_home->filePath("dic/b.rex"), "Russian");
-        QCOMPARE(form.sDicName, "a.dic|" + m_home->filePath("dic/b.rex"));
+        speech::VoiceSession session(nullptr);
+        session.setVoices({"Russian"});
+        session.selectVoice(0);
+        DictionaryPanel panel(form, session);
+        session.restoreVoiceSets("a.dic|" + m_home->filePath("dic/b.rex"));
+        QCOMPARE(session.dictionarySet(), "a.dic|" + m_home->filePath("dic/b.rex"));
         form.show();
         form.action("ADic")->trigger();
         QCOMPARE(panel.sMetaDict(), QStringLiteral("Russian=b.rex|a.dic")); // full paths become bare names
@@ -96,8 +103,10 @@ private slots:
         TForm1 form(m_home->path() + "/");
         common::Prefs prefs;
         DocumentCommands documents(form, prefs);
-        DictionaryPanel panel(form);
-        panel.restore(QString(), "V");
+        speech::VoiceSession session(nullptr);
+        session.setVoices({"V"});
+        session.selectVoice(0);
+        DictionaryPanel panel(form, session);
         form.editor(1)->setPlainText("busy");
         form.show();
         form.action("ADic")->trigger();
@@ -131,8 +140,10 @@ private slots:
         TForm1 form(m_home->path() + "/");
         common::Prefs prefs; // UTF-8 for new files: a dictionary in another encoding must not take it
         DocumentCommands documents(form, prefs);
-        DictionaryPanel panel(form);
-        panel.restore(QString(), "V");
+        speech::VoiceSession session(nullptr);
+        session.setVoices({"V"});
+        session.selectVoice(0);
+        DictionaryPanel panel(form, session);
         testing::ScopedAnswers answers;
         form.show();
         form.action("ADic")->trigger();

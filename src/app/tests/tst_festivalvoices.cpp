@@ -27,6 +27,7 @@
 #include "common/TextCodec.h"
 #include "speech/CombinedSpeechEngine.h"
 #include "speech/EspeakEngine.h"
+#include "speech/VoiceSession.h"
 #include "speech/tests/SoxTool.h"
 
 using namespace vocitor;
@@ -200,7 +201,7 @@ private slots:
     void listedAfterEspeakVoices()
     {
         openWindow();
-        const QStringList names = m_voices->voiceNames();
+        const QStringList names = m_voices->session().voiceNames();
         QCOMPARE(names.size(), m_espeakCount + 2);
         QCOMPARE(names.mid(m_espeakCount), (QStringList{FestivalEnglish, FestivalRussian}));
         QCOMPARE(names.indexOf(QStringLiteral("Russian")), m_russian);
@@ -219,7 +220,7 @@ private slots:
         QFETCH(QString, voice);
         QFETCH(QString, text);
         openWindow();
-        m_voices->SetVoiceFromStr(voice);
+        m_voices->session().setVoiceFromStr(voice);
         QCOMPARE(m_form->currentVoiceName(), voice);
         setText(text, 0);
         SelectionLog selections(m_editor);
@@ -264,7 +265,7 @@ private slots:
     void stopEndsTheFestivalProgramAtOnce()
     {
         openWindow();
-        m_voices->SetVoiceFromStr(FestivalRussian);
+        m_voices->session().setVoiceFromStr(FestivalRussian);
         QStringList sentences;
         for (int i = 0; i < 40; ++i)
             sentences << Sentence;
@@ -348,11 +349,10 @@ private:
         m_settings = new SettingsController(*m_form, m_folder + QStringLiteral("$.cfg"));
         m_engine = speech::CombinedSpeechEngine::createDefault(m_folder + QStringLiteral("profiles/voices"),
                                                                m_form.get());
-        m_voices = new VoiceController(*m_form, *m_engine);
+        m_voices = new VoiceController(*m_form, *new speech::VoiceSession(m_engine, m_form.get()));
         m_voices->VoicesListCreate();
         QVERIFY(m_form->VoiceAvailable);
-        auto* panel = new DictionaryPanel(*m_form);
-        connect(m_voices, &VoiceController::voiceChanged, panel, &DictionaryPanel::voiceChanged);
+        new DictionaryPanel(*m_form, m_voices->session());
         auto* pipeline = new SpeechPipeline(*m_form, *m_voices, *m_settings);
         m_reading = new ReadingController(*m_form, *m_engine, *m_voices, *pipeline, *m_settings);
         m_editor = m_form->editor(1);

@@ -21,6 +21,7 @@
 #include "dictionaries/DicFilter.h"
 #include "i18n/Messages.h"
 #include "speech/EspeakEngine.h"
+#include "speech/VoiceSession.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -107,14 +108,13 @@ private slots:
         m_form.reset(new TForm1(folder));
         m_settings = new SettingsController(*m_form, folder + QStringLiteral("$.cfg"));
         m_engine = new speech::EspeakEngine(m_form.get());
-        m_voices = new VoiceController(*m_form, *m_engine);
+        m_voices = new VoiceController(*m_form, *new speech::VoiceSession(m_engine, m_form.get()));
         m_voices->VoicesListCreate();
         QVERIFY(m_form->VoiceAvailable);
-        m_panel = new DictionaryPanel(*m_form);
-        connect(m_voices, &VoiceController::voiceChanged, m_panel, &DictionaryPanel::voiceChanged);
+        m_panel = new DictionaryPanel(*m_form, m_voices->session());
         m_pipeline = new SpeechPipeline(*m_form, *m_voices, *m_settings);
         m_reading = new ReadingController(*m_form, *m_engine, *m_voices, *m_pipeline, *m_settings);
-        m_voices->SetVoiceFromStr(QStringLiteral("English (Great Britain)"));
+        m_voices->session().setVoiceFromStr(QStringLiteral("English (Great Britain)"));
         m_form->activateTab(0);
         m_form->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
@@ -162,8 +162,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, spokenBefore);
-        m_panel->restore(QStringLiteral("Russian=big.dic||English (Great Britain)=en.dic"),
-                         m_form->currentVoiceName());
+        m_voices->session().restoreVoiceSets(QStringLiteral("Russian=big.dic||English (Great Britain)=en.dic"));
         m_settings->prefs().Multilingva = true;
         m_form->editor(1)->setPlainText(text);
         int ends = 0;

@@ -25,6 +25,7 @@
 #include "common/ScriptedInteraction.h"
 #include "common/TextCodec.h"
 #include "speech/EspeakEngine.h"
+#include "speech/VoiceSession.h"
 
 using namespace vocitor;
 using namespace vocitor::app;
@@ -91,14 +92,13 @@ private slots:
         m_form.reset(new TForm1(folder));
         m_settings = new SettingsController(*m_form, folder + QStringLiteral("$.cfg"));
         m_engine = new speech::EspeakEngine(m_form.get());
-        m_voices = new VoiceController(*m_form, *m_engine);
+        m_voices = new VoiceController(*m_form, *new speech::VoiceSession(m_engine, m_form.get()));
         m_voices->VoicesListCreate();
         QVERIFY(m_form->VoiceAvailable);
-        m_panel = new DictionaryPanel(*m_form);
-        connect(m_voices, &VoiceController::voiceChanged, m_panel, &DictionaryPanel::voiceChanged);
+        m_panel = new DictionaryPanel(*m_form, m_voices->session());
         m_pipeline = new SpeechPipeline(*m_form, *m_voices, *m_settings);
         m_reading = new ReadingController(*m_form, *m_engine, *m_voices, *m_pipeline, *m_settings);
-        m_voices->SetVoiceFromStr(QStringLiteral("English (Great Britain)"));
+        m_voices->session().setVoiceFromStr(QStringLiteral("English (Great Britain)"));
         m_editor = m_form->editor(1);
         m_form->activateTab(0);
         m_log->clearLog();
@@ -213,8 +213,8 @@ private slots:
     void dictionaryRuleChangesWhatIsSpoken()
     {
         writeFile(m_home->filePath("dic/en.dic"), "hello=greetings\n");
-        m_panel->restore(QStringLiteral("English (Great Britain)=en.dic"), m_form->currentVoiceName());
-        QCOMPARE(m_form->sDicName, QStringLiteral("en.dic"));
+        m_voices->session().restoreVoiceSets(QStringLiteral("English (Great Britain)=en.dic"));
+        QCOMPARE(m_voices->session().dictionarySet(), QStringLiteral("en.dic"));
         m_settings->prefs().Debug = true;
         const QString text = QStringLiteral("hello world");
         setText(text, 0);
@@ -243,7 +243,7 @@ private slots:
     void wordsTheDictionariesTakeAwayAreNotSpoken()
     {
         writeFile(m_home->filePath("dic/en.dic"), "hello=\n");
-        m_panel->restore(QStringLiteral("English (Great Britain)=en.dic"), m_form->currentVoiceName());
+        m_voices->session().restoreVoiceSets(QStringLiteral("English (Great Britain)=en.dic"));
         QObject context;
         QList<int> spokenIn; // the fragment of every word the voice reports
         connect(m_engine, &speech::SpeechEngine::word, &context, [&] { spokenIn << m_reading->TF; });
@@ -273,8 +273,7 @@ private slots:
         writeFile(m_home->filePath("dic/en.dic"), "hello=hi\n");
         writeFile(m_home->filePath("dic/ru.dic"), "\xEF\xBB\xBF"
                                                   "привет=здравствуй\n");
-        m_panel->restore(QStringLiteral("Russian=ru.dic||English (Great Britain)=en.dic"),
-                         m_form->currentVoiceName());
+        m_voices->session().restoreVoiceSets(QStringLiteral("Russian=ru.dic||English (Great Britain)=en.dic"));
         m_settings->prefs().Debug = true;
         m_settings->prefs().Multilingva = true;
         QStringList sent;
@@ -295,14 +294,14 @@ private slots:
         QCOMPARE(sent[0].trimmed(), QStringLiteral("hi привет"));
         QCOMPARE(sent[1].trimmed(), QStringLiteral("hello здравствуй"));
         QCOMPARE(m_form->currentVoiceName(), QStringLiteral("Russian"));
-        QCOMPARE(m_form->sDicName, QStringLiteral("ru.dic"));
+        QCOMPARE(m_voices->session().dictionarySet(), QStringLiteral("ru.dic"));
         QCOMPARE(m_editor->textCursor().position(), int(text.size()));
     }
 
     void readingFromInsideAPassageTakesItsVoice()
     {
         m_settings->prefs().Multilingva = true;
-        m_voices->SetVoiceFromStr(QStringLiteral("Russian"));
+        m_voices->session().setVoiceFromStr(QStringLiteral("Russian"));
         const QString text = QStringLiteral("{{English (Great Britain)}}one two three four");
         const int caret = int(text.indexOf(QStringLiteral("three")));
         setText(text, caret);

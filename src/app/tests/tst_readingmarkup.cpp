@@ -17,6 +17,7 @@
 #include "common/RawEditorText.h"
 #include "common/ScriptedInteraction.h"
 #include "speech/EspeakEngine.h"
+#include "speech/VoiceSession.h"
 #include "speech/ui/TBil.h"
 
 using namespace vocitor;
@@ -45,7 +46,7 @@ private slots:
         m_form.reset(new TForm1(folder));
         m_settings = new SettingsController(*m_form, folder + QStringLiteral("$.cfg"));
         m_engine = new speech::EspeakEngine(m_form.get());
-        m_voices = new VoiceController(*m_form, *m_engine);
+        m_voices = new VoiceController(*m_form, *new speech::VoiceSession(m_engine, m_form.get()));
         m_voices->VoicesListCreate();
         m_log->clearLog();
     }
@@ -99,11 +100,11 @@ private slots:
         QCOMPARE(dialog->englishVoiceString(), english);
         QCOMPARE(dialog->russianVoiceString(), QStringLiteral("Russian,2,-1,90"));
         // The markers the dialog writes with these strings select their voices.
-        m_voices->SetVoiceFromStr(english);
+        m_voices->session().setVoiceFromStr(english);
         QVERIFY2(m_form->currentVoiceName().startsWith(QStringLiteral("English (")),
                  qPrintable(m_form->currentVoiceName()));
-        QCOMPARE(m_voices->shortVoiceName(m_form->currentVoiceName()), english.section(u',', 0, 0));
-        m_voices->SetVoiceFromStr(QStringLiteral("English GB,0,0,100"));
+        QCOMPARE(m_voices->session().shortVoiceName(m_form->currentVoiceName()), english.section(u',', 0, 0));
+        m_voices->session().setVoiceFromStr(QStringLiteral("English GB,0,0,100"));
         QCOMPARE(m_form->currentVoiceName(), QStringLiteral("English (Great Britain)"));
 
         // The "..." button offers the short names; choosing one fills the field.

@@ -24,6 +24,7 @@
 #include "app/VoiceController.h"
 #include "app/core/TabLogic.h"
 #include "speech/EspeakEngine.h"
+#include "speech/VoiceSession.h"
 #include "speech/tests/FfprobeTool.h"
 #include "speech/tests/SoxTool.h"
 #include "support/TestSupport.h"
@@ -118,9 +119,9 @@ private slots:
         m_settings->GetOtherPrefs();
         auto* documents = new DocumentCommands(*m_form, m_settings->prefs());
         auto* engine = new speech::EspeakEngine(m_form.get());
-        m_voices = new VoiceController(*m_form, *engine);
+        m_voices = new VoiceController(*m_form, *new speech::VoiceSession(engine, m_form.get()));
         m_voices->VoicesListCreate();
-        m_voices->SetVoiceFromStr(QStringLiteral("Russian"));
+        m_voices->session().setVoiceFromStr(QStringLiteral("Russian"));
         auto* pipeline = new SpeechPipeline(*m_form, *m_voices, *m_settings);
         new ReadingController(*m_form, *engine, *m_voices, *pipeline, *m_settings);
         m_recorder = new RecordingController(*m_form, *m_voices, *pipeline, *m_settings);
@@ -420,11 +421,11 @@ private slots:
         Answers answers;
         QDir().mkpath(m_folder + QStringLiteral("dic"));
         writeFile(m_folder + QStringLiteral("dic/words.dic"), "\xEF\xBB\xBF\xD0\xBA\xD0\xBE\xD1\x82=\r\n"); // "кот="
-        m_form->sDicName = QStringLiteral("words.dic");
+        m_voices->session().replaceDictionarySet(QStringLiteral("words.dic"));
         QString error;
         const auto seconds = [&](const QString& text, const QString& name) {
             openText(text, name + QStringLiteral(".txt"));
-            m_form->sDicName = QStringLiteral("words.dic");
+            m_voices->session().replaceDictionarySet(QStringLiteral("words.dic"));
             m_recorder->MakeMP3(QStringLiteral("?"), -1);
             const auto info = soxInfo(m_folder + name + QStringLiteral(".wav"), error);
             return info ? info->seconds : -1.0;

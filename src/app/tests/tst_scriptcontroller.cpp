@@ -10,6 +10,7 @@
 #include "app/ScriptController.h"
 #include "app/SettingsController.h"
 #include "app/TForm1.h"
+#include "speech/VoiceSession.h"
 #include "common/RawEditorText.h"
 #include "common/ScriptedInteraction.h"
 
@@ -80,9 +81,12 @@ private slots:
     void settingsTextChangesAndTheSnapshotBringsBack()
     {
         common::Prefs& prefs = m_settings->prefs();
-        m_form->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->addItem(QStringLiteral("Anna"));
-        m_scripts->metaDictionary = [] { return QStringLiteral("Boris=b.dic||Anna=a.rex|a.dic"); };
-        m_form->sDicName = QStringLiteral("user.dic");
+        speech::VoiceSession session(nullptr);
+        session.setVoices({QStringLiteral("Anna")});
+        session.selectVoice(0);
+        session.restoreVoiceSets(QStringLiteral("Boris=b.dic||Anna=a.rex|a.dic"));
+        session.replaceDictionarySet(QStringLiteral("user.dic"));
+        m_scripts->setVoiceSession(&session);
         prefs.CustomAudioEnc[0] = QStringLiteral("||");
         const QString snapshot = m_scripts->StorePrefs();
 
@@ -95,20 +99,20 @@ private slots:
         QCOMPARE(prefs.AllPar, QStringLiteral("-q 4 %1 %2"));
         QCOMPARE(prefs.AudioType, QStringLiteral("ogg"));
         QCOMPARE(prefs.CustomAudioEnc[0], QStringLiteral("oggenc|-q 4 %1 %2|ogg"));
-        QCOMPARE(m_form->sDicName, QStringLiteral("a.rex|a.dic"));
+        QCOMPARE(session.dictionarySet(), QStringLiteral("a.rex|a.dic"));
         QCOMPARE(prefs.BytesInFrag, 10000);
         QCOMPARE(prefs.DefaultEncodingNumber, 3);
         QVERIFY(prefs.Multilingva);
 
         m_scripts->applySettingsText(QStringLiteral("Encoder_Param=\r\nDictionary_Auto=0"));
         QCOMPARE(prefs.AudioConverter, 0);
-        QCOMPARE(m_form->sDicName, QString());
+        QCOMPARE(session.dictionarySet(), QString());
 
         m_scripts->RestorePrefs(snapshot);
         QCOMPARE(prefs.AudioConverter, common::Prefs().AudioConverter);
         QCOMPARE(prefs.Encoder, common::Prefs().Encoder);
         QCOMPARE(prefs.CustomAudioEnc[0], QStringLiteral("||"));
-        QCOMPARE(m_form->sDicName, QStringLiteral("user.dic"));
+        QCOMPARE(session.dictionarySet(), QStringLiteral("user.dic"));
         QCOMPARE(prefs.DefaultEncodingNumber, common::Prefs().DefaultEncodingNumber);
         QVERIFY(!prefs.Multilingva);
     }

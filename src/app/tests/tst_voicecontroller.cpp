@@ -7,6 +7,7 @@
 #include "app/TForm1.h"
 #include "app/VoiceController.h"
 #include "speech/EspeakEngine.h"
+#include "speech/VoiceSession.h"
 
 using namespace vocitor;
 using namespace vocitor::app;
@@ -20,7 +21,8 @@ private slots:
         m_home.reset(new QTemporaryDir);
         m_form.reset(new TForm1(m_home->path() + "/"));
         m_engine = new speech::EspeakEngine(m_form.get());
-        m_voices = new VoiceController(*m_form, *m_engine);
+        m_session = new speech::VoiceSession(m_engine, m_form.get());
+        m_voices = new VoiceController(*m_form, *m_session);
         m_list = m_form->findChild<QComboBox*>("ComboBox1");
         m_speed = m_form->findChild<QSpinBox*>("trSpeed");
         m_pitch = m_form->findChild<QSpinBox*>("trPitch");
@@ -59,26 +61,27 @@ private slots:
         m_voices->VoiceStored = stored;
         m_voices->SelVoice = number;
         m_voices->SelVoiceName = name;
-        m_voices->SelSpeedVoice = 3; // the user's rate for the stored voice
-        QSignalSpy changed(m_voices, &VoiceController::voiceChanged);
+        m_session->setRate(3); // the user's rate for the stored voice
+        QSignalSpy changed(m_session, &speech::VoiceSession::voiceChanged);
         m_voices->VoicesListCreate();
         QCOMPARE(m_list->currentText(), chosen);
         QCOMPARE(m_engine->voice().name, chosen);
-        QCOMPARE(m_voices->SelVoice, m_list->currentIndex());
-        QCOMPARE(m_voices->SelVoiceName, chosen);
+        QCOMPARE(m_session->voiceIndex(), m_list->currentIndex());
+        QCOMPARE(m_session->voiceName(), chosen);
         QCOMPARE(m_speed->value(), 3);
         QCOMPARE(changed.count(), 0); // the stored dictionary set stays
         // Another voice is remembered by its name too.
-        m_voices->SetVoiceFromStr("Russian (Latvia)");
-        QCOMPARE(m_voices->SelVoiceName, QStringLiteral("Russian (Latvia)"));
-        QCOMPARE(m_voices->SelVoice, m_list->findText("Russian (Latvia)"));
+        m_session->setVoiceFromStr("Russian (Latvia)");
+        QCOMPARE(m_session->voiceName(), QStringLiteral("Russian (Latvia)"));
+        QCOMPARE(m_session->voiceIndex(), m_list->findText("Russian (Latvia)"));
+        QCOMPARE(m_list->currentText(), QStringLiteral("Russian (Latvia)"));
     }
 
     void voiceStrings()
     {
         m_voices->VoicesListCreate();
-        QSignalSpy changed(m_voices, &VoiceController::voiceChanged);
-        m_voices->SetVoiceFromStr("Russian, 3, -2, 70");
+        QSignalSpy changed(m_session, &speech::VoiceSession::voiceChanged);
+        m_session->setVoiceFromStr("Russian, 3, -2, 70");
         QCOMPARE(m_list->currentText(), QStringLiteral("Russian"));
         QCOMPARE(m_engine->voice().name, QStringLiteral("Russian"));
         QCOMPARE(m_speed->value(), 3);
@@ -89,31 +92,31 @@ private slots:
         QCOMPARE(changed.first().first().toString(), QStringLiteral("Russian"));
 
         // A voice that is not installed changes nothing.
-        m_voices->SetVoiceFromStr("No such voice, 9, 9, 10");
+        m_session->setVoiceFromStr("No such voice, 9, 9, 10");
         QCOMPARE(m_list->currentText(), QStringLiteral("Russian"));
         QCOMPARE(m_speed->value(), 3);
         QCOMPARE(m_engine->volume(), 70);
         // An empty string changes nothing either; a name alone takes the defaults.
-        m_voices->SetVoiceFromStr("");
+        m_session->setVoiceFromStr("");
         QCOMPARE(m_speed->value(), 3);
-        m_voices->SetVoiceFromStr("Russian");
+        m_session->setVoiceFromStr("Russian");
         QCOMPARE(m_speed->value(), 0);
         QCOMPARE(m_engine->volume(), 100);
-        QCOMPARE(m_voices->SetPitchSAPI5("да"), QStringLiteral("да"));
+        QCOMPARE(m_session->withPitch("да"), QStringLiteral("да"));
         m_pitch->setValue(4);
-        QCOMPARE(m_voices->SetPitchSAPI5("да"), QStringLiteral("<pitch absmiddle=\"4\"> да </pitch>"));
+        QCOMPARE(m_session->withPitch("да"), QStringLiteral("<pitch absmiddle=\"4\"> да </pitch>"));
     }
 
     void choosingTheCurrentVoiceRestoresTheUsersValues()
     {
         m_voices->VoicesListCreate();
-        m_voices->SetVoiceFromStr("Russian,5,1");
+        m_session->setVoiceFromStr("Russian,5,1");
         m_speed->setValue(-4); // the user's own choice
-        QCOMPARE(m_voices->SelSpeedVoice, -4);
+        QCOMPARE(m_session->rate(), -4);
         m_voices->ComboBox1Change();
         QCOMPARE(m_speed->value(), -4);
         // Another voice with a remembered rate above the range starts at 0.
-        m_voices->SpeedVoice = 11;
+        m_session->SpeedVoice = 11;
         m_list->setCurrentIndex(m_list->findText("Russian") == 0 ? 1 : 0);
         m_voices->ComboBox1Change();
         QCOMPARE(m_speed->value(), 0);
@@ -123,6 +126,7 @@ private:
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<TForm1> m_form;
     speech::EspeakEngine* m_engine = nullptr;
+    speech::VoiceSession* m_session = nullptr;
     VoiceController* m_voices = nullptr;
     QComboBox* m_list = nullptr;
     QSpinBox* m_speed = nullptr;

@@ -18,7 +18,7 @@ private slots:
     void everyKeyPresent()
     {
         const QStringList keys = allMessageKeys();
-        QCOMPARE(keys.size(), 118);
+        QCOMPARE(keys.size(), 150);
         QSet<QString> seen;
         const QStringList itemLists{"Msg_LitTextItems", "Msg_HighlightItems", "Msg_HighlightItems2"};
         for (const QString& key : keys) {
