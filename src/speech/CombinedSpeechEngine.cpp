@@ -12,7 +12,7 @@ namespace vocitor::speech {
 
 CombinedSpeechEngine::CombinedSpeechEngine(std::vector<std::unique_ptr<SpeechEngine>> engines,
                                            QObject* parent)
-    : SpeechEngine(parent), m_engines(std::move(engines))
+    : SpeechEngineBase(parent), m_engines(std::move(engines))
 {
     m_streams.resize(m_engines.size());
     int offset = 0;
@@ -88,35 +88,12 @@ QList<VoiceInfo> CombinedSpeechEngine::voices() const
     return all;
 }
 
-bool CombinedSpeechEngine::setVoice(int index)
+int CombinedSpeechEngine::voiceCount() const
 {
-    if (locate(index).first < 0) return false;
-    m_voiceIndex = index;
-    return true;
-}
-
-bool CombinedSpeechEngine::setVoice(const QString& name)
-{
-    const QList<VoiceInfo> all = voices();
-    for (int i = 0; i < all.size(); ++i) {
-        if (all[i].name == name) return setVoice(i);
-    }
-    return false;
-}
-
-void CombinedSpeechEngine::setRate(int rate)
-{
-    m_rate = std::clamp(rate, MinRate, MaxRate);
-}
-
-void CombinedSpeechEngine::setVolume(int volume)
-{
-    m_volume = std::clamp(volume, 0, MaxVolume);
-}
-
-void CombinedSpeechEngine::setPitch(int pitch)
-{
-    m_pitch = std::clamp(pitch, MinPitch, MaxPitch);
+    int count = 0;
+    for (const QList<VoiceInfo>& voices : m_voices)
+        count += int(voices.size());
+    return count;
 }
 
 bool CombinedSpeechEngine::othersIdle(int engine) const
@@ -223,11 +200,6 @@ bool CombinedSpeechEngine::waitUntilDone(int msecs)
         }
         if (m_waiting.empty()) return true;
     }
-}
-
-void CombinedSpeechEngine::setAudioOutputStream(std::shared_ptr<WaveFileStream> stream)
-{
-    m_output = std::move(stream);
 }
 
 void CombinedSpeechEngine::purgeAll()

@@ -5,7 +5,7 @@
 // Stream numbers are this engine's own, and speech stays in the order of the speak calls: a call for
 // another engine waits until the engines before it have finished, so two engines never speak at once.
 
-#include "speech/SpeechEngine.h"
+#include "speech/SpeechEngineBase.h"
 
 #include <QHash>
 
@@ -15,7 +15,7 @@
 
 namespace vocitor::speech {
 
-class CombinedSpeechEngine : public SpeechEngine
+class CombinedSpeechEngine : public SpeechEngineBase
 {
     Q_OBJECT
 public:
@@ -30,23 +30,10 @@ public:
     /// True when any engine can speak.
     bool isAvailable() const override;
     QList<VoiceInfo> voices() const override;
-    int voiceIndex() const override { return m_voiceIndex; }
-    bool setVoice(int index) override;
-    bool setVoice(const QString& name) override;
-    int rate() const override { return m_rate; }
-    void setRate(int rate) override;
-    int volume() const override { return m_volume; }
-    void setVolume(int volume) override;
-    int pitch() const override { return m_pitch; }
-    void setPitch(int pitch) override;
     int speak(const QString& text, SpeakFlags flags) override;
     void pause() override;
     void resume() override;
-    bool isPaused() const override { return m_paused; }
     bool waitUntilDone(int msecs) override;
-    void setAudioOutputStream(std::shared_ptr<WaveFileStream> stream) override;
-    std::shared_ptr<WaveFileStream> audioOutputStream() const override { return m_output; }
-    SpeechError lastError() const override { return m_lastError; }
 
     int engineCount() const { return int(m_engines.size()); }
     SpeechEngine& engine(int index) { return *m_engines[std::size_t(index)]; }
@@ -65,6 +52,7 @@ private:
         SpeakFlags flags;
     };
 
+    int voiceCount() const override;
     /// The engine and its own voice index for an index of voices().
     std::pair<int, int> locate(int index) const;
     /// Hands waiting calls to their engines while no other engine is speaking; true when none is left.
@@ -79,13 +67,6 @@ private:
     /// Per engine: its stream numbers to ours.
     std::vector<QHash<int, int>> m_streams;
     std::deque<Call> m_waiting;
-    int m_voiceIndex = -1;
-    int m_rate = 0;
-    int m_volume = MaxVolume;
-    int m_pitch = 0;
-    bool m_paused = false;
-    std::shared_ptr<WaveFileStream> m_output;
-    SpeechError m_lastError;
     int m_lastStream = 0;
     int m_purgedUpTo = 0;
 };

@@ -7,7 +7,6 @@
 #include "speech/WaveFileStream.h"
 
 #include <QElapsedTimer>
-#include <QMediaDevices>
 #include <QProcess>
 #include <QThread>
 
@@ -28,13 +27,6 @@ constexpr int MaxSecondsAhead = 300;
 // How often the worker looks for a purge while it waits for the program.
 constexpr int PollMsecs = 50;
 constexpr qsizetype ErrorOutputKept = 4096;
-
-/// The system's sound device; none when VOCITOR_AUDIO_OUTPUT=null asks for the silent device.
-QAudioDevice soundDevice()
-{
-    if (qEnvironmentVariable("VOCITOR_AUDIO_OUTPUT").compare(u"null", Qt::CaseInsensitive) == 0) return {};
-    return QMediaDevices::defaultAudioOutput();
-}
 
 /// The last line the program wrote to its standard error, for the message.
 QString lastLine(const QByteArray& errors)
@@ -65,11 +57,10 @@ CommandVoiceEngine::CommandVoiceEngine(const QString& folder, QObject* parent)
 }
 
 CommandVoiceEngine::CommandVoiceEngine(QList<CommandVoiceProfile> profiles, QObject* parent)
-    : SpeechEngine(parent), m_profiles(std::move(profiles))
+    : PlayedSpeechEngine(parent), m_profiles(std::move(profiles))
 {
     m_voiceIndex = m_profiles.isEmpty() ? -1 : 0;
-    m_player = std::make_unique<AudioPlayer>(PlayerSampleRate, soundDevice(),
-                                             [this](const AudioPlayer::Event& event) { released(event); });
+    startPlayer(PlayerSampleRate, soundDevice());
     m_thread.reset(QThread::create([this] { work(); }));
     m_thread->setObjectName(QStringLiteral("vocitor-command-voice"));
     m_thread->start();
@@ -84,7 +75,7 @@ CommandVoiceEngine::~CommandVoiceEngine()
     }
     m_queueChanged.notify_all();
     m_thread->wait();
-    m_player.reset();
+    stopPlayer();
 }
 
 QList<VoiceInfo> CommandVoiceEngine::voices() const
@@ -93,36 +84,6 @@ QList<VoiceInfo> CommandVoiceEngine::voices() const
     for (const CommandVoiceProfile& profile : m_profiles)
         voices.append({profile.name, profile.language, profile.filePath});
     return voices;
-}
-
-bool CommandVoiceEngine::setVoice(int index)
-{
-    if (index < 0 || index >= m_profiles.size()) return false;
-    m_voiceIndex = index;
-    return true;
-}
-
-bool CommandVoiceEngine::setVoice(const QString& name)
-{
-    for (int i = 0; i < m_profiles.size(); ++i) {
-        if (m_profiles[i].name == name) return setVoice(i);
-    }
-    return false;
-}
-
-void CommandVoiceEngine::setRate(int rate)
-{
-    m_rate = std::clamp(rate, MinRate, MaxRate);
-}
-
-void CommandVoiceEngine::setVolume(int volume)
-{
-    m_volume = std::clamp(volume, 0, MaxVolume);
-}
-
-void CommandVoiceEngine::setPitch(int pitch)
-{
-    m_pitch = std::clamp(pitch, MinPitch, MaxPitch);
 }
 
 int CommandVoiceEngine::speak(const QString& text, SpeakFlags flags)
@@ -145,10 +106,7 @@ int CommandVoiceEngine::speak(const QString& text, SpeakFlags flags)
     request->text = CommandVoiceText::fromText(text, xml);
     request->gain = voice.setsVolume() ? 1.0 : m_volume / double(MaxVolume);
     request->file = m_output;
-    {
-        std::lock_guard lock(m_doneMutex);
-        request->stream = ++m_lastStream;
-    }
+    request->stream = nextStream();
     const auto stream = int(request->stream);
     {
         std::lock_guard lock(m_queueMutex);
@@ -159,49 +117,9 @@ int CommandVoiceEngine::speak(const QString& text, SpeakFlags flags)
     return stream;
 }
 
-void CommandVoiceEngine::pause()
-{
-    m_paused = true;
-    m_player->setPaused(true);
-}
-
-void CommandVoiceEngine::resume()
-{
-    m_paused = false;
-    m_player->setPaused(false);
-}
-
-bool CommandVoiceEngine::waitUntilDone(int msecs)
-{
-    std::unique_lock lock(m_doneMutex);
-    const auto done = [this] { return m_doneUpTo >= m_lastStream; };
-    if (msecs < 0) {
-        m_doneChanged.wait(lock, done);
-        return true;
-    }
-    return m_doneChanged.wait_for(lock, std::chrono::milliseconds(msecs), done);
-}
-
-void CommandVoiceEngine::setAudioOutputStream(std::shared_ptr<WaveFileStream> stream)
-{
-    m_output = std::move(stream);
-}
-
-QString CommandVoiceEngine::audioDeviceName() const
-{
-    return m_player->deviceName();
-}
-
 void CommandVoiceEngine::purgeAll()
 {
-    quint64 upTo = 0;
-    {
-        std::lock_guard lock(m_doneMutex);
-        upTo = m_lastStream;
-        m_doneUpTo = std::max(m_doneUpTo, upTo);
-    }
-    m_purgedUpTo.store(upTo);
-    m_player->purge(upTo);
+    purgeStreams();
     {
         std::unique_lock lock(m_queueMutex);
         m_queue.clear();
@@ -209,7 +127,7 @@ void CommandVoiceEngine::purgeAll()
         // Nothing of the purged speech may reach a file after this: the caller may close it at once.
         m_queueChanged.wait(lock, [this] { return m_running == 0; });
     }
-    m_doneChanged.notify_all();
+    streamsDone();
 }
 
 void CommandVoiceEngine::fail(const QString& source, const QString& message)
@@ -242,9 +160,9 @@ void CommandVoiceEngine::process(Request& request)
 {
     const quint64 stream = request.stream;
     const CommandVoiceProfile& voice = request.voice;
-    m_player->beginStream(stream);
+    player().beginStream(stream);
     if (request.text.isBlank()) {
-        m_player->endStream(stream);
+        player().endStream(stream);
         return;
     }
 
@@ -258,7 +176,7 @@ void CommandVoiceEngine::process(Request& request)
     if (!process.waitForStarted(-1)) {
         reportError(stream, voice.name,
                     QStringLiteral("%1 cannot be started: %2").arg(voice.program, process.errorString()));
-        m_player->endStream(stream);
+        player().endStream(stream);
         return;
     }
     {
@@ -292,9 +210,9 @@ void CommandVoiceEngine::process(Request& request)
         played.resize(floats.size());
         for (std::size_t i = 0; i < floats.size(); ++i)
             played[i] = std::int16_t(std::clamp(std::lround(floats[i] * 32768.0f), -32768L, 32767L));
-        m_player->addAudio(stream, played.data(), played.size());
+        player().addAudio(stream, played.data(), played.size());
         playerFrames += qint64(played.size());
-        m_player->waitForRoom(qint64(MaxSecondsAhead) * PlayerSampleRate,
+        player().waitForRoom(qint64(MaxSecondsAhead) * PlayerSampleRate,
                               [this, stream] { return isCancelled(stream); });
     };
     const auto put = [&]() -> bool {
@@ -389,9 +307,9 @@ void CommandVoiceEngine::process(Request& request)
         const std::vector<qint64> frames = request.text.wordFrames(playerFrames);
         const auto& words = request.text.words();
         for (std::size_t i = 0; i < words.size(); ++i)
-            m_player->addWord(stream, words[i].source, request.file ? -1 : frames[i]);
+            player().addWord(stream, words[i].source, request.file ? -1 : frames[i]);
     }
-    m_player->endStream(stream);
+    player().endStream(stream);
 }
 
 void CommandVoiceEngine::reportError(quint64 stream, const QString& voiceName, const QString& message)
@@ -405,29 +323,6 @@ void CommandVoiceEngine::reportError(quint64 stream, const QString& voiceName, c
             emit speechError(int(stream), m_lastError);
         },
         Qt::QueuedConnection);
-}
-
-void CommandVoiceEngine::released(const AudioPlayer::Event& event)
-{
-    if (event.kind == AudioPlayer::Event::Kind::End) {
-        {
-            std::lock_guard lock(m_doneMutex);
-            m_doneUpTo = std::max(m_doneUpTo, event.stream);
-        }
-        m_doneChanged.notify_all();
-    }
-    QMetaObject::invokeMethod(
-        this, [this, event] { deliver(event); }, Qt::QueuedConnection);
-}
-
-void CommandVoiceEngine::deliver(const AudioPlayer::Event& event)
-{
-    // Events already on their way when the stream was purged are dropped here.
-    if (isCancelled(event.stream)) return;
-    if (event.kind == AudioPlayer::Event::Kind::Word)
-        emit word(int(event.stream), event.span.begin, event.span.length());
-    else
-        emit endStream(int(event.stream));
 }
 
 } // namespace vocitor::speech

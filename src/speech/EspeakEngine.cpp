@@ -4,8 +4,6 @@
 #include "speech/MarkupTranslator.h"
 #include "speech/WaveFileStream.h"
 
-#include <QMediaDevices>
-
 #include <algorithm>
 #include <cmath>
 
@@ -32,28 +30,20 @@ int defaultVoiceIndex(const QList<VoiceInfo>& voices)
     return voices.isEmpty() ? -1 : 0;
 }
 
-/// The system's sound device; none when VOCITOR_AUDIO_OUTPUT=null asks for the silent device.
-QAudioDevice soundDevice()
-{
-    if (qEnvironmentVariable("VOCITOR_AUDIO_OUTPUT").compare(u"null", Qt::CaseInsensitive) == 0) return {};
-    return QMediaDevices::defaultAudioOutput();
-}
-
 } // namespace
 
-EspeakEngine::EspeakEngine(QObject* parent) : SpeechEngine(parent)
+EspeakEngine::EspeakEngine(QObject* parent) : PlayedSpeechEngine(parent)
 {
     m_voices = synthesizer().voices();
     m_voiceIndex = defaultVoiceIndex(m_voices);
     if (!synthesizer().isAvailable()) m_lastError = {engineName(), synthesizer().errorString()};
-    m_player = std::make_unique<AudioPlayer>(std::max(synthesizer().sampleRate(), 8000), soundDevice(),
-                                             [this](const AudioPlayer::Event& event) { released(event); });
+    startPlayer(std::max(synthesizer().sampleRate(), 8000), soundDevice());
 }
 
 EspeakEngine::~EspeakEngine()
 {
     purgeAll();
-    m_player.reset();
+    stopPlayer();
 }
 
 int EspeakEngine::wordsPerMinute(int rate)
@@ -70,36 +60,6 @@ int EspeakEngine::espeakPitch(int pitch)
 bool EspeakEngine::isAvailable() const
 {
     return synthesizer().isAvailable();
-}
-
-bool EspeakEngine::setVoice(int index)
-{
-    if (index < 0 || index >= m_voices.size()) return false;
-    m_voiceIndex = index;
-    return true;
-}
-
-bool EspeakEngine::setVoice(const QString& name)
-{
-    for (int i = 0; i < m_voices.size(); ++i) {
-        if (m_voices[i].name == name) return setVoice(i);
-    }
-    return false;
-}
-
-void EspeakEngine::setRate(int rate)
-{
-    m_rate = std::clamp(rate, MinRate, MaxRate);
-}
-
-void EspeakEngine::setVolume(int volume)
-{
-    m_volume = std::clamp(volume, 0, MaxVolume);
-}
-
-void EspeakEngine::setPitch(int pitch)
-{
-    m_pitch = std::clamp(pitch, MinPitch, MaxPitch);
 }
 
 int EspeakEngine::speak(const QString& text, SpeakFlags flags)
@@ -129,62 +89,19 @@ int EspeakEngine::speak(const QString& text, SpeakFlags flags)
     request.pitch = espeakPitch(m_pitch);
     request.file = m_output;
     request.target = this;
-    {
-        std::lock_guard lock(m_doneMutex);
-        request.stream = ++m_lastStream;
-    }
+    request.stream = nextStream();
     const auto stream = int(request.stream);
     synthesizer().submit(std::move(request));
     if (!(flags & Async)) waitUntilDone(-1);
     return stream;
 }
 
-void EspeakEngine::pause()
-{
-    m_paused = true;
-    m_player->setPaused(true);
-}
-
-void EspeakEngine::resume()
-{
-    m_paused = false;
-    m_player->setPaused(false);
-}
-
-bool EspeakEngine::waitUntilDone(int msecs)
-{
-    std::unique_lock lock(m_doneMutex);
-    const auto done = [this] { return m_doneUpTo >= m_lastStream; };
-    if (msecs < 0) {
-        m_doneChanged.wait(lock, done);
-        return true;
-    }
-    return m_doneChanged.wait_for(lock, std::chrono::milliseconds(msecs), done);
-}
-
-void EspeakEngine::setAudioOutputStream(std::shared_ptr<WaveFileStream> stream)
-{
-    m_output = std::move(stream);
-}
-
-QString EspeakEngine::audioDeviceName() const
-{
-    return m_player->deviceName();
-}
-
 void EspeakEngine::purgeAll()
 {
-    quint64 upTo = 0;
-    {
-        std::lock_guard lock(m_doneMutex);
-        upTo = m_lastStream;
-        m_doneUpTo = std::max(m_doneUpTo, upTo);
-    }
-    m_purgedUpTo.store(upTo);
-    m_player->purge(upTo);
+    purgeStreams();
     // Nothing of the purged speech may reach a file after this: the caller may close it at once.
     synthesizer().cancel(this);
-    m_doneChanged.notify_all();
+    streamsDone();
 }
 
 void EspeakEngine::fail(const QString& message)
@@ -194,20 +111,20 @@ void EspeakEngine::fail(const QString& message)
 
 bool EspeakEngine::isCancelled(quint64 stream) const
 {
-    return stream <= m_purgedUpTo.load();
+    return PlayedSpeechEngine::isCancelled(stream);
 }
 
 void EspeakEngine::streamStarted(const SynthesisRequest& request)
 {
-    m_player->beginStream(request.stream);
+    player().beginStream(request.stream);
 }
 
 bool EspeakEngine::audioReady(const SynthesisRequest& request, const std::int16_t* samples, std::size_t count,
                               int sampleRate)
 {
     if (request.file) return request.file->write(samples, count, sampleRate);
-    m_player->addAudio(request.stream, samples, count);
-    m_player->waitForRoom(qint64(MaxSecondsAhead) * sampleRate,
+    player().addAudio(request.stream, samples, count);
+    player().waitForRoom(qint64(MaxSecondsAhead) * sampleRate,
                           [this, stream = request.stream] { return isCancelled(stream); });
     return true;
 }
@@ -215,7 +132,7 @@ bool EspeakEngine::audioReady(const SynthesisRequest& request, const std::int16_
 void EspeakEngine::wordReached(const SynthesisRequest& request, SourceSpan span, qint64 frame)
 {
     // Speech into a file is not played: its words count as said when everything before them was played.
-    m_player->addWord(request.stream, span, request.file ? -1 : frame);
+    player().addWord(request.stream, span, request.file ? -1 : frame);
 }
 
 void EspeakEngine::streamFinished(const SynthesisRequest& request, const QString& error)
@@ -224,36 +141,13 @@ void EspeakEngine::streamFinished(const SynthesisRequest& request, const QString
         QMetaObject::invokeMethod(
             this,
             [this, stream = request.stream, error] {
-                if (stream <= m_purgedUpTo.load()) return;
+                if (PlayedSpeechEngine::isCancelled(stream)) return;
                 fail(error);
                 emit speechError(int(stream), m_lastError);
             },
             Qt::QueuedConnection);
     }
-    m_player->endStream(request.stream);
-}
-
-void EspeakEngine::released(const AudioPlayer::Event& event)
-{
-    if (event.kind == AudioPlayer::Event::Kind::End) {
-        {
-            std::lock_guard lock(m_doneMutex);
-            m_doneUpTo = std::max(m_doneUpTo, event.stream);
-        }
-        m_doneChanged.notify_all();
-    }
-    QMetaObject::invokeMethod(
-        this, [this, event] { deliver(event); }, Qt::QueuedConnection);
-}
-
-void EspeakEngine::deliver(const AudioPlayer::Event& event)
-{
-    // Events already on their way when the stream was purged are dropped here.
-    if (event.stream <= m_purgedUpTo.load()) return;
-    if (event.kind == AudioPlayer::Event::Kind::Word)
-        emit word(int(event.stream), event.span.begin, event.span.length());
-    else
-        emit endStream(int(event.stream));
+    player().endStream(request.stream);
 }
 
 } // namespace vocitor::speech
