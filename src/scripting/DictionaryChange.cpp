@@ -6,6 +6,7 @@
 #include "dictionaries/DictionaryFolder.h"
 #include "dictionaries/DictionarySet.h"
 #include "dictionaries/RexFilter.h"
+#include "speech/FragmentPipeline.h"
 #include "speech/VoiceSession.h"
 
 #include <algorithm>
@@ -29,31 +30,27 @@ QList<RexFragment> fragmentsOf(const QString& text, int blockSize)
     return fragments;
 }
 
-/// One set's rules on a whole text, fragment by fragment (or one text when `whole`).
-QString applySet(const QString& text, const QString& set, const DictionaryChangeSettings& s, bool whole,
-                 bool withProgress)
+/// One set's rules on a whole text, fragment by fragment, with progress.
+QString applySet(const QString& text, const QString& set, const DictionaryChangeSettings& s)
 {
     DictionaryCache& cache = DictionaryCache::shared();
     QString result = text;
     const QStringList rex = cache.load(set, QStringLiteral(".rex"), s.dicFolder, false, false);
     if (!rex.isEmpty()) {
         RexOptions options;
-        if (withProgress) options.progress = s.progress;
-        result = whole ? RexFilter(result, rex, options, s.stop)
-                       : RexFilterForBigText(result, fragmentsOf(result, s.blockSize), rex, options, s.stop);
+        options.progress = s.progress;
+        result = RexFilterForBigText(result, fragmentsOf(result, s.blockSize), rex, options, s.stop);
     }
     const QStringList dic =
         cache.load(set, QStringLiteral(".dic"), s.dicFolder, s.orderedRules, s.hashAlgorithm);
     if (!dic.isEmpty()) {
         DicOptions options;
         options.sortRules = s.orderedRules;
-        if (withProgress) options.progress = s.progress;
+        options.progress = s.progress;
         if (s.hashAlgorithm)
             result = Filter(result, dic, options, s.stop);
         else
-            result = whole
-                         ? Filter0(result, dic, options, s.stop)
-                         : Filter0ForBigText(result, fragmentsOf(result, s.blockSize), dic, options, s.stop);
+            result = Filter0ForBigText(result, fragmentsOf(result, s.blockSize), dic, options, s.stop);
     }
     return result;
 }
@@ -68,10 +65,15 @@ QString ChangedByDictionary(const QString& text, const QString& dname,
     const QString defaultSet = dname.contains(u'=') ? map.setFor(settings.currentVoice) : bareSet;
 
     if (!settings.multilingva)
-        return namesRules(defaultSet) ? applySet(text, defaultSet, settings, false, true) : text;
+        return namesRules(defaultSet) ? applySet(text, defaultSet, settings) : text;
 
-    const QList<common::TFrag> fragments = common::SplitIntoFragments(text, settings.blockSize, true, true);
+    // Fragment by fragment along the road reading takes, with the voice-to-set map given.
+    const speech::FragmentOptions options{settings.blockSize, true, settings.dicFolder, settings.orderedRules,
+                                          settings.hashAlgorithm};
+    const QList<common::TFrag> fragments = speech::FragmentPipeline::cut(text, options);
     if (fragments.isEmpty()) return text;
+    speech::VoiceSession session(nullptr);
+    speech::FragmentPipeline road(session);
     const int current = int(settings.voices.indexOf(settings.currentVoice));
     QString result;
     for (qsizetype n = 0; n < fragments.size(); ++n) {
@@ -88,7 +90,7 @@ QString ChangedByDictionary(const QString& text, const QString& dname,
                           .set;
         if (set.isEmpty()) set = defaultSet;
         if (!f.Lang.isEmpty()) result += QStringLiteral("{{") + f.Lang + QStringLiteral("}}");
-        result += namesRules(set) ? applySet(f.Text, set, settings, true, false) : f.Text;
+        result += road.applyDictionaries(f.Text, set, options, settings.stop);
         if (settings.progress) settings.progress(n + 1, fragments.size());
     }
     return result;

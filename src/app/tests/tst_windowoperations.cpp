@@ -344,6 +344,35 @@ private slots:
         QCOMPARE(m_form->FNames[1], QStringLiteral("/x/one.txt"));
     }
 
+    // With voice markers obeyed, each passage is changed by the set of its own voice, as reading would
+    // change it; a voice without a set of its own, and a marker naming no voice, take the set of the voice
+    // in force.
+    void markedPassagesAreChangedByTheirVoicesSets_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("a voice with its own set") << "{{Boris}}кот спит" << "{{Boris}} пёс спит";
+        QTest::newRow("the voice in force") << "кот спит{{Anna}}кот спит" << "кот сопит{{Anna}} кот сопит";
+        QTest::newRow("a voice without a set") << "{{Clara}}кот спит" << "{{Clara}} кот сопит";
+        QTest::newRow("no such voice") << "{{Nobody}}кот спит" << "{{Nobody}} кот сопит";
+        QTest::newRow("by the beginning of its name, with a rate") << "{{Bor,3}}кот{{Anna}}кот спит"
+                                                                   << "{{Bor,3}} пёс{{Anna}} кот сопит";
+    }
+    void markedPassagesAreChangedByTheirVoicesSets()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, result);
+        writeFile(m_home->path() + QStringLiteral("/dic/b.dic"), "кот=пёс\r\n");
+        writeFile(m_home->path() + QStringLiteral("/dic/a.rex"), "спит=сопит\r\n");
+        m_prefs.Multilingva = true;
+        auto* voices = m_form->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+        voices->addItems({QStringLiteral("Anna"), QStringLiteral("Boris"), QStringLiteral("Clara")});
+        voices->setCurrentIndex(0);
+        m_form->editor(1)->setPlainText(text);
+        m_ops->WFilter(1, 2, QStringLiteral("Boris=b.dic||Anna=a.rex"), false);
+        QCOMPARE(m_ops->WText(2).simplified(), result);
+    }
+
 private:
     std::unique_ptr<common::Interaction> m_previous;
     std::unique_ptr<QTemporaryDir> m_home;
