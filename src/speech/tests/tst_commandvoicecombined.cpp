@@ -115,6 +115,8 @@ private slots:
         QVERIFY(combined->setVoice(int(voices.size()) - 1));
         QCOMPARE(combined->voice().name, QStringLiteral("WAV 24-bit"));
         QVERIFY(!combined->setVoice(int(voices.size())));
+        QVERIFY(!combined->setVoice(-1));
+        QCOMPARE(combined->voice().name, QStringLiteral("WAV 24-bit"));
         QVERIFY(!combined->setVoice(QStringLiteral("Nobody")));
         QVERIFY(combined->setVoice(QStringLiteral("English (Great Britain)")));
         QCOMPARE(combined->voice().language, QStringLiteral("en-gb"));
