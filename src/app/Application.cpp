@@ -1,24 +1,17 @@
 #include "app/Application.h"
 
-#include "app/DictionaryPanel.h"
-#include "app/DocumentCommands.h"
-#include "app/GlobalHotKeys.h"
-#include "app/HotKeyActions.h"
-#include "app/MultilingvaController.h"
-#include "app/QtTranslations.h"
+#include "app/Assembly.h"
 #include "app/ReadingController.h"
 #include "app/RecordingController.h"
-#include "app/SearchController.h"
+#include "app/ScriptController.h"
 #include "app/SecondaryWindows.h"
 #include "app/SettingsController.h"
+#include "app/GlobalHotKeys.h"
+#include "app/HotKeyActions.h"
+#include "app/QtTranslations.h"
 #include "app/SingleInstance.h"
-#include "app/SpeechPipeline.h"
 #include "app/TForm1.h"
-#include "app/ScriptController.h"
-#include "app/TabCommands.h"
 #include "app/TaskbarProgress.h"
-#include "app/VoiceController.h"
-#include "speech/VoiceSession.h"
 #include "app/core/CommandLine.h"
 #include "app/core/HotKeys.h"
 #include "app/core/ProgramFolder.h"
@@ -26,7 +19,6 @@
 #include "common/Interaction.h"
 #include "common/TempFiles.h"
 #include "common/ui/MakeInteraction.h"
-#include "speech/CombinedSpeechEngine.h"
 
 #include <QAction>
 #include <QApplication>
@@ -75,7 +67,7 @@ bool printOnly(int argc, char** argv)
 /// Connects the five global hot keys and the in-window stop key to their commands.
 void wireHotKeys(TForm1& form, GlobalHotKeys& hotKeys, const common::Prefs& prefs)
 {
-    auto actions = std::make_shared<HotKeyActions>(form, prefs.GK3Advanced);
+    auto actions = std::make_shared<HotKeyActions>(form.workbench(), prefs.GK3Advanced);
     QObject::connect(&hotKeys, &GlobalHotKeys::activated, &form, [actions](int id) { actions->run(id); });
     hotKeys.registerKeys(prefs.GKName5, prefs.GKName, prefs.GKName2, prefs.GKName3, prefs.GKName4);
     // The stop key also works inside the program's own windows, on every platform.
@@ -83,7 +75,7 @@ void wireHotKeys(TForm1& form, GlobalHotKeys& hotKeys, const common::Prefs& pref
     if (!stopKey.isEmpty()) {
         auto* shortcut = new QShortcut(stopKey, &form);
         shortcut->setContext(Qt::ApplicationShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, &form, [&form] { form.Basta = true; });
+        QObject::connect(shortcut, &QShortcut::activated, &form, [&form] { form.runState().Basta = true; });
     }
 }
 
@@ -126,78 +118,18 @@ int runApplication(int argc, char** argv)
     if (!cl.startMinimized && QGuiApplication::platformName() != QLatin1String("offscreen"))
         splash->show();
 
-    TForm1 form(startDir);
-    new TabCommands(form);
-    auto* settings = new SettingsController(form, cfgPath);
-    auto* documents = new DocumentCommands(form, settings->prefs());
-    settings->GetOtherPrefs();
-    settings->GetGeneralPrefs();
-    new SearchController(form, *settings);
-    documents->DefaultEnc();
-    documents->ODFilter();
-    // espeak-ng's voices, then the command voices of profiles/voices/*.voice.
-    auto* engine = speech::CombinedSpeechEngine::createDefault(startDir + QStringLiteral("profiles/voices"), &form);
-    auto* voiceSession = new speech::VoiceSession(engine, &form);
-    auto* voices = new VoiceController(form, *voiceSession);
-    {
-        const common::Prefs& p = settings->prefs();
-        voices->SelVoice = p.SelVoice;
-        voices->SelVoiceName = p.SelVoiceName;
-        voices->VoiceStored = settings->voiceStored();
-        voiceSession->PrevVoice = p.PrevVoice;
-        voiceSession->setRate(p.SelSpeedVoice);
-        voiceSession->setPitch(p.SelPitchVoice);
-        voiceSession->setAudioFormat(p.SpeedAudio);
-        voiceSession->setXml(p.IsXML);
-    }
-    voices->VoicesListCreate();
-    settings->addContributor([voiceSession, &form](common::Prefs& p) {
-        p.SelVoice = voiceSession->voiceIndex();
-        p.SelVoiceName = voiceSession->voiceName();
-        p.PrevVoice = voiceSession->PrevVoice;
-        p.SelSpeedVoice = voiceSession->rate();
-        p.SelPitchVoice = voiceSession->pitch();
-        p.SpeedAudio = voiceSession->audioFormat();
-        p.IsXML = voiceSession->isXml();
-        if (auto* bar = form.findChild<QWidget*>(QStringLiteral("ToolBar2")))
-            p.ShowVoiceParams = !bar->isHidden();
-    });
-    auto* dictionaryPanel = new DictionaryPanel(form, *voiceSession);
-    dictionaryPanel->LastOpenedDic = settings->prefs().LastOpenedDic;
-    voiceSession->restoreVoiceSets(settings->prefs().sMetaDict);
-    settings->addContributor([dictionaryPanel, &form](common::Prefs& prefs) {
-        prefs.sMetaDict = dictionaryPanel->sMetaDict();
-        prefs.LastOpenedDic = dictionaryPanel->LastOpenedDic;
-        if (auto* list = form.findChild<QWidget*>(QStringLiteral("CheckListBox1"))) {
-            prefs.DicsPanelOpen = list->isVisible();
-            if (list->isVisible())
-                prefs.DicsPanelWidth = list->width();
-        }
-    });
-    form.QuitAuto = cl.quitAuto;
-    auto* scripts = new ScriptController(form, *settings);
-    scripts->setVoiceSession(voiceSession);
-    auto* pipeline = new SpeechPipeline(form, *voices, *settings);
-    auto* reading = new ReadingController(form, *engine, *voices, *pipeline, *settings);
-    new MultilingvaController(form, *voices, *settings);
-    scripts->speakTab = [reading](int i, bool wait) { reading->WSpeak(i, wait); };
-    auto* recorder = new RecordingController(form, *voices, *pipeline, *settings);
-    recorder->openFilter = [documents] { return documents->openFilter(); };
-    scripts->recordTab = [recorder](int i, const QString& folder, int split) {
-        return recorder->WAudio(i, folder, split);
-    };
-    createSecondaryWindows(&form);
+    Assembly assembly(startDir, cfgPath);
+    TForm1& form = assembly.form;
+    form.runState().QuitAuto = cl.quitAuto;
     splash.reset();
 
     GlobalHotKeys hotKeys;
-    wireHotKeys(form, hotKeys, settings->prefs());
+    wireHotKeys(form, hotKeys, form.workbench().prefs);
     TaskbarProgress taskbar;
     QObject::connect(&form, &TForm1::progressChanged, &taskbar,
                      [&taskbar](int percent) { taskbar.SetTaskbarProgressValue(percent, 100); });
     QObject::connect(&instance, &SingleInstance::fileReceived, &form, &TForm1::openFromOtherCopy);
 
-    if (settings->prefs().DicsPanelOpen)
-        dictionaryPanel->ADicExecute();
     form.restoreStartupTabs();
     if (!cl.document.isEmpty())
         form.openFromOtherCopy(cl.document);
@@ -205,32 +137,32 @@ int runApplication(int argc, char** argv)
 
     if (cl.startMinimized)
         form.showMinimized();
-    else if (settings->prefs().Maximized)
+    else if (form.workbench().prefs.Maximized)
         form.showMaximized();
     else
         form.show();
     // Keys typed at once go to the text.
-    form.RichEdit->setFocus();
+    form.RichEdit()->setFocus();
 
-    scripts->startAutoScript(cl.autoScriptFile);
+    assembly.scripts->startAutoScript(cl.autoScriptFile);
     if (cl.autoScriptFile.isEmpty()) {
         if (cl.startReading)
-            reading->ASpeakExecute();
+            assembly.reading->ASpeakExecute();
         if (cl.startClipboardReading)
-            reading->ACBSpeakExecute();
+            assembly.reading->ACBSpeakExecute();
         // With nothing to read, the work "/q" waits for is already over.
-        if (cl.quitAuto && (cl.startReading || cl.startClipboardReading) && !form.Speak)
+        if (cl.quitAuto && (cl.startReading || cl.startClipboardReading) && !form.runState().Speak)
             QTimer::singleShot(0, &form, &QWidget::close);
         if (cl.startRecording)
-            QTimer::singleShot(0, recorder, &RecordingController::startFromCommandLine);
+            QTimer::singleShot(0, assembly.recorder, &RecordingController::startFromCommandLine);
     }
     int rc = app.exec();
     if (rc == 0)
-        rc = recorder->exitCode();
+        rc = assembly.recorder->exitCode();
     // Exit work: the hot keys go back to the system, the settings are saved while that is
     // allowed, and this run's own temporary files are deleted.
     hotKeys.unregisterAll();
-    settings->SavePrefs();
+    assembly.settings->SavePrefs();
     common::TempFiles::removeOwn();
     return rc;
 }

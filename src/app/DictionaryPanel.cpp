@@ -1,7 +1,7 @@
 #include "app/DictionaryPanel.h"
 
 #include "app/TForm1.h"
-#include "app/core/TabLogic.h"
+#include "workbench/TabLogic.h"
 #include "common/RawEditorText.h"
 #include "common/TextUtil.h"
 #include "dictionaries/DictionarySet.h"
@@ -57,18 +57,18 @@ DictionaryPanel::DictionaryPanel(TForm1& form, speech::VoiceSession& session)
     });
     connect(&m_session, &speech::VoiceSession::dictionarySetChanged, this, [this] { updateKindCommands(); });
 
-    m_form.setHandler(QStringLiteral("ADic"), [this] { ADicExecute(); });
-    m_form.setHandler(QStringLiteral("AEditDic"), [this] { AEditDicExecute(); });
-    m_form.setHandler(QStringLiteral("AExploreDic"), [this] { AExploreDicExecute(); });
-    m_form.setHandler(QStringLiteral("ACheckSelDic"), [this] { setTicks(true, false); });
-    m_form.setHandler(QStringLiteral("AUnCheckSelDic"), [this] { setTicks(false, false); });
-    m_form.setHandler(QStringLiteral("ACheckAllDic"), [this] { setTicks(true, true); });
-    m_form.setHandler(QStringLiteral("AUnCheckAllDic"), [this] { setTicks(false, true); });
+    m_form.workbench().commands.setHandler(QStringLiteral("ADic"), [this] { ADicExecute(); });
+    m_form.workbench().commands.setHandler(QStringLiteral("AEditDic"), [this] { AEditDicExecute(); });
+    m_form.workbench().commands.setHandler(QStringLiteral("AExploreDic"), [this] { AExploreDicExecute(); });
+    m_form.workbench().commands.setHandler(QStringLiteral("ACheckSelDic"), [this] { setTicks(true, false); });
+    m_form.workbench().commands.setHandler(QStringLiteral("AUnCheckSelDic"), [this] { setTicks(false, false); });
+    m_form.workbench().commands.setHandler(QStringLiteral("ACheckAllDic"), [this] { setTicks(true, true); });
+    m_form.workbench().commands.setHandler(QStringLiteral("AUnCheckAllDic"), [this] { setTicks(false, true); });
 }
 
 QString DictionaryPanel::dicFolder() const
 {
-    return m_form.StartDir + QStringLiteral("dic");
+    return m_form.StartDir() + QStringLiteral("dic");
 }
 
 QString DictionaryPanel::sMetaDict() const
@@ -101,8 +101,8 @@ void DictionaryPanel::ADicExecute()
     auto* splitter = qobject_cast<QSplitter*>(m_list->parentWidget());
     if (m_list->isVisible()) {
         m_list->hide();
-        if (m_form.RichEdit)
-            m_form.RichEdit->setFocus();
+        if (m_form.RichEdit())
+            m_form.RichEdit()->setFocus();
         return;
     }
     fill();
@@ -137,8 +137,7 @@ void DictionaryPanel::updateKindCommands()
 {
     const bool hmg = dictionaries::SetNamesKind(m_session.dictionarySet(), QStringLiteral(".hmg"));
     for (const char* id : {"ARawHmg", "AFindHomographs"})
-        if (m_form.hasHandler(QString::fromLatin1(id)))
-            m_form.action(QString::fromLatin1(id))->setEnabled(hmg);
+        m_form.workbench().commands.setAvailable(QString::fromLatin1(id), hmg);
 }
 
 bool DictionaryPanel::eventFilter(QObject* watched, QEvent* event)
@@ -162,18 +161,18 @@ void DictionaryPanel::AEditDicExecute()
     LastOpenedDic = m_list->row(item);
     int index = m_form.pageControl()->currentIndex();
     const int n = index + 1;
-    const bool activeFree = m_form.FNames[n].isEmpty()
+    const bool activeFree = m_form.workspace().FNames[n].isEmpty()
                             && common::isBlankText(common::rawEditorText(*m_form.editor(n)->document()));
     if (!activeFree)
         index = m_form.WhereToPlace(path);
     m_form.activateTab(index);
-    if (m_form.YOpen && m_form.YOpen(index, path)) {
-        m_form.FNames[index + 1] = path;
-        m_form.BookMarks[index + 1].clear();
+    if (m_form.workbench().documents && m_form.workbench().documents->openIntoTab(index, path)) {
+        m_form.workspace().FNames[index + 1] = path;
+        m_form.workspace().BookMarks[index + 1].clear();
         m_form.APTitle(path, index);
     }
     m_form.PageControl1Change();
-    m_form.RichEdit->setFocus();
+    m_form.RichEdit()->setFocus();
 }
 
 void DictionaryPanel::AExploreDicExecute()

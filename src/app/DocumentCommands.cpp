@@ -3,7 +3,7 @@
 #include "app/PrintSetup.h"
 #include "app/TForm1.h"
 #include "app/TabEditor.h"
-#include "app/core/TabLogic.h"
+#include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/Prefs.h"
 #include "common/RawEditorText.h"
@@ -27,6 +27,9 @@
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTextFrame>
+
+using vocitor::workbench::TabCount;
+using vocitor::workbench::tabLabel;
 
 namespace vocitor::app {
 
@@ -79,22 +82,10 @@ DocumentCommands::DocumentCommands(TForm1& form, common::Prefs& prefs)
     : QObject(&form), m_form(form), m_prefs(prefs), m_openFilter(DocumentNames::openFilter()),
       m_printSetup(std::make_unique<PrintDialogSetup>())
 {
-    m_form.YOpen = [this](int index, const QString& path) {
-        const int number = index + 1;
-        if (!mayReplace(number)) return false;
-        const OpenResult result = openInto(index, path, m_form.PicImport);
-        // A file that could not be read leaves the tab, and its unsaved mark, as they were.
-        QTextEdit* edit = m_form.editor(number);
-        if (edit && (result.opened() || result.status == OpenResult::Status::Missing)) {
-            edit->document()->setModified(false);
-            m_form.Modi[number] = false;
-        }
-        return result.opened();
-    };
-    m_form.ASaveExecute = [this] { return ASaveExecute(); };
+    m_form.workbench().documents = this;
 
     auto bind = [this](const char* id, auto handler) {
-        m_form.setHandler(QString::fromLatin1(id), [this, handler] {
+        m_form.workbench().commands.setHandler(QString::fromLatin1(id), [this, handler] {
             BusyGuard guard(m_busy);
             if (guard.entered()) handler();
         });
@@ -106,22 +97,39 @@ DocumentCommands::DocumentCommands(TForm1& form, common::Prefs& prefs)
     bind("APrint", [this] { APrintExecute(); });
     const char* encodings[] = {"EncANSI", "EncUnicode", "EncUnicodeBE", "EncUTF8"};
     for (int number = 1; number <= 4; ++number)
-        m_form.setHandler(QString::fromLatin1(encodings[number - 1]),
+        m_form.workbench().commands.setHandler(QString::fromLatin1(encodings[number - 1]),
                           [this, number] { setDefaultEncoding(number); });
 }
 
-DocumentCommands::~DocumentCommands() = default;
+DocumentCommands::~DocumentCommands()
+{
+    if (m_form.workbench().documents == this) m_form.workbench().documents = nullptr;
+}
+
+bool DocumentCommands::openIntoTab(int index, const QString& path)
+{
+    const int number = index + 1;
+    if (!mayReplace(number)) return false;
+    const OpenResult result = openInto(index, path, m_form.workbench().prefs.PicImport);
+    // A file that could not be read leaves the tab, and its unsaved mark, as they were.
+    QTextEdit* edit = m_form.editor(number);
+    if (edit && (result.opened() || result.status == OpenResult::Status::Missing)) {
+        edit->document()->setModified(false);
+        m_form.workspace().Modi[number] = false;
+    }
+    return result.opened();
+}
 
 // ---------------------------------------------------------------------------------------------------------------
 // Opening
 
 OpenResult DocumentCommands::openInto(int index, const QString& name, bool importPictures)
 {
-    QTextEdit* edit = index < 0 ? m_form.BufferEdit : m_form.editor(index + 1);
+    QTextEdit* edit = index < 0 ? m_form.BufferEdit() : m_form.editor(index + 1);
     if (!edit || name.isEmpty()) return {};
-    m_form.RichEdit = edit;
+    m_form.setRichEdit(edit);
     const bool tab = index >= 0;
-    m_form.Basta = false;
+    m_form.runState().Basta = false;
     auto* tabEditor = qobject_cast<TabEditor*>(edit);
     if (tabEditor) tabEditor->prepareForLoading();
     // Loading clears the document and inserts the new text at 0, which would carry the editor's caret (or
@@ -141,10 +149,10 @@ OpenResult DocumentCommands::openInto(int index, const QString& name, bool impor
     } parked{edit, edit->textCursor()};
     edit->setTextCursor(QTextCursor(&parking));
     documents::OpenOptions options;
-    options.startDir = m_form.StartDir;
+    options.startDir = m_form.StartDir();
     options.heuristic = m_prefs.Evrika;
     options.importPictures = importPictures && tab;
-    options.stop = &m_form.Basta;
+    options.stop = &m_form.runState().Basta;
     if (m_prefs.MaxImportChars > 0) options.maxImportChars = m_prefs.MaxImportChars;
     const OpenResult result = documents::DocumentOpener(options).open(name, *edit->document());
     if (tabEditor) tabEditor->chooseLineBreaking();
@@ -156,12 +164,12 @@ OpenResult DocumentCommands::openInto(int index, const QString& name, bool impor
     }
     if (result.status == OpenResult::Status::Opened || result.status == OpenResult::Status::Missing) {
         edit->setAcceptRichText(result.rich);
-        if (tab && result.bookmarks) m_form.BookMarks[index + 1] = *result.bookmarks;
+        if (tab && result.bookmarks) m_form.workspace().BookMarks[index + 1] = *result.bookmarks;
         // The tab's pictures belong to the document it held, whether or not this one brings its own.
-        if (tab) m_form.GalleryList.removeTab(index);
+        if (tab) m_form.GalleryList().removeTab(index);
         if (tab && importPictures) {
             for (const documents::ImportedPicture& picture : result.pictures)
-                m_form.GalleryList.add(index, int(picture.position), picture.name, picture.bytes);
+                m_form.GalleryList().add(index, int(picture.position), picture.name, picture.bytes);
         }
         // A document opens at its first page, with nothing selected.
         parked.back = QTextCursor(edit->document());
@@ -179,8 +187,8 @@ bool DocumentCommands::YOpen(int index, const QString& name, bool importPictures
 bool DocumentCommands::mayReplace(int number)
 {
     QTextEdit* edit = m_form.editor(number);
-    if (!edit || m_form.NoModiSave || !(m_form.Modi[number] || edit->document()->isModified())) return true;
-    if (m_form.FNames[number].isEmpty() && common::isBlankText(common::rawEditorText(*edit->document())))
+    if (!edit || m_form.workbench().prefs.NoModiSave || !(m_form.workspace().Modi[number] || edit->document()->isModified())) return true;
+    if (m_form.workspace().FNames[number].isEmpty() && common::isBlankText(common::rawEditorText(*edit->document())))
         return true;
     const QString text = msg(u"Msg_SaveQuery") + u' ' + tabLabel(number) + QStringLiteral(" ?");
     const common::Button answer = Interaction::instance().question(
@@ -205,8 +213,8 @@ QList<int> DocumentCommands::openTargets(int active, int count, const std::funct
 void DocumentCommands::AOpenExecute()
 {
     int filterIndex = m_prefs.LastOpenedType;
-    QString folder = m_openFolder.isEmpty() ? m_form.StartDir : m_openFolder;
-    if (!m_form.sFileName.isEmpty()) folder = QFileInfo(m_form.sFileName).absolutePath();
+    QString folder = m_openFolder.isEmpty() ? m_form.StartDir() : m_openFolder;
+    if (!m_form.workspace().sFileName.isEmpty()) folder = QFileInfo(m_form.workspace().sFileName).absolutePath();
     QStringList files = Interaction::instance().openFileNames(QStringLiteral("open"), msg(u"Msg_ODTitle"),
                                                               folder, m_openFilter, true, &filterIndex);
     if (files.isEmpty()) return;
@@ -219,29 +227,29 @@ void DocumentCommands::AOpenExecute()
         const int number = index + 1;
         // A cancelled question stops the files still to come, so no tab is overwritten unasked.
         if (!mayReplace(number)) break;
-        const OpenResult result = openInto(index, files[i], m_form.PicImport);
+        const OpenResult result = openInto(index, files[i], m_form.workbench().prefs.PicImport);
         if (result.status == OpenResult::Status::BadEncoding ||
             result.status == OpenResult::Status::Cancelled ||
             result.status == OpenResult::Status::Unreadable)
             continue;
-        if (!result.bookmarks) m_form.BookMarks[number].clear();
-        m_form.CharPos[number] = 0;
-        m_form.FNames[number] = result.opened() ? result.path : QString();
+        if (!result.bookmarks) m_form.workspace().BookMarks[number].clear();
+        m_form.workspace().CharPos[number] = 0;
+        m_form.workspace().FNames[number] = result.opened() ? result.path : QString();
         m_form.editor(number)->document()->setModified(false);
-        m_form.Modi[number] = false;
-        m_form.APTitle(m_form.FNames[number], index);
+        m_form.workspace().Modi[number] = false;
+        m_form.APTitle(m_form.workspace().FNames[number], index);
     }
     m_openFolder = QFileInfo(files.last()).absolutePath();
     m_prefs.LastOpenedType = filterIndex;
     // The active tab stays where it was; its editor becomes the current one again, ready for typing.
     m_form.PageControl1Change();
-    if (m_form.isVisible()) m_form.RichEdit->setFocus();
+    if (m_form.isVisible()) m_form.RichEdit()->setFocus();
 }
 
 void DocumentCommands::ODFilter()
 {
-    m_openFilter = documents::ConverterList::load(m_form.StartDir + QStringLiteral("profiles/aliens.lst"))
-                       .extendFilter(DocumentNames::openFilter(), m_form.StartDir);
+    m_openFilter = documents::ConverterList::load(m_form.StartDir() + QStringLiteral("profiles/aliens.lst"))
+                       .extendFilter(DocumentNames::openFilter(), m_form.StartDir());
 }
 
 QString DocumentCommands::_OpenAs(bool multiSelect, const QString& title, const QString& folder,
@@ -250,7 +258,7 @@ QString DocumentCommands::_OpenAs(bool multiSelect, const QString& title, const 
     int index = filterIndex > 0 ? filterIndex : m_prefs.LastOpenedType;
     const QStringList files = Interaction::instance().openFileNames(
         QStringLiteral("open"), title.isEmpty() ? msg(u"Msg_ODTitle") : title,
-        folder.isEmpty() ? (m_openFolder.isEmpty() ? m_form.StartDir : m_openFolder) : folder,
+        folder.isEmpty() ? (m_openFolder.isEmpty() ? m_form.StartDir() : m_openFolder) : folder,
         filter.isEmpty() ? m_openFilter : filter, multiSelect, &index);
     return multiSelect ? files.join(u'|') : files.value(0);
 }
@@ -267,7 +275,7 @@ void DocumentCommands::DefaultEnc()
     if (number < 1 || number > 4) return;
     const char* ids[] = {"EncANSI", "EncUnicode", "EncUnicodeBE", "EncUTF8"};
     for (int n = 1; n <= 4; ++n)
-        if (QAction* item = m_form.action(QString::fromLatin1(ids[n - 1]))) item->setChecked(n == number);
+        m_form.workbench().commands.setChecked(QString::fromLatin1(ids[n - 1]), n == number);
     if (QMenu* menu = m_form.menu(QStringLiteral("NFileEncoding")))
         menu->setTitle(msg(u"Msg_Encoding") + u' ' + encodingName(number));
 }
@@ -296,10 +304,10 @@ bool DocumentCommands::SaveVOK(QTextEdit* editor, int number, const QString& pat
     const bool tab = number >= 1 && number <= TabCount;
     QList<documents::VokContent::Picture> attached;
     if (tab && pictures)
-        for (const documents::GalleryPicture& p : m_form.GalleryList.picturesOf(number - 1))
+        for (const documents::GalleryPicture& p : m_form.GalleryList().picturesOf(number - 1))
             attached << documents::VokContent::Picture{p.pos, p.name, p.data};
     QString error;
-    if (DocumentSaver::saveVok(*editor->document(), path, tab ? m_form.BookMarks[number] : QString(),
+    if (DocumentSaver::saveVok(*editor->document(), path, tab ? m_form.workspace().BookMarks[number] : QString(),
                                attached, &error))
         return true;
     reportWriteFailure(path, error);
@@ -367,25 +375,25 @@ bool DocumentCommands::writePlainText(int number, const QString& path, documents
 std::optional<documents::TextSource> DocumentCommands::textSourceOf(int number) const
 {
     const auto found = m_textFiles.constFind(number);
-    const QString& name = m_form.FNames[number];
+    const QString& name = m_form.workspace().FNames[number];
     if (found == m_textFiles.constEnd() || name.isEmpty() ||
-        documents::DocumentOpener::resolvePath(name, m_form.StartDir) != found->path)
+        documents::DocumentOpener::resolvePath(name, m_form.StartDir()) != found->path)
         return std::nullopt;
     return found->source;
 }
 
 void DocumentCommands::markSaved(int number, const QString& path)
 {
-    m_form.FNames[number] = path;
-    if (number == m_form.activeNumber()) m_form.sFileName = path;
+    m_form.workspace().FNames[number] = path;
+    if (number == m_form.activeNumber()) m_form.workspace().sFileName = path;
     m_form.editor(number)->document()->setModified(false);
-    m_form.Modi[number] = false;
+    m_form.workspace().Modi[number] = false;
     m_form.APTitle(path, number - 1);
 }
 
 bool DocumentCommands::saveTab(int number)
 {
-    const QString path = m_form.FNames[number];
+    const QString path = m_form.workspace().FNames[number];
     const QString extension = DocumentNames::extensionOf(path);
     bool saved = false;
     const std::optional<documents::TextSource> source = textSourceOf(number);
@@ -406,8 +414,6 @@ bool DocumentCommands::saveTab(int number)
         // Web pages, books, office documents and converted files are never written back in their own format.
         saved = saveTabAs(number);
     }
-    if (QAction* series = m_form.findChild<QAction*>(QStringLiteral("NPrefsSeries")))
-        series->setEnabled(!m_form.sFileName.isEmpty());
     m_form.StatusExecute();
     return saved;
 }
@@ -415,12 +421,12 @@ bool DocumentCommands::saveTab(int number)
 bool DocumentCommands::saveTabAs(int number)
 {
     QTextEdit* edit = m_form.editor(number);
-    const QString current = m_form.FNames[number];
+    const QString current = m_form.workspace().FNames[number];
     const QString extension = DocumentNames::extensionOf(current);
     const QString name = current.isEmpty()
                              ? DocumentNames::suggestedName(common::rawEditorText(*edit->document()))
                              : QFileInfo(current).completeBaseName();
-    const QString folder = current.isEmpty() ? m_form.StartDir : QFileInfo(current).absolutePath();
+    const QString folder = current.isEmpty() ? m_form.StartDir() : QFileInfo(current).absolutePath();
     int filterIndex = DocumentNames::isRichExtension(extension) ? 2 : 1;
     Encoding encoding = GetDefaultEnc();
     const QString filter = DocumentNames::saveFilter();
@@ -448,8 +454,6 @@ bool DocumentCommands::saveTabAs(int number)
         }
     }
     m_form.SetRTFFeatures();
-    if (QAction* series = m_form.findChild<QAction*>(QStringLiteral("NPrefsSeries")))
-        series->setEnabled(!m_form.sFileName.isEmpty());
     m_form.StatusExecute();
     return saved;
 }
@@ -466,15 +470,15 @@ bool DocumentCommands::ASaveAsExecute()
 
 void DocumentCommands::ASaveAllExecute()
 {
-    if (m_form.RichEdit && m_form.RichEdit->document()->isModified())
-        m_form.Modi[m_form.activeNumber()] = true;
+    if (m_form.RichEdit() && m_form.RichEdit()->document()->isModified())
+        m_form.workspace().Modi[m_form.activeNumber()] = true;
     QTabWidget* tabs = m_form.pageControl();
     const int original = tabs->currentIndex();
     for (int index = 0; index < TabCount - 1; ++index) {
         if (!tabs->isTabVisible(index)) continue;
         m_form.activateTab(index);
         const int number = index + 1;
-        if (m_form.FNames[number].isEmpty() &&
+        if (m_form.workspace().FNames[number].isEmpty() &&
             common::isBlankText(common::rawEditorText(*m_form.editor(number)->document()))) {
             m_form.clearTab(number);
             continue;
@@ -489,7 +493,7 @@ QString DocumentCommands::_SaveAs()
     const QString filter = msg(u"Msg_SDFilter");
     int filterIndex = 1;
     const std::optional<QString> chosen = Interaction::instance().saveFileName(
-        QStringLiteral("save"), QString(), m_form.StartDir, filter, nullptr, &filterIndex);
+        QStringLiteral("save"), QString(), m_form.StartDir(), filter, nullptr, &filterIndex);
     if (!chosen || chosen->isEmpty()) return {};
     return DocumentNames::enforceExtension(*chosen, filter, filterIndex);
 }
@@ -505,7 +509,7 @@ void DocumentCommands::setPrintSetup(std::unique_ptr<PrintSetup> setup)
 void DocumentCommands::APrintExecute()
 {
     QPrinter printer(QPrinter::HighResolution);
-    printer.setDocName(m_form.sFileName);
+    printer.setDocName(m_form.workspace().sFileName);
     printer.setPageMargins(QMarginsF(m_prefs.PrnMargL, m_prefs.PrnMargT, m_prefs.PrnMargR, m_prefs.PrnMargB),
                            QPageLayout::Millimeter);
     if (!m_printSetup || !m_printSetup->choose(printer, &m_form)) return;
@@ -514,10 +518,10 @@ void DocumentCommands::APrintExecute()
 
 bool DocumentCommands::PrintRichEdit(QPrinter& printer)
 {
-    if (!m_form.RichEdit) return false;
+    if (!m_form.RichEdit()) return false;
     // A copy laid out for the printer's page: the editor keeps its own layout, and the page is exactly the
     // area inside the margins (the document adds none of its own). Copies are the printer's business.
-    std::unique_ptr<QTextDocument> copy(m_form.RichEdit->document()->clone());
+    std::unique_ptr<QTextDocument> copy(m_form.RichEdit()->document()->clone());
     // A font sized in pixels would shrink to printer dots: it prints at the size it has on the screen.
     QFont font = copy->defaultFont();
     if (font.pixelSize() > 0) {

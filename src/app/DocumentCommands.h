@@ -5,6 +5,7 @@
 
 #include "common/TextCodec.h"
 #include "documents/DocumentOpener.h"
+#include "workbench/DocumentService.h"
 
 #include <QHash>
 #include <QObject>
@@ -24,11 +25,11 @@ namespace vocitor::app {
 class PrintSetup;
 class TForm1;
 
-class DocumentCommands : public QObject
+class DocumentCommands : public QObject, public workbench::DocumentService
 {
     Q_OBJECT
 public:
-    /// Attaches the commands to the window and becomes its YOpen and ASaveExecute. `prefs` are the running
+    /// Attaches the commands to the window and becomes the workbench's document service. `prefs` are the running
     /// window's settings (encoding, heuristic, open filter index, print margins); they must outlive this.
     DocumentCommands(TForm1& form, common::Prefs& prefs);
     ~DocumentCommands() override;
@@ -37,15 +38,16 @@ public:
     /// Loads a file into the tab at `index` (0..15) or, for a negative index, into the hidden editor. Leaves
     /// the tab's name, caption and modified mark to the caller; stores a .vok or .docx document's bookmarks
     /// (tabs only) and, with `importPictures`, replaces the tab's pictures by the document's.
-    bool YOpen(int index, const QString& name, bool importPictures);
+    bool YOpen(int index, const QString& name, bool importPictures) override;
+    bool openIntoTab(int index, const QString& path) override;
     void AOpenExecute();
     /// Adds the converters of profiles/aliens.lst to the open dialog's filter.
     void ODFilter();
-    QString openFilter() const { return m_openFilter; }
+    QString openFilter() const override { return m_openFilter; }
     /// A file choice for scripts: several names joined by "|" with `multiSelect`; empty when cancelled.
     /// An empty title, folder or filter, or a filter index below 1, means the open dialog's own.
     QString _OpenAs(bool multiSelect, const QString& title, const QString& folder, const QString& filter,
-                    int filterIndex);
+                    int filterIndex) override;
 
     /// The radio items of "Кодировка:": 1 ANSI, 2 Unicode, 3 Unicode Big Endian, 4 UTF-8.
     void setDefaultEncoding(int number);
@@ -55,19 +57,19 @@ public:
     common::Encoding GetDefaultEnc() const;
 
     // Saving
-    bool ASaveExecute();
+    bool ASaveExecute() override;
     bool ASaveAsExecute();
     void ASaveAllExecute();
     /// Writes `editor` as a .vok document with the bookmarks and, with `pictures`, the pictures of tab
     /// `number` (1..16); 0 for the hidden editor, which has neither. Shows a message when writing fails.
-    bool SaveVOK(QTextEdit* editor, int number, const QString& path, bool pictures);
+    bool SaveVOK(QTextEdit* editor, int number, const QString& path, bool pictures) override;
     /// The encoding `text` is written in to `path` when `wanted` is asked for: ANSI that would lose characters
     /// asks first (Yes: ANSI all the same, No: UTF-8 instead, which an unanswered question also gets, since
     /// it loses nothing); nothing when the user cancelled.
     std::optional<common::Encoding> encodingForWriting(const QString& path, QStringView text,
-                                                       common::Encoding wanted);
+                                                       common::Encoding wanted) override;
     /// A file name for scripts from the save dialog with the scripts' filter; empty when cancelled.
-    QString _SaveAs();
+    QString _SaveAs() override;
 
     // Printing
     void APrintExecute();

@@ -1,15 +1,14 @@
 #include "app/HotKeyActions.h"
 
-#include "app/TForm1.h"
+#include "workbench/Workbench.h"
 
-#include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
 
 namespace vocitor::app {
 
-HotKeyActions::HotKeyActions(TForm1& form, bool copySelectionFirst)
-    : m_form(form), m_copySelectionFirst(copySelectionFirst)
+HotKeyActions::HotKeyActions(workbench::Workbench& workbench, bool copySelectionFirst)
+    : m_wb(workbench), m_copySelectionFirst(copySelectionFirst)
 {
     otherProgramSelection = [] {
         // On X11 whatever is selected in any program is the primary selection; there is no need to
@@ -21,8 +20,7 @@ HotKeyActions::HotKeyActions(TForm1& form, bool copySelectionFirst)
 
 void HotKeyActions::trigger(const char* id)
 {
-    if (QAction* a = m_form.action(QString::fromLatin1(id)); a && a->isEnabled())
-        a->trigger();
+    m_wb.commands.run(QString::fromLatin1(id));
 }
 
 void HotKeyActions::run(int id)
@@ -30,8 +28,8 @@ void HotKeyActions::run(int id)
     switch (id) {
     case 1:
     case 2: trigger("EditPaste"); break;
-    case 3: trigger(m_form.Pause ? "ASpeak" : "APause"); break;
-    case 4: trigger(m_form.Speak ? "AStop" : "ASpeak"); break;
+    case 3: trigger(m_wb.run.Pause ? "ASpeak" : "APause"); break;
+    case 4: trigger(m_wb.run.Speak ? "AStop" : "ASpeak"); break;
     case 5:
         // As a copy key would: the selection replaces the clipboard, which is then read; with nothing
         // selected the clipboard stays as it was.
@@ -42,7 +40,7 @@ void HotKeyActions::run(int id)
         }
         trigger("ACBSpeak");
         break;
-    case 6: m_form.Basta = true; break;
+    case 6: m_wb.run.Basta = true; break;
     default: break;
     }
 }

@@ -5,16 +5,19 @@
 #include <QString>
 #include <functional>
 
+namespace vocitor::workbench {
+class Workbench;
+}
+
 namespace vocitor::app {
 
-class TForm1;
 
 class HotKeyActions
 {
 public:
     /// With `copySelectionFirst` (the GK3Advanced setting) the clipboard key first copies what the other
     /// program has selected.
-    HotKeyActions(TForm1& form, bool copySelectionFirst);
+    HotKeyActions(workbench::Workbench& workbench, bool copySelectionFirst);
 
     /// Runs the action of hot key `id` (1 and 2 paste, 3 pause/resume, 4 stop/start, 5 clipboard, 6 stop).
     void run(int id);
@@ -25,7 +28,7 @@ public:
 private:
     void trigger(const char* id);
 
-    TForm1& m_form;
+    workbench::Workbench& m_wb;
     bool m_copySelectionFirst;
 };
 

@@ -5,7 +5,7 @@
 #include "app/VoiceController.h"
 #include "speech/VoiceSession.h"
 #include "app/core/StatusLogic.h"
-#include "app/core/TabLogic.h"
+#include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/RawEditorText.h"
 #include "i18n/Messages.h"
@@ -18,6 +18,8 @@
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTextEdit>
+
+using vocitor::workbench::StatisticsTab;
 
 namespace vocitor::app {
 
@@ -33,8 +35,8 @@ MultilingvaController::MultilingvaController(TForm1& form, VoiceController& voic
     connect(m_dialog, &speech::TBil::removeRequested, this, &MultilingvaController::removeMarkup);
     connect(m_dialog, &speech::TBil::verifyRequested, this, &MultilingvaController::verifyAlphabets);
 
-    m_form.setHandler(QStringLiteral("AMultilingva"), [this] { AMultilingvaExecute(); });
-    m_form.setHandler(QStringLiteral("ABilingvaOptions"), [this] { ABilinvaOptionsExecute(); });
+    m_form.workbench().commands.setHandler(QStringLiteral("AMultilingva"), [this] { AMultilingvaExecute(); });
+    m_form.workbench().commands.setHandler(QStringLiteral("ABilingvaOptions"), [this] { ABilinvaOptionsExecute(); });
     m_form.addStatusContributor([this](StatusInput& in) { contributeStatus(in); });
     if (QMenu* menu = m_form.menu(QStringLiteral("NSpeakMultilingva")))
         menu->menuAction()->setCheckable(true);
@@ -46,7 +48,7 @@ void MultilingvaController::contributeStatus(StatusInput& in)
     // The switch may also change under a script's settings snapshot: the marks follow it here.
     const bool on = m_settings.prefs().Multilingva;
     QMenu* menu = m_form.menu(QStringLiteral("NSpeakMultilingva"));
-    if (QAction* a = m_form.action(QStringLiteral("AMultilingva"))) a->setChecked(on);
+    m_form.workbench().commands.setChecked(QStringLiteral("AMultilingva"), on);
     if (menu) menu->menuAction()->setChecked(on);
     if (on) in.multilingualCaption = menu ? menu->title().remove(u'&') : QStringLiteral("Мультилингва");
 }
@@ -101,7 +103,7 @@ void MultilingvaController::ABilinvaOptionsExecute()
 
 void MultilingvaController::replaceActiveText(const QString& text)
 {
-    QTextEdit* editor = m_form.RichEdit;
+    QTextEdit* editor = m_form.RichEdit();
     {
         const QSignalBlocker block(editor);
         QTextCursor c(editor->document());
@@ -115,36 +117,36 @@ void MultilingvaController::replaceActiveText(const QString& text)
         editor->setTextCursor(c);
     }
     editor->document()->setModified(true);
-    m_form.Modi[m_form.activeNumber()] = true;
+    m_form.workspace().Modi[m_form.activeNumber()] = true;
     m_form.StatusExecute();
 }
 
 void MultilingvaController::insertMarkup()
 {
-    if (!m_form.RichEdit) return;
+    if (!m_form.RichEdit()) return;
     common::Prefs& p = m_settings.prefs();
     p.BilingvaRusVoice = m_dialog->russianVoiceString();
     p.BilingvaEngVoice = m_dialog->englishVoiceString();
-    const QString raw = common::rawEditorText(*m_form.RichEdit->document());
+    const QString raw = common::rawEditorText(*m_form.RichEdit()->document());
     replaceActiveText(speech::insertMultilingvaMarkup(raw, p.BilingvaRusVoice, p.BilingvaEngVoice));
 }
 
 void MultilingvaController::removeMarkup()
 {
-    if (!m_form.RichEdit) return;
-    replaceActiveText(speech::removeMultilingvaMarkup(common::rawEditorText(*m_form.RichEdit->document())));
+    if (!m_form.RichEdit()) return;
+    replaceActiveText(speech::removeMultilingvaMarkup(common::rawEditorText(*m_form.RichEdit()->document())));
 }
 
 void MultilingvaController::verifyAlphabets()
 {
-    if (!m_form.RichEdit) return;
-    const QStringList words = speech::mixedAlphabetWords(common::rawEditorText(*m_form.RichEdit->document()));
+    if (!m_form.RichEdit()) return;
+    const QStringList words = speech::mixedAlphabetWords(common::rawEditorText(*m_form.RichEdit()->document()));
     if (words.isEmpty()) {
         common::Interaction::instance().message(QStringLiteral("Msg_Valid"), i18n::msg(u"Msg_Valid"),
                                                 common::MessageKind::Information);
         return;
     }
-    const QString report = i18n::msg(u"Msg_MixABC").trimmed() + u' ' + m_form.sFileName +
+    const QString report = i18n::msg(u"Msg_MixABC").trimmed() + u' ' + m_form.workspace().sFileName +
                            QStringLiteral("\n\n") + words.join(u'\n');
     QTextEdit* statistics = m_form.editor(StatisticsTab);
     statistics->setAcceptRichText(false);

@@ -5,7 +5,7 @@
 #include "app/TForm1.h"
 #include "app/VoiceController.h"
 #include "app/core/StatusLogic.h"
-#include "app/core/TabLogic.h"
+#include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/RawEditorText.h"
 #include "dictionaries/DictionaryFolder.h"
@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QTextEdit>
 #include <QTimer>
+
+using vocitor::workbench::TabCount;
 
 namespace vocitor::app {
 
@@ -47,27 +49,28 @@ ReadingController::ReadingController(TForm1& form, speech::SpeechEngine& engine,
     connect(&m_engine, &speech::SpeechEngine::endStream, this, &ReadingController::SpVoiceEndStream);
     connect(&m_engine, &speech::SpeechEngine::speechError, this,
             [this](int stream, const speech::SpeechError& error) {
-                if (stream == m_stream && m_form.Speak)
+                if (stream == m_stream && m_form.runState().Speak)
                     common::Interaction::instance().message(QStringLiteral("Msg_VoiceEngineError"),
                                                             error.text(), common::MessageKind::Error);
             });
 
-    m_form.setHandler(QStringLiteral("ASpeak"), [this] { ASpeakExecute(); });
-    m_form.setHandler(QStringLiteral("APause"), [this] { APauseExecute(); });
-    m_form.setHandler(QStringLiteral("AStop"), [this] { AStopExecute(); });
-    m_form.setHandler(QStringLiteral("ASelSpeak"), [this] { ASelSpeakExecute(); });
-    m_form.setHandler(QStringLiteral("ACBSpeak"), [this] { ACBSpeakExecute(); });
-    m_form.setHandler(QStringLiteral("ALineSpeak"), [this] { ALineSpeakExecute(); });
-    m_form.setHandler(QStringLiteral("ARepeatSpeak"), [this] { ARepeatSpeakExecute(); });
-    m_form.StopDocumentReading = [this] { return StopDocumentReading(); };
+    m_form.workbench().commands.setHandler(QStringLiteral("ASpeak"), [this] { ASpeakExecute(); });
+    m_form.workbench().commands.setHandler(QStringLiteral("APause"), [this] { APauseExecute(); });
+    m_form.workbench().commands.setHandler(QStringLiteral("AStop"), [this] { AStopExecute(); });
+    m_form.workbench().commands.setHandler(QStringLiteral("ASelSpeak"), [this] { ASelSpeakExecute(); });
+    m_form.workbench().commands.setHandler(QStringLiteral("ACBSpeak"), [this] { ACBSpeakExecute(); });
+    m_form.workbench().commands.setHandler(QStringLiteral("ALineSpeak"), [this] { ALineSpeakExecute(); });
+    m_form.workbench().commands.setHandler(QStringLiteral("ARepeatSpeak"), [this] { ARepeatSpeakExecute(); });
+    connect(&m_form.runState(), &workbench::RunState::documentReadingStopRequested, this,
+            &ReadingController::StopDocumentReading);
     m_form.addStatusContributor([this](StatusInput& in) { contributeStatus(in); });
-    m_form.UnForbidUserFeatures();
+    m_form.runState().UnForbidUserFeatures();
     syncCheckMarks();
 }
 
 bool ReadingController::voiceMissing()
 {
-    if (m_form.VoiceAvailable) return false;
+    if (m_form.runState().VoiceAvailable) return false;
     common::Interaction::instance().message(QStringLiteral("Msg_NoVoice"), i18n::msg(u"Msg_NoVoice"),
                                             common::MessageKind::Information);
     return true;
@@ -76,7 +79,7 @@ bool ReadingController::voiceMissing()
 void ReadingController::syncCheckMarks()
 {
     const common::Prefs& p = m_settings.prefs();
-    if (QAction* a = m_form.action(QStringLiteral("ARepeatSpeak"))) a->setChecked(p.RepeatAloud);
+    m_form.workbench().commands.setChecked(QStringLiteral("ARepeatSpeak"), p.RepeatAloud);
 }
 
 void ReadingController::contributeStatus(StatusInput& in)
@@ -84,14 +87,14 @@ void ReadingController::contributeStatus(StatusInput& in)
     in.readPosition = ReadAloudPos;
     in.readLength = SpokenLength;
     // A paused reading is still under way (Speak), but the status says it is paused.
-    if (m_form.Pause && m_form.ModeIO == 0) in.speaking = false;
+    if (m_form.runState().Pause && m_form.runState().ModeIO == 0) in.speaking = false;
     syncCheckMarks();
 }
 
 void ReadingController::setSpeak(bool on)
 {
-    const bool was = m_form.Speak;
-    m_form.Speak = on;
+    const bool was = m_form.runState().Speak;
+    m_form.runState().Speak = on;
     if (was && !on) {
         m_stream = 0;
         emit readingFinished();
@@ -104,10 +107,10 @@ void ReadingController::ASpeakExecute()
 {
     m_timer->stop();
     if (voiceMissing()) return;
-    m_form.ExtraStop = false;
-    if (m_form.Pause) {
+    m_form.runState().ExtraStop = false;
+    if (m_form.runState().Pause) {
         ResumeSpeech();
-    } else if (QTextEdit* editor = m_form.RichEdit) {
+    } else if (QTextEdit* editor = m_form.RichEdit()) {
         const QString raw = common::rawEditorText(*editor->document());
         const QTextCursor cursor = editor->textCursor();
         const int start = cursor.selectionStart();
@@ -123,55 +126,55 @@ void ReadingController::ASpeakExecute()
         }
         m_prefixLength = int(text.size()) - partLength;
         // A document reading marks what it reads in this editor, from here (whatever was read before).
-        m_form.MSpeak = 0;
+        m_form.runState().MSpeak = 0;
         m_editor = editor;
         m_readStart = start;
-        m_form.CharPos[m_form.activeNumber()] = start;
-        m_withoutDictionaries = dictionaries::IsDictionaryFile(m_form.sFileName);
+        m_form.workspace().CharPos[m_form.activeNumber()] = start;
+        m_withoutDictionaries = dictionaries::IsDictionaryFile(m_form.workspace().sFileName);
         ReadAloudPos = start;
         if (!QStringView(text).mid(m_prefixLength).trimmed().isEmpty()) SpeakText(text);
     }
     m_timer->start();
-    m_form.ForbidUserFeatures();
+    m_form.runState().ForbidUserFeatures();
 }
 
 void ReadingController::APauseExecute()
 {
-    if (!m_form.Speak || m_form.Pause) return;
+    if (!m_form.runState().Speak || m_form.runState().Pause) return;
     if (voiceMissing()) return;
     m_timer->stop();
     PauseSpeech();
-    m_form.UnForbidUserFeatures();
+    m_form.runState().UnForbidUserFeatures();
     m_form.StatusExecute();
 }
 
 void ReadingController::AStopExecute()
 {
-    m_form.ExtraStop = true;
-    if (m_form.ModeIO == 1) {
+    m_form.runState().ExtraStop = true;
+    if (m_form.runState().ModeIO == 1) {
         // The recording sees the flag itself.
         m_form.StatusExecute();
         return;
     }
-    if (m_form.Speak) {
+    if (m_form.runState().Speak) {
         if (voiceMissing()) return;
         m_timer->stop();
-        if (m_form.Pause) ResumeSpeech();
-        const bool documentReading = m_form.MSpeak == 0;
-        const bool scriptReading = m_form.MSpeak == 3;
+        if (m_form.runState().Pause) ResumeSpeech();
+        const bool documentReading = m_form.runState().MSpeak == 0;
+        const bool scriptReading = m_form.runState().MSpeak == 3;
         StopSpeech();
         // "/q": the reading the program was started for is over, stopped as well as read to its end. A
         // script's reading leaves that to the script.
-        if (m_form.QuitAuto && !scriptReading) {
+        if (m_form.runState().QuitAuto && !scriptReading) {
             endReadingControls();
             m_form.close();
             return;
         }
-        if (documentReading && m_editor && m_editor == m_form.RichEdit) {
+        if (documentReading && m_editor && m_editor == m_form.RichEdit()) {
             // The next F5 goes on after the part that was read.
             QTextCursor c = m_editor->textCursor();
             const int after = c.selectionEnd();
-            m_form.CharPos[m_form.activeNumber()] = after;
+            m_form.workspace().CharPos[m_form.activeNumber()] = after;
             c.setPosition(after);
             m_editor->setTextCursor(c);
         }
@@ -182,8 +185,8 @@ void ReadingController::AStopExecute()
 
 void ReadingController::ASelSpeakExecute()
 {
-    if (!m_form.RichEdit) return;
-    speakOther(1, selectedRawText(m_form.RichEdit), dictionaries::IsDictionaryFile(m_form.sFileName));
+    if (!m_form.RichEdit()) return;
+    speakOther(1, selectedRawText(m_form.RichEdit()), dictionaries::IsDictionaryFile(m_form.workspace().sFileName));
 }
 
 void ReadingController::ACBSpeakExecute()
@@ -193,7 +196,7 @@ void ReadingController::ACBSpeakExecute()
 
 void ReadingController::ALineSpeakExecute()
 {
-    QTextEdit* editor = m_form.RichEdit;
+    QTextEdit* editor = m_form.RichEdit();
     if (!editor) return;
     const QString raw = common::rawEditorText(*editor->document());
     const speech::ParagraphPart part =
@@ -202,8 +205,8 @@ void ReadingController::ALineSpeakExecute()
     // A paragraph inside a passage of another voice is read in that voice.
     if (m_settings.prefs().Multilingva && !part.text.isEmpty())
         text = speech::GetMultilingvaText(raw, part.start, int(part.text.size()));
-    m_withoutDictionaries = dictionaries::IsDictionaryFile(m_form.sFileName);
-    m_form.BufferEdit->setPlainText(text);
+    m_withoutDictionaries = dictionaries::IsDictionaryFile(m_form.workspace().sFileName);
+    m_form.BufferEdit()->setPlainText(text);
     speakOther(3, text, m_withoutDictionaries);
 }
 
@@ -216,22 +219,22 @@ void ReadingController::ARepeatSpeakExecute()
 
 void ReadingController::StrSpeak(const QString& s)
 {
-    m_form.BufferEdit->setPlainText(s);
+    m_form.BufferEdit()->setPlainText(s);
     speakOther(3, s, false);
 }
 
 void ReadingController::WSpeak(int i, bool wait)
 {
-    if (!m_form.VoiceAvailable || m_form.ModeIO == 1) return;
+    if (!m_form.runState().VoiceAvailable || m_form.runState().ModeIO == 1) return;
     // A script's reading never repeats, and leaves the loop switched off.
     m_settings.prefs().RepeatAloud = false;
     syncCheckMarks();
     const int n = (i == 0 || i > TabCount) ? TabCount : i;
-    QTextEdit* editor = n == -1 ? m_form.BufferEdit : m_form.editor(n);
+    QTextEdit* editor = n == -1 ? m_form.BufferEdit() : m_form.editor(n);
     if (!editor) return;
-    const bool dictionary = n > 0 && dictionaries::IsDictionaryFile(m_form.FNames[n]);
+    const bool dictionary = n > 0 && dictionaries::IsDictionaryFile(m_form.workspace().FNames[n]);
     speakOther(3, common::rawEditorText(*editor->document()), dictionary);
-    if (wait && m_form.Speak) {
+    if (wait && m_form.runState().Speak) {
         QEventLoop loop;
         connect(this, &ReadingController::readingFinished, &loop, &QEventLoop::quit);
         loop.exec();
@@ -240,14 +243,14 @@ void ReadingController::WSpeak(int i, bool wait)
 
 void ReadingController::speakOther(int mSpeak, const QString& text, bool withoutDictionaries)
 {
-    if (!m_form.VoiceAvailable || m_form.ModeIO == 1) return;
-    if (m_form.Pause) {
+    if (!m_form.runState().VoiceAvailable || m_form.runState().ModeIO == 1) return;
+    if (m_form.runState().Pause) {
         ResumeSpeech();
-    } else if (m_form.Speak && mSpeak != 3) {
+    } else if (m_form.runState().Speak && mSpeak != 3) {
         return; // a selection or the clipboard is not read over a reading under way
     } else {
-        m_form.MSpeak = mSpeak;
-        m_form.ExtraStop = true;
+        m_form.runState().MSpeak = mSpeak;
+        m_form.runState().ExtraStop = true;
         SpokenLength = int(text.size());
         ReadAloudPos = 0;
         m_withoutDictionaries = withoutDictionaries;
@@ -255,14 +258,14 @@ void ReadingController::speakOther(int mSpeak, const QString& text, bool without
     }
     m_timer->start();
     m_form.StatusExecute();
-    m_form.ForbidUserFeatures();
+    m_form.runState().ForbidUserFeatures();
 }
 
 bool ReadingController::StopDocumentReading()
 {
-    if (!m_form.Speak || m_form.MSpeak != 0 || m_form.ModeIO == 1) return false;
+    if (!m_form.runState().Speak || m_form.runState().MSpeak != 0 || m_form.runState().ModeIO == 1) return false;
     m_timer->stop();
-    if (m_form.Pause) ResumeSpeech();
+    if (m_form.runState().Pause) ResumeSpeech();
     StopSpeech();
     if (m_editor) {
         QTextCursor c = m_editor->textCursor();
@@ -280,7 +283,7 @@ void ReadingController::SpeakText(const QString& s)
 {
     if (s.trimmed().isEmpty()) return;
     WaitNextFragment = false;
-    if (m_form.Speak) {
+    if (m_form.runState().Speak) {
         StopSpeech();
         TF = 0;
     }
@@ -294,10 +297,10 @@ bool ReadingController::sendFragment(int k)
 {
     SpeechPipeline::Prepared prepared;
     // The next fragments come from a timer: memory that runs out in the dictionaries ends the reading there.
-    if (!m_form.runGuarded([&] { prepared = m_pipeline.prepare(Frags[k], m_withoutDictionaries); }))
+    if (!m_form.workbench().commands.runGuarded([&] { prepared = m_pipeline.prepare(Frags[k], m_withoutDictionaries); }))
         return false;
     // A reading stopped while the fragment was prepared sends nothing more.
-    if (k > 0 && !m_form.Speak)
+    if (k > 0 && !m_form.runState().Speak)
         return false;
     SpeechBuffer = prepared.text;
     PositionRatio = prepared.positionRatio;
@@ -334,7 +337,7 @@ bool ReadingController::sendFragment(int k)
 void ReadingController::SpeakNextFragment()
 {
     WaitNextFragment = false;
-    if (TF < Frags.size() - 1 && m_form.Speak) {
+    if (TF < Frags.size() - 1 && m_form.runState().Speak) {
         ++TF;
         // A fragment the voice refuses ends the reading: no end of it would ever come to go on.
         if (!sendFragment(TF)) {
@@ -350,8 +353,8 @@ void ReadingController::SpeakNextFragment()
 void ReadingController::TimerNextFragmentTimer()
 {
     m_timer->stop();
-    if (m_form.Speak && WaitNextFragment) SpeakNextFragment();
-    if (m_form.Speak) {
+    if (m_form.runState().Speak && WaitNextFragment) SpeakNextFragment();
+    if (m_form.runState().Speak) {
         m_timer->start();
     } else {
         endReadingControls();
@@ -361,25 +364,25 @@ void ReadingController::TimerNextFragmentTimer()
 
 void ReadingController::endReadingControls()
 {
-    m_form.UnForbidUserFeatures();
+    m_form.runState().UnForbidUserFeatures();
     emit m_form.progressChanged(0);
 }
 
 void ReadingController::SpVoiceEndStream(int stream)
 {
-    if (stream != m_stream || !m_form.Speak) return;
+    if (stream != m_stream || !m_form.runState().Speak) return;
     const bool last = TF >= Frags.size() - 1;
-    const int mSpeak = m_form.MSpeak;
-    if (!m_form.Pause && last) m_form.MSpeak = 0;
+    const int mSpeak = m_form.runState().MSpeak;
+    if (!m_form.runState().Pause && last) m_form.runState().MSpeak = 0;
     WaitNextFragment = true;
     emit m_form.progressChanged(0);
     // "/q": the reading the program was started for is over. A script's reading leaves that to the script.
-    if (m_form.QuitAuto && last && mSpeak != 3) {
+    if (m_form.runState().QuitAuto && last && mSpeak != 3) {
         StopSpeech();
         m_form.close();
         return;
     }
-    if (last && m_settings.prefs().RepeatAloud && m_form.ModeIO == 0 && !m_form.Pause && !m_form.ExtraStop &&
+    if (last && m_settings.prefs().RepeatAloud && m_form.runState().ModeIO == 0 && !m_form.runState().Pause && !m_form.runState().ExtraStop &&
         m_editor) {
         QTextCursor c = m_editor->textCursor();
         c.setPosition(0);
@@ -390,7 +393,7 @@ void ReadingController::SpVoiceEndStream(int stream)
 
 void ReadingController::SpVoiceWord(int stream, int position, int length)
 {
-    if (!m_form.Speak || stream != m_stream || TF >= Frags.size()) return;
+    if (!m_form.runState().Speak || stream != m_stream || TF >= Frags.size()) return;
     const common::TFrag& frag = Frags[TF];
     const common::Prefs& p = m_settings.prefs();
     const int wordEnd = std::max(0, position - m_sentOffset) + length;
@@ -398,7 +401,7 @@ void ReadingController::SpVoiceWord(int stream, int position, int length)
         frag.Pos - 1 +
         (speech::wholeFragmentMode(p.BytesInFrag) ? frag.Len
                                                   : speech::readCharacters(frag, wordEnd, PositionRatio));
-    if (m_form.MSpeak == 0) {
+    if (m_form.runState().MSpeak == 0) {
         // The marker put in front of the text was never in the document.
         const int inDocument = std::max(0, read - m_prefixLength);
         ReadAloudPos = m_readStart + inDocument;
@@ -424,20 +427,20 @@ void ReadingController::SpVoiceWord(int stream, int position, int length)
 void ReadingController::PauseSpeech()
 {
     m_engine.pause();
-    m_form.Pause = true;
+    m_form.runState().Pause = true;
     m_form.StatusExecute();
 }
 
 void ReadingController::ResumeSpeech()
 {
     m_engine.resume();
-    m_form.Pause = false;
+    m_form.runState().Pause = false;
     m_form.StatusExecute();
 }
 
 void ReadingController::StopSpeech()
 {
-    if (!m_form.Speak) return;
+    if (!m_form.runState().Speak) return;
     setSpeak(false);
     m_engine.purge();
     WaitNextFragment = false;

@@ -6,7 +6,7 @@
 #include "app/TForm1.h"
 #include "app/VoiceController.h"
 #include "app/core/StatusLogic.h"
-#include "app/core/TabLogic.h"
+#include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/RawEditorText.h"
 #include "dictionaries/DictionaryFolder.h"
@@ -35,6 +35,9 @@
 #include <QTimer>
 
 #include <cstdio>
+
+using vocitor::workbench::TabCount;
+using vocitor::workbench::StatisticsTab;
 
 namespace vocitor::app {
 
@@ -83,13 +86,13 @@ RecordingController::RecordingController(TForm1& form, VoiceController& voices, 
     setObjectName(QStringLiteral("RecordingController"));
     m_form.addStatusContributor([this](StatusInput& in) { in.recordingResult = m_resultNote; });
     // The account of a recording stays in the status bar until the user does something else.
-    connect(&m_form, &TForm1::commandTriggered, this, [this] {
+    connect(&m_form.workbench().commands, &workbench::CommandRegistry::triggered, this, [this] {
         if (!m_resultNote.isEmpty()) showResult(QString());
     });
     // What an encoder of a run that was killed left behind goes now.
-    speech::EncoderOutput::removeLeftovers(m_form.StartDir);
-    m_form.setHandler(QStringLiteral("AMP3"), [this] { AMP3Execute(); });
-    m_form.setHandler(QStringLiteral("ABatch"), [this] { ABatchMP3Execute(); });
+    speech::EncoderOutput::removeLeftovers(m_form.StartDir());
+    m_form.workbench().commands.setHandler(QStringLiteral("AMP3"), [this] { AMP3Execute(); });
+    m_form.workbench().commands.setHandler(QStringLiteral("ABatch"), [this] { ABatchMP3Execute(); });
 }
 
 RecordingController::~RecordingController() = default;
@@ -145,10 +148,10 @@ bool RecordingController::WAudio(int tab, const QString& folder, int split)
 {
     const int n = tab < 1 || tab > TabCount ? StatisticsTab : tab;
     // A hidden tab is not recorded; the script still gets the answer of the last folder choice.
-    if (n != StatisticsTab && n >= m_form.NTS) return AudioTargetFolderConfirm;
+    if (n != StatisticsTab && n >= m_form.workspace().NTS) return AudioTargetFolderConfirm;
     if (m_form.activeNumber() != n) m_form.activateTab(n - 1);
-    m_form.RichEdit = m_form.editor(n);
-    m_form.sFileName = m_form.FNames[n];
+    m_form.setRichEdit(m_form.editor(n));
+    m_form.workspace().sFileName = m_form.workspace().FNames[n];
     AudioFromScript = true;
     const bool confirmed = MakeMP3(folder, split);
     AudioFromScript = false;
@@ -159,7 +162,7 @@ bool RecordingController::MakeMP3(const QString& targetDir, int splitMode)
 {
     if (m_busy) return false;
     const bool confirmed = makeMP3(targetDir, splitMode);
-    if (m_form.QuitAuto && !AudioFromScript) {
+    if (m_form.runState().QuitAuto && !AudioFromScript) {
         m_exitCode = m_lastOutcome.ok() ? 0 : 1;
         quitUnattended();
     }
@@ -170,9 +173,9 @@ bool RecordingController::makeMP3(const QString& targetDir, int splitMode)
 {
     Q_UNUSED(splitMode); // a long text is recorded as one file: series are not part of this program yet
     m_lastOutcome = {};
-    QTextEdit* editor = m_form.RichEdit;
+    QTextEdit* editor = m_form.RichEdit();
     if (!editor || editor->document()->isEmpty()) {
-        if (m_form.QuitAuto && !AudioFromScript)
+        if (m_form.runState().QuitAuto && !AudioFromScript)
             std::fprintf(stderr, "Vocitor: nothing to record: the document is empty\n");
         showResult(resultText(m_lastOutcome));
         return AudioTargetFolderConfirm;
@@ -181,7 +184,7 @@ bool RecordingController::makeMP3(const QString& targetDir, int splitMode)
     const common::Prefs& p = m_settings.prefs();
     QString folder;
     if (targetDir != u"?") {
-        folder = targetDir.isEmpty() ? folderOf(m_form.sFileName) : withSlash(QDir(targetDir).absolutePath());
+        folder = targetDir.isEmpty() ? folderOf(m_form.workspace().sFileName) : withSlash(QDir(targetDir).absolutePath());
         // A folder a script names is made when it is not there yet.
         if (!folder.isEmpty()) QDir().mkpath(folder);
     } else if (p.AudioTarget) {
@@ -192,7 +195,7 @@ bool RecordingController::makeMP3(const QString& targetDir, int splitMode)
         }
         folder = *chosen;
     } else {
-        folder = folderOf(m_form.sFileName);
+        folder = folderOf(m_form.workspace().sFileName);
     }
     if (folder.isEmpty()) {
         // An unnamed document: the last folder recorded into, else the home folder (never the process's
@@ -201,7 +204,7 @@ bool RecordingController::makeMP3(const QString& targetDir, int splitMode)
             QFileInfo(p.InitDirForAudio).isDir() ? withSlash(p.InitDirForAudio) : withSlash(QDir::homePath());
     }
     m_form.StatusExecute();
-    const QString wave = speech::waveFileName(folder, m_form.sFileName, QDateTime::currentDateTime());
+    const QString wave = speech::waveFileName(folder, m_form.workspace().sFileName, QDateTime::currentDateTime());
     m_lastOutcome = MP3(wave);
     if (m_lastOutcome.ok() && !AudioFromScript) playCompletionSound();
     emit m_form.progressChanged(0);
@@ -232,7 +235,7 @@ RecordingController::Outcome RecordingController::MP3(const QString& waveFile)
     Outcome outcome;
     outcome.wave = waveFile;
     if (m_busy) return outcome;
-    QTextEdit* editor = m_form.RichEdit;
+    QTextEdit* editor = m_form.RichEdit();
     if (!editor) return outcome;
     if (m_settings.prefs().AudioFromTop) {
         QTextCursor c = editor->textCursor();
@@ -252,9 +255,6 @@ RecordingController::Outcome RecordingController::MP3(const QString& waveFile)
 void RecordingController::setBusy(bool busy)
 {
     m_busy = busy;
-    for (const char* id : {"AMP3", "ABatch", "APause"})
-        if (QAction* a = m_form.action(QString::fromLatin1(id)); a && m_form.hasHandler(a->objectName()))
-            a->setEnabled(!busy && qstrcmp(id, "APause") != 0);
 }
 
 RecordingController::Outcome RecordingController::recordAudio(const QString& waveFile)
@@ -265,37 +265,35 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
     speech::SpeechEngine& engine = m_voices.engine();
 
     // A reading under way ends first.
-    if (m_form.Speak) {
-        if (QAction* stop = m_form.action(QStringLiteral("AStop"));
-            stop && m_form.hasHandler(stop->objectName()))
-            stop->trigger();
-        if (m_form.Speak) engine.purge();
+    if (m_form.runState().Speak) {
+        m_form.workbench().commands.run(QStringLiteral("AStop"));
+        if (m_form.runState().Speak) engine.purge();
     }
 
     // Every way out of here leaves the program able to read, stop and record again.
-    m_form.ModeIO = 1;
-    m_form.Speak = false;
-    m_form.Pause = false;
-    m_form.ExtraStop = false;
-    m_form.Basta = false;
-    m_form.ForbidUserFeatures();
+    m_form.runState().ModeIO = 1;
+    m_form.runState().Speak = false;
+    m_form.runState().Pause = false;
+    m_form.runState().ExtraStop = false;
+    m_form.runState().Basta = false;
+    m_form.runState().ForbidUserFeatures();
     setBusy(true);
     const auto reset = qScopeGuard([this] {
-        m_form.ModeIO = 0;
-        m_form.WaveFile.clear();
-        m_form.Speak = false;
-        m_form.Pause = false;
-        m_form.ExtraStop = false;
-        m_form.Basta = false;
+        m_form.runState().ModeIO = 0;
+        m_form.runState().WaveFile = QString();
+        m_form.runState().Speak = false;
+        m_form.runState().Pause = false;
+        m_form.runState().ExtraStop = false;
+        m_form.runState().Basta = false;
         setBusy(false);
-        m_form.UnForbidUserFeatures();
+        m_form.runState().UnForbidUserFeatures();
         m_form.StatusExecute();
     });
 
     const int converter = p.AudioConverter;
     const speech::EncoderCommand command = speech::encoderCommand(encoderSettings(p));
     outcome.output = speech::audioFileName(converter, waveFile, command.type);
-    m_form.AudioName = outcome.output;
+    m_form.runState().AudioName = outcome.output;
     if (const std::optional<QString> refusal = bitRateRefusal()) {
         Interaction::instance().message(QStringLiteral("Msg_Bitrate"), *refusal, MessageKind::Error);
         outcome.status = Status::Refused;
@@ -303,7 +301,7 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
         return outcome;
     }
 
-    QPointer<QTextEdit> editor = m_form.RichEdit;
+    QPointer<QTextEdit> editor = m_form.RichEdit();
     const QString raw = common::rawEditorText(*editor->document());
     const int caret = editor->textCursor().selectionStart();
     const QString text = textFromCaret(raw, caret, p.Multilingva);
@@ -313,11 +311,11 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
     }
     // A governing voice marker put in front shifts the fragments' positions against the editor's.
     const int prefix = int(text.size()) - (int(raw.size()) - caret);
-    const bool withoutDictionaries = dictionaries::IsDictionaryFile(m_form.sFileName);
+    const bool withoutDictionaries = dictionaries::IsDictionaryFile(m_form.workspace().sFileName);
 
     // With an encoder the wave file is only a step: it must not replace a wave file that is already there.
     outcome.wave = converter > speech::ConverterWav ? speech::freeFileName(waveFile) : waveFile;
-    m_form.WaveFile = outcome.wave;
+    m_form.runState().WaveFile = outcome.wave;
     m_form.StatusExecute();
     QApplication::processEvents();
 
@@ -339,8 +337,8 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
                                      : (index + 1) * 100 / count);
     });
     job.setStopRequested([this] {
-        if (m_form.Basta) m_form.ExtraStop = true;
-        return bool(m_form.ExtraStop);
+        if (m_form.runState().Basta) m_form.runState().ExtraStop = true;
+        return bool(m_form.runState().ExtraStop);
     });
     const speech::RecordingJob::Result recorded = job.run(text, outcome.wave, m_voices.session().audioFormat(),
                                                           m_pipeline.options(), withoutDictionaries);
@@ -381,9 +379,12 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
 
     bool converted = true;
     if (converter > speech::ConverterWav) {
-        if (QAction* stop = m_form.action(QStringLiteral("AStop"))) stop->setEnabled(false);
-        // A stop during the recording has done its work; another one stops the encoder.
-        m_form.Basta = false;
+        // A stop during the recording has done its work; another one (the stop key) stops the encoder.
+        m_form.workbench().commands.setAvailable(QStringLiteral("AStop"), false);
+        const auto stopAgain = qScopeGuard([this] {
+            m_form.workbench().commands.setAvailable(QStringLiteral("AStop"), true);
+        });
+        m_form.runState().Basta = false;
         converted = ConvertWav(outcome.wave, outcome.output);
     }
     if (!converted) {
@@ -402,13 +403,12 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
 
 bool RecordingController::ConvertWav(const QString& wave, const QString& output)
 {
-    speech::EncoderJob job(speech::encoderCommand(encoderSettings(m_settings.prefs())), m_form.StartDir);
-    job.setStopFlag(&m_form.Basta);
-    QLabel* panel = m_form.findChild<QLabel*>(QStringLiteral("StatusPanel3"));
-    const QString former = panel ? panel->text() : QString();
-    if (panel) panel->setText(msg(u"Msg_AudioConverter"));
+    speech::EncoderJob job(speech::encoderCommand(encoderSettings(m_settings.prefs())), m_form.StartDir());
+    job.setStopFlag(&m_form.runState().Basta);
+    const QString former = m_form.statusPanelText(3);
+    m_form.setStatusPanelText(3, msg(u"Msg_AudioConverter"));
     const speech::EncoderJob::Result result = job.run(wave, output);
-    if (panel) panel->setText(former);
+    m_form.setStatusPanelText(3, former);
     m_encoderFailure = result.reason;
     if (!result.ok)
         Interaction::instance().message(QStringLiteral("Msg_CannotExecute"), result.message, MessageKind::Error);
@@ -419,7 +419,8 @@ void RecordingController::ABatchMP3Execute()
 {
     if (m_busy) return;
     common::Prefs& p = m_settings.prefs();
-    const QString filter = openFilter ? openFilter() : QStringLiteral("*.*|*.*");
+    const QString filter =
+        m_form.workbench().documents ? m_form.workbench().documents->openFilter() : QStringLiteral("*.*|*.*");
     int filterIndex = 2;
     const QStringList files = Interaction::instance().openFileNames(
         QStringLiteral("Msg_ODTitle"), msg(u"Msg_ODTitle"), p.InitDirForAudio, filter, true, &filterIndex);
@@ -460,16 +461,16 @@ bool RecordingController::BatchMP3(const QStringList& files, const QString& targ
         m_form.activateTab(StatisticsTab - 1);
         QTextEdit* edit = m_form.editor(StatisticsTab);
         edit->setReadOnly(false);
-        m_form.RichEdit = edit;
+        m_form.setRichEdit(edit);
         AudioPartIndex = i;
-        if (!m_form.YOpen || !m_form.YOpen(StatisticsTab - 1, file)) {
+        if (!m_form.workbench().documents || !m_form.workbench().documents->openIntoTab(StatisticsTab - 1, file)) {
             allDone = false;
             m_batchFailure = formatMsg(msg(u"Msg_BatchNotOpened"), {file});
             continue;
         }
-        m_form.FNames[StatisticsTab] = file;
-        m_form.sFileName = file;
-        m_form.Modi[StatisticsTab] = false;
+        m_form.workspace().FNames[StatisticsTab] = file;
+        m_form.workspace().sFileName = file;
+        m_form.workspace().Modi[StatisticsTab] = false;
         edit->document()->setModified(false);
         m_form.APTitle(file, StatisticsTab - 1);
         // The batch writes only under names that are free, so it never replaces a file of the user's.
@@ -495,13 +496,13 @@ bool RecordingController::BatchMP3(const QStringList& files, const QString& targ
 
 void RecordingController::playCompletionSound()
 {
-    m_sound->play(m_form.StartDir + QStringLiteral("sounds/complete.wav"));
+    m_sound->play(m_form.StartDir() + QStringLiteral("sounds/complete.wav"));
 }
 
 void RecordingController::quitUnattended()
 {
     // Unattended work ends without a question; nothing the recording did needs saving.
-    m_form.QuitUnattended = true;
+    m_form.runState().QuitUnattended = true;
     QTimer::singleShot(0, &m_form, [this] {
         if (m_form.close()) QCoreApplication::exit(m_exitCode);
     });

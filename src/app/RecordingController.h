@@ -64,8 +64,6 @@ public:
     bool AudioBatchActive = false;
     bool AudioFromScript = false; ///< a script started the recording: no completion sound, no quit
 
-    /// The filter of the open dialog (the supported formats), for the batch's file choice.
-    std::function<QString()> openFilter;
 
     void AMP3Execute();
     void ABatchMP3Execute();

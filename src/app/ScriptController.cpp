@@ -6,7 +6,7 @@
 #include "app/TForm1.h"
 #include "speech/VoiceSession.h"
 #include "app/WindowOperations.h"
-#include "app/core/TabLogic.h"
+#include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/PrefsSnapshot.h"
 #include "common/RawEditorText.h"
@@ -38,6 +38,10 @@
 #include <QUrl>
 
 #include <cstdio>
+
+using vocitor::workbench::TabCount;
+using vocitor::workbench::StatisticsTab;
+using vocitor::workbench::tabLabel;
 
 namespace vocitor::app {
 
@@ -81,11 +85,11 @@ ScriptController::ScriptController(TForm1& form, SettingsController& settings)
     m_autoTimer->setSingleShot(true);
     connect(m_autoTimer, &QTimer::timeout, this, &ScriptController::TimerAutoScriptTimer);
 
-    m_form.setHandler(QStringLiteral("AArgoDebug"), [this] { AArgoDebugExecute(); });
-    m_form.setHandler(QStringLiteral("AArgoRun"), [this] { AArgoRunExecute(); });
+    m_form.workbench().commands.setHandler(QStringLiteral("AArgoDebug"), [this] { AArgoDebugExecute(); });
+    m_form.workbench().commands.setHandler(QStringLiteral("AArgoRun"), [this] { AArgoRunExecute(); });
     const QString slotNames = QStringLiteral("123456789ABCDEF");
     for (int i = 1; i <= slotNames.size(); ++i)
-        m_form.setHandler(QStringLiteral("AArgoDef") + slotNames.at(i - 1), [this, i] {
+        m_form.workbench().commands.setHandler(QStringLiteral("AArgoDef") + slotNames.at(i - 1), [this, i] {
             if (idle()) m_host.ArgoDef(i);
         });
     search::LuaSearch::setRunner([this](const QString& chunk) { return m_host.Argot(chunk, QString()); });
@@ -101,14 +105,14 @@ void ScriptController::AArgoDebugExecute()
     if (!idle()) return;
     const int n = m_form.activeNumber();
     m_host.Argot(common::rawEditorText(*m_form.editor(n)->document()),
-                 QFileInfo(m_form.FNames[n]).fileName());
+                 QFileInfo(m_form.workspace().FNames[n]).fileName());
 }
 
 void ScriptController::AArgoRunExecute()
 {
     if (!idle()) return;
-    QString folder = m_form.StartDir + QStringLiteral("_Tests_");
-    if (!QFileInfo(folder).isDir()) folder = m_form.StartDir;
+    QString folder = m_form.StartDir() + QStringLiteral("_Tests_");
+    if (!QFileInfo(folder).isDir()) folder = m_form.StartDir();
     const QStringList chosen = common::Interaction::instance().openFileNames(
         QStringLiteral("Msg_ODTitleR"), msg(u"Msg_ODTitleR"), folder,
         QStringLiteral("Lua, Python|*.lua;*.py;*.pyw"), false);
@@ -128,7 +132,7 @@ void ScriptController::startAutoScript(const QString& file)
     if (file.isEmpty()) return;
     // A relative name is looked for in the current folder first, then in the program folder.
     QString path = scripting::forwardSlashes(file);
-    if (QDir::isRelativePath(path) && !QFileInfo::exists(path)) path = m_form.StartDir + path;
+    if (QDir::isRelativePath(path) && !QFileInfo::exists(path)) path = m_form.StartDir() + path;
     m_autoScriptFile = QFileInfo(path).absoluteFilePath();
     m_autoTimer->start();
 }
@@ -142,20 +146,20 @@ void ScriptController::TimerAutoScriptTimer()
     else
         scriptBox(QStringLiteral("Msg_NoFile"), i18n::formatMsg(msg(u"Msg_NoFile"), {m_autoScriptFile}));
     // Only this top-level run closes the program; runs started by the script itself never do.
-    if (m_form.QuitAuto) closeUnattended();
+    if (m_form.runState().QuitAuto) closeUnattended();
 }
 
 void ScriptController::closeUnattended()
 {
     QStringList unsaved;
     for (int n = 1; n < TabCount; ++n)
-        if (n < m_form.NTS && (m_form.Modi[n] || m_form.editor(n)->document()->isModified()))
+        if (n < m_form.workspace().NTS && (m_form.workspace().Modi[n] || m_form.editor(n)->document()->isModified()))
             unsaved << tabLabel(n);
     if (!unsaved.isEmpty())
         std::fprintf(stderr,
                      "Vocitor: closing after the auto script; unsaved changes in tabs %s are discarded\n",
                      qPrintable(unsaved.join(QStringLiteral(", "))));
-    m_form.QuitUnattended = true;
+    m_form.runState().QuitUnattended = true;
     if (m_form.close()) QCoreApplication::quit();
 }
 
@@ -163,12 +167,12 @@ void ScriptController::closeUnattended()
 
 QString ScriptController::programFolder() const
 {
-    return m_form.StartDir;
+    return m_form.StartDir();
 }
 
 std::atomic_bool& ScriptController::stopFlag()
 {
-    return m_form.Basta;
+    return m_form.runState().Basta;
 }
 
 QString ScriptController::dictionarySet() const
@@ -271,24 +275,24 @@ void ScriptController::pumpEvents()
 
 void ScriptController::setStatusText(const QString& text)
 {
-    if (auto* panel = m_form.findChild<QLabel*>(QStringLiteral("StatusPanel4"))) panel->setText(text);
+    m_form.setStatusPanelText(4, text);
 }
 
 void ScriptController::setGaugeRange(int maximum)
 {
-    if (auto* bar = m_form.findChild<QProgressBar*>(QStringLiteral("Indicator")))
-        bar->setRange(0, qMax(0, maximum));
+    workbench::RunState& run = m_form.runState();
+    run.setProgress(run.progressValue(), maximum);
 }
 
 void ScriptController::setGaugePosition(int position)
 {
-    if (auto* bar = m_form.findChild<QProgressBar*>(QStringLiteral("Indicator")))
-        bar->setValue(qBound(bar->minimum(), position, bar->maximum()));
+    workbench::RunState& run = m_form.runState();
+    run.setProgress(position, run.progressMaximum());
 }
 
 void ScriptController::playCompleteSound()
 {
-    const QString file = m_form.StartDir + QStringLiteral("sounds/complete.wav");
+    const QString file = m_form.StartDir() + QStringLiteral("sounds/complete.wav");
     if (!QFileInfo(file).isFile()) return;
     if (!m_sound) m_sound = new QSoundEffect(this);
     if (m_sound->isPlaying()) return;
@@ -318,30 +322,22 @@ QString ScriptController::voiceInfo(const QString& shortName)
                QString::number(m_voiceSession->rate()) + separator + QString::number(m_voiceSession->pitch()) +
                separator + QString::number(engine ? engine->volume() : speech::SpeechEngine::MaxVolume);
     }
-    const auto spin = [this](const char* objectName) {
-        auto* box = m_form.findChild<QSpinBox*>(QString::fromLatin1(objectName));
-        return box ? box->value() : 0;
-    };
     return speech::FindVoice(voiceList(), shortName, m_form.currentVoiceName()) + separator +
-           QString::number(spin("trSpeed")) + separator + QString::number(spin("trPitch")) + separator +
+           QString::number(m_form.voiceRate()) + separator + QString::number(m_form.voicePitch()) + separator +
            QString::number(speech::SpeechEngine::MaxVolume);
 }
 
 QStringList ScriptController::voiceList() const
 {
     if (m_voiceSession) return m_voiceSession->voiceNames();
-    QStringList voices;
-    if (auto* box = m_form.findChild<QComboBox*>(QStringLiteral("ComboBox1")))
-        for (int i = 0; i < box->count(); ++i)
-            voices << box->itemText(i);
-    return voices;
+    return m_form.voiceNames();
 }
 
 std::optional<QString> ScriptController::findDialogState()
 {
-    auto* search = m_form.findChild<SearchController*>();
-    if (!search || !search->dialog()) return std::nullopt;
-    return search->dialog()->scriptState();
+    auto* dialog = qobject_cast<search::TFR*>(m_form.workbench().windows.window(QStringLiteral("FR")));
+    if (!dialog) return std::nullopt;
+    return dialog->scriptState();
 }
 
 bool ScriptController::shellOpen(const QString& file, const QString& parameters, int show)
@@ -361,7 +357,7 @@ std::optional<QString> ScriptController::chooseFolder(const QString& title, cons
 
 QString ScriptController::saveAsDialog()
 {
-    if (auto* documents = m_form.findChild<DocumentCommands*>()) return documents->_SaveAs();
+    if (auto* documents = m_form.workbench().documents) return documents->_SaveAs();
     scripting::notAvailable("OtherUtils", "the save dialog (selector -8)");
     return {};
 }
@@ -369,7 +365,7 @@ QString ScriptController::saveAsDialog()
 QStringList ScriptController::openAsDialog(bool multiple, const QString& title, const QString& folder,
                                            const QString& filter, int filterIndex)
 {
-    auto* documents = m_form.findChild<DocumentCommands*>();
+    workbench::DocumentService* documents = m_form.workbench().documents;
     if (!documents) {
         scripting::notAvailable("OtherUtils", "the open dialog (selector -9)");
         return {};
@@ -478,16 +474,16 @@ QString ScriptController::WText(int i) const
 
 void ScriptController::WSpeak(int i, bool wait)
 {
-    if (speakTab)
-        speakTab(i, wait);
+    if (workbench::SpeechService* speech = m_form.workbench().speech)
+        speech->WSpeak(i, wait);
     else
         scripting::notAvailable("WSpeak", "reading aloud");
 }
 
 bool ScriptController::WAudio(int i, const QString& folder, int split)
 {
-    if (recordTab)
-        return recordTab(i, folder, split);
+    if (workbench::SpeechService* speech = m_form.workbench().speech)
+        return speech->WAudio(i, folder, split);
     scripting::notAvailable("WAudio", "audio recording");
     return false;
 }

@@ -43,10 +43,6 @@ public:
 
     /// The voice session whose dictionary set the settings snapshot and "Dictionary_Auto" change.
     void setVoiceSession(speech::VoiceSession* session) { m_voiceSession = session; }
-    /// Reads a tab aloud (`_WSpeak`); with `wait`, returns when the reading has ended.
-    std::function<void(int i, bool wait)> speakTab;
-    /// Records tab `i` into `folder` for WAudio; returns whether a target folder was confirmed.
-    std::function<bool(int i, const QString& folder, int split)> recordTab;
 
     // ScriptEnvironment
     QString programFolder() const override;

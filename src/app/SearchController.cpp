@@ -2,7 +2,7 @@
 
 #include "app/SettingsController.h"
 #include "app/TForm1.h"
-#include "app/core/TabLogic.h"
+#include "workbench/TabLogic.h"
 #include "common/RawEditorText.h"
 #include "search/ui/EditorSearch.h"
 #include "search/ui/TFR.h"
@@ -10,12 +10,15 @@
 #include <QSignalBlocker>
 #include <QTextEdit>
 
+using vocitor::workbench::StatisticsTab;
+
 namespace vocitor::app {
 
 SearchController::SearchController(TForm1& form, SettingsController& settings)
     : QObject(&form), m_form(form), m_settings(settings)
 {
     m_dialog = new search::TFR(&form);
+    form.workbench().windows.add(m_dialog);
     m_dialog->setPlacementFile(&settings.file());
     m_search = new search::EditorSearch(*this, this);
     connect(m_dialog, &search::TFR::searchRequested, this,
@@ -24,7 +27,7 @@ SearchController::SearchController(TForm1& form, SettingsController& settings)
                 m_search->run(action, request);
             });
     connect(m_search, &search::EditorSearch::runningChanged, m_dialog, &search::TFR::setBusy);
-    form.setHandler(QStringLiteral("AFind"), [this] { AFindExecute(); });
+    form.workbench().commands.setHandler(QStringLiteral("AFind"), [this] { AFindExecute(); });
 }
 
 void SearchController::AFindExecute()
@@ -32,14 +35,14 @@ void SearchController::AFindExecute()
     const common::Prefs& prefs = m_settings.prefs();
     // Read at every opening: the settings dialog may have changed them meanwhile.
     const int encoding = prefs.DefaultEncodingNumber;
-    m_dialog->setLibraryFile(m_form.StartDir + QStringLiteral("profiles/search.lst"),
+    m_dialog->setLibraryFile(m_form.StartDir() + QStringLiteral("profiles/search.lst"),
                              encoding >= 1 && encoding <= 4 ? common::Encoding(encoding)
                                                             : common::Encoding::Utf16LE);
     m_dialog->setLibrarianFolder(prefs.InitDirForLibrarian.isEmpty()
-                                     ? m_form.StartDir + QStringLiteral("_Tests_")
+                                     ? m_form.StartDir() + QStringLiteral("_Tests_")
                                      : prefs.InitDirForLibrarian);
     QString selected;
-    if (QTextEdit* editor = m_form.RichEdit) {
+    if (QTextEdit* editor = m_form.RichEdit()) {
         const QTextCursor cursor = editor->textCursor();
         if (cursor.hasSelection())
             selected = common::rawEditorText(*editor->document())
@@ -50,12 +53,12 @@ void SearchController::AFindExecute()
 
 QTextEdit* SearchController::searchEditor()
 {
-    return m_form.RichEdit;
+    return m_form.RichEdit();
 }
 
 QString SearchController::searchDocumentPath()
 {
-    return m_form.FNames[m_form.activeNumber()];
+    return m_form.workspace().FNames[m_form.activeNumber()];
 }
 
 void SearchController::showSearchReport(const QString& report)
@@ -73,7 +76,7 @@ void SearchController::showSearchReport(const QString& report)
 
 void SearchController::searchDocumentModified()
 {
-    m_form.Modi[m_form.activeNumber()] = true;
+    m_form.workspace().Modi[m_form.activeNumber()] = true;
     m_form.GoodMainFormCap();
 }
 
@@ -86,7 +89,7 @@ void SearchController::setSearchProgress(qsizetype value, qsizetype maximum)
 
 std::atomic_bool& SearchController::stopFlag()
 {
-    return m_form.Basta;
+    return m_form.runState().Basta;
 }
 
 void SearchController::searchStatusChanged()

@@ -1,7 +1,7 @@
 #include "app/SettingsController.h"
 
 #include "app/TForm1.h"
-#include "app/core/TabLogic.h"
+#include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/ui/WindowPlacement.h"
 #include "i18n/Messages.h"
@@ -12,6 +12,8 @@
 #include <QTabWidget>
 #include <QTextEdit>
 #include <QToolBar>
+
+using vocitor::workbench::TabCount;
 
 namespace vocitor::app {
 
@@ -33,7 +35,7 @@ int toStoredColour(const QColor& c)
 } // namespace
 
 SettingsController::SettingsController(TForm1& form, const QString& cfgPath)
-    : QObject(&form), m_form(form), m_file(cfgPath)
+    : QObject(&form), m_form(form), m_file(cfgPath), m_prefs(form.workbench().prefs)
 {
 }
 
@@ -41,39 +43,29 @@ void SettingsController::GetOtherPrefs()
 {
     const common::IniFile ini = m_file.read();
     common::readOtherPrefs(ini, m_prefs);
-    m_form.NoModiSave = m_prefs.NoModiSave;
-    m_form.PicImport = m_prefs.PicImport;
 }
 
 bool SettingsController::GetGeneralPrefs()
 {
     const common::IniFile ini = m_file.read();
-    const common::GeneralPrefsOutcome outcome = common::readGeneralPrefs(ini, m_prefs, m_form.StartDir);
+    const common::GeneralPrefsOutcome outcome = common::readGeneralPrefs(ini, m_prefs, m_form.StartDir());
     m_voiceStored = outcome.voiceStored;
 
-    if (auto* bar = m_form.findChild<QToolBar*>(QStringLiteral("ToolBar1")))
-        bar->setVisible(m_prefs.FastTools);
-    if (auto* bar = m_form.findChild<QToolBar*>(QStringLiteral("ToolBar2")))
-        bar->setVisible(m_prefs.ShowVoiceParams);
-    m_form.statusBar()->setVisible(m_prefs.StatusBar);
-    if (QAction* a = m_form.action(QStringLiteral("AFastTools")))
-        a->setChecked(m_prefs.FastTools);
-    if (QAction* a = m_form.action(QStringLiteral("AShowStatusBar")))
-        a->setChecked(m_prefs.StatusBar);
-    if (QAction* a = m_form.action(QStringLiteral("AShowVoiceParams")))
-        a->setChecked(m_prefs.ShowVoiceParams);
+    m_form.workbench().commands.setChecked(QStringLiteral("AFastTools"), m_prefs.FastTools);
+    m_form.workbench().commands.setChecked(QStringLiteral("AShowStatusBar"), m_prefs.StatusBar);
+    m_form.workbench().commands.setChecked(QStringLiteral("AShowVoiceParams"), m_prefs.ShowVoiceParams);
     m_form.SetToolButtonsFeatures(m_prefs.sToolButtons);
     placeMainWindow(ini);
 
     applyEditorSettings();
     for (int n = 1; n <= TabCount; ++n) {
-        m_form.FNames[n] = m_prefs.FNames[n - 1];
-        m_form.CharPos[n] = m_prefs.CharPos[n - 1];
-        m_form.PicIndex[n] = m_prefs.PicIndex[n - 1];
-        m_form.BookMarks[n] = m_prefs.BookMarks[n - 1];
+        m_form.workspace().FNames[n] = m_prefs.FNames[n - 1];
+        m_form.workspace().CharPos[n] = m_prefs.CharPos[n - 1];
+        m_form.workspace().PicIndex[n] = m_prefs.PicIndex[n - 1];
+        m_form.workspace().BookMarks[n] = m_prefs.BookMarks[n - 1];
     }
-    m_form.StartupTabs = outcome.startupTabs;
-    m_form.NTS = m_prefs.NTS;
+    m_form.workspace().StartupTabs = outcome.startupTabs;
+    m_form.workspace().NTS = m_prefs.NTS;
     m_form.SetNumberOfTabs();
     return outcome.firstStart;
 }
@@ -134,13 +126,13 @@ void SettingsController::applyEditorSettings()
 void SettingsController::collectFromWindow()
 {
     for (int n = 1; n <= TabCount; ++n) {
-        m_prefs.FNames[n - 1] = m_form.FNames[n];
+        m_prefs.FNames[n - 1] = m_form.workspace().FNames[n];
         m_prefs.CharPos[n - 1] = n == m_form.activeNumber() ? m_form.editor(n)->textCursor().selectionStart()
-                                                            : m_form.CharPos[n];
-        m_prefs.PicIndex[n - 1] = m_form.PicIndex[n];
-        m_prefs.BookMarks[n - 1] = m_form.BookMarks[n];
+                                                            : m_form.workspace().CharPos[n];
+        m_prefs.PicIndex[n - 1] = m_form.workspace().PicIndex[n];
+        m_prefs.BookMarks[n - 1] = m_form.workspace().BookMarks[n];
     }
-    m_prefs.NTS = m_form.NTS;
+    m_prefs.NTS = m_form.workspace().NTS;
     m_prefs.ActivePageIndex = m_form.pageControl()->currentIndex();
     // Left and top are the frame's, as the window is placed at the next start; the size is the window's own.
     QRect place(m_form.pos(), m_form.size());
@@ -153,14 +145,12 @@ void SettingsController::collectFromWindow()
     m_prefs.TopCorner = place.y();
     m_prefs.Width = place.width();
     m_prefs.Height = place.height();
-    m_prefs.Maximized = m_form.WindowShowState == 3;
-    if (auto* bar = m_form.findChild<QToolBar*>(QStringLiteral("ToolBar1")))
-        m_prefs.FastTools = !bar->isHidden();
-    if (auto* bar = m_form.findChild<QToolBar*>(QStringLiteral("ToolBar2")))
-        m_prefs.ShowVoiceParams = !bar->isHidden();
-    m_prefs.StatusBar = !m_form.statusBar()->isHidden();
-    m_prefs.NoModiSave = m_form.NoModiSave;
-    if (QTextEdit* edit = m_form.RichEdit) {
+    m_prefs.Maximized = m_form.WindowShowState() == 3;
+    const workbench::CommandRegistry& commands = m_form.workbench().commands;
+    m_prefs.FastTools = commands.isChecked(QStringLiteral("AFastTools"));
+    m_prefs.ShowVoiceParams = commands.isChecked(QStringLiteral("AShowVoiceParams"));
+    m_prefs.StatusBar = commands.isChecked(QStringLiteral("AShowStatusBar"));
+    if (QTextEdit* edit = m_form.RichEdit()) {
         const QFont font = edit->font();
         m_prefs.FontName = font.family();
         m_prefs.FontSize = font.pointSize() > 0 ? font.pointSize() : m_prefs.FontSize;
@@ -178,7 +168,7 @@ bool SettingsController::SavePrefs()
     collectFromWindow();
     for (const auto& contribute : m_contributors)
         contribute(m_prefs);
-    if (m_file.savePrefs(m_prefs, common::WindowShowState(m_form.WindowShowState)))
+    if (m_file.savePrefs(m_prefs, common::WindowShowState(m_form.WindowShowState())))
         return true;
     // The old file is still there; the user learns why the settings of this run were not kept.
     common::Interaction::instance().message(QStringLiteral("Msg_CannotCreate"),

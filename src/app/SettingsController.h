@@ -49,7 +49,7 @@ private:
 
     TForm1& m_form;
     common::PrefsFile m_file;
-    common::Prefs m_prefs;
+    common::Prefs& m_prefs; ///< the workbench's settings
     bool m_voiceStored = false;
     std::vector<std::function<void(common::Prefs&)>> m_contributors;
 };

@@ -3,9 +3,11 @@
 #include "app/SettingsController.h"
 #include "app/TForm1.h"
 #include "app/VoiceController.h"
-#include "app/core/TabLogic.h"
+#include "workbench/TabLogic.h"
 
 #include <QTextEdit>
+
+using vocitor::workbench::StatisticsTab;
 
 namespace vocitor::app {
 
@@ -17,16 +19,16 @@ SpeechPipeline::SpeechPipeline(TForm1& form, VoiceController& voices, SettingsCo
         QTextEdit* statistics = m_form.editor(StatisticsTab);
         const QSignalBlocker block(statistics);
         // Setting the text passes through "modified"; what is shown here is no unsaved report.
-        const bool mark = m_form.Modi[StatisticsTab];
+        const bool mark = m_form.workspace().Modi[StatisticsTab];
         statistics->setPlainText(prepared.text);
-        m_form.Modi[StatisticsTab] = mark;
+        m_form.workspace().Modi[StatisticsTab] = mark;
     });
 }
 
 speech::FragmentOptions SpeechPipeline::options() const
 {
     const common::Prefs& p = m_settings.prefs();
-    return {p.BytesInFrag, p.Multilingva, m_form.StartDir + QStringLiteral("dic"), p.DicRO, p.HashAlgorithm};
+    return {p.BytesInFrag, p.Multilingva, m_form.StartDir() + QStringLiteral("dic"), p.DicRO, p.HashAlgorithm};
 }
 
 QList<common::TFrag> SpeechPipeline::cut(const QString& text) const

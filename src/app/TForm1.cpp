@@ -1,9 +1,8 @@
 #include "app/TForm1.h"
 
 #include "app/TabEditor.h"
-#include "app/core/CommandTable.h"
+#include "workbench/commands/CommandTable.h"
 #include "app/core/StatusLogic.h"
-#include "app/core/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/RawEditorText.h"
 #include "common/TextUtil.h"
@@ -16,6 +15,7 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLayout>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
@@ -25,7 +25,9 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTextBlock>
+#include <QTextDocumentFragment>
 #include <QTextEdit>
+#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -35,10 +37,24 @@
 namespace vocitor::app {
 
 using i18n::msg;
+using workbench::StatisticsTab;
+using workbench::TabCount;
+using workbench::tabLabel;
+using workbench::CommandRow;
+using workbench::MenuItem;
+using workbench::ToolButtonRow;
+using workbench::commandTable;
+using workbench::mainMenu;
+using workbench::toolButtons;
+using workbench::tabPopupMenu;
+using workbench::editorPopupMenu;
+using workbench::dictionaryPopupMenu;
 
 namespace {
 
 constexpr int StatusPanelWidths[5] = {80, 90, 100, 250, 50};
+/// The commands that show or hide the main toolbar, the voice toolbar and the status bar.
+constexpr const char* BarCommands[3] = {"AFastTools", "AShowVoiceParams", "AShowStatusBar"};
 
 QString shortHint(const char* hint)
 {
@@ -71,26 +87,70 @@ QIcon toolIcon(const QString& name)
 } // namespace
 
 TForm1::TForm1(const QString& startDir, QWidget* parent)
-    : QMainWindow(parent), StartDir(startDir)
+    : TForm1(std::make_unique<workbench::Workbench>(startDir), nullptr, parent)
+{
+}
+
+TForm1::TForm1(workbench::Workbench& workbench, QWidget* parent) : TForm1(nullptr, &workbench, parent) {}
+
+TForm1::TForm1(std::unique_ptr<workbench::Workbench> owned, workbench::Workbench* shared, QWidget* parent)
+    : QMainWindow(parent), m_ownedWorkbench(std::move(owned)), m_wb(shared ? *shared : *m_ownedWorkbench),
+      m_ws(m_wb.workspace), m_run(m_wb.run)
 {
     setObjectName(QStringLiteral("Form1"));
     resize(745, 560);
 
-    BufferEdit = new QTextEdit(this);
-    BufferEdit->setObjectName(QStringLiteral("BufferEdit"));
-    BufferEdit->setAcceptRichText(true);
-    BufferEdit->hide();
+    m_bufferEdit = new QTextEdit(this);
+    m_bufferEdit->setObjectName(QStringLiteral("BufferEdit"));
+    m_bufferEdit->setDocument(m_ws.bufferDocument());
+    m_bufferEdit->setAcceptRichText(true);
+    m_bufferEdit->hide();
 
     createEditors();
     createActionsAndMenus();
     createToolBars();
     createStatusBar();
 
+    connect(&m_ws, &workbench::Workspace::modifiedChanged, this, [this](int n, bool modified) {
+        if (modified && n == activeNumber())
+            StatusExecute();
+    });
+    connect(&m_wb.commands, &workbench::CommandRegistry::statesChanged, this, &TForm1::updateCommandStates);
+    connect(&m_wb.commands, &workbench::CommandRegistry::outOfMemory, this, &TForm1::OutOfMemory);
+    // The window's own commands: which bars it shows. The bars follow the commands' checked state (see
+    // updateCommandStates), which the settings restore and save.
+    for (const char* bar : BarCommands) {
+        const QString id = QString::fromLatin1(bar);
+        m_wb.commands.setChecked(id, true);
+        m_wb.commands.setHandler(id, [this, id] {
+            m_wb.commands.setChecked(id, !m_wb.commands.isChecked(id));
+            PageControl1Change();
+        });
+    }
+    updateCommandStates();
+    connect(&m_run, &workbench::RunState::progressChanged, this, [this](int value, int maximum) {
+        m_indicator->setRange(0, maximum);
+        m_indicator->setValue(value);
+    });
+
     activateTab(0);
     SetNumberOfTabs();
 }
 
-TForm1::~TForm1() = default;
+TForm1::~TForm1()
+{
+    m_closing = true;
+    // The controllers use the workbench and the editors show its documents: they go first, whoever owns
+    // the workbench.
+    QList<QPointer<QObject>> parts;
+    for (QObject* child : children())
+        if (!child->isWidgetType() && !qobject_cast<QLayout*>(child) && !qobject_cast<QAction*>(child))
+            parts << child;
+    for (const QPointer<QObject>& part : parts)
+        delete part.data();
+    delete takeCentralWidget();
+    delete m_bufferEdit;
+}
 
 void TForm1::createEditors()
 {
@@ -117,6 +177,7 @@ void TForm1::createEditors()
         auto* sheetLayout = new QHBoxLayout(sheet);
         sheetLayout->setContentsMargins(0, 0, 0, 0);
         auto* edit = new TabEditor(sheet);
+        edit->setDocument(m_ws.document(n));
         edit->setObjectName(QStringLiteral("RichEdit%1").arg(n));
         edit->setAcceptRichText(false);
         edit->setLineWrapMode(QTextEdit::NoWrap);
@@ -127,13 +188,6 @@ void TForm1::createEditors()
         sheetLayout->addWidget(edit);
         m_editors[n] = edit;
         m_pageControl->addTab(sheet, n == StatisticsTab ? QStringLiteral("0 - Статистика") : tabLabel(n));
-        connect(edit->document(), &QTextDocument::modificationChanged, this, [this, n](bool changed) {
-            if (changed && !Modi[n]) {
-                Modi[n] = true;
-                if (n == activeNumber())
-                    StatusExecute();
-            }
-        });
         connect(edit, &QTextEdit::cursorPositionChanged, this, [this, n] {
             if (n == activeNumber())
                 StatusExecute();
@@ -188,9 +242,9 @@ void TForm1::createActionsAndMenus()
         a->setCheckable(row.checkable);
         a->setEnabled(false); // enabled when a handler is attached
         connect(a, &QAction::triggered, this, [this, id] {
-            emit commandTriggered(id);
-            if (auto handler = m_handlers.value(id))
-                runGuarded(handler);
+            m_wb.commands.run(id);
+            // A checkable item shows what its command decided, not the click.
+            updateCommandStates();
         });
         addAction(a); // shortcuts work with every menu closed and toolbars hidden
         m_actions.insert(id, a);
@@ -366,8 +420,7 @@ void TForm1::placeIndicator()
 
 void TForm1::setProgress(int value, int maximum)
 {
-    m_indicator->setRange(0, qMax(1, maximum));
-    m_indicator->setValue(qBound(0, value, qMax(1, maximum)));
+    m_run.setProgress(value, maximum);
 }
 
 QTextEdit* TForm1::editor(int number) const
@@ -379,7 +432,7 @@ QTextEdit* TForm1::editor(int number) const
 
 int TForm1::activeNumber() const
 {
-    return m_pageControl->currentIndex() + 1;
+    return m_ws.activeNumber();
 }
 
 QAction* TForm1::action(const QString& id) const
@@ -392,44 +445,23 @@ QString TForm1::statusPanelText(int panel) const
     return panel >= 0 && panel < 5 ? m_panels[panel]->text() : QString();
 }
 
+void TForm1::setStatusPanelText(int panel, const QString& text)
+{
+    if (panel >= 0 && panel < 5)
+        m_panels[panel]->setText(text);
+}
+
 QMenu* TForm1::menu(const QString& name) const
 {
     return m_menus.value(name);
 }
 
-bool TForm1::runGuarded(const std::function<void()>& work)
-{
-    try {
-        work();
-        return true;
-    } catch (const std::bad_alloc&) {
-        OutOfMemory();
-        return false;
-    }
-}
-
 void TForm1::OutOfMemory()
 {
-    Basta = true;
+    m_run.Basta = true;
     common::Interaction::instance().message(QStringLiteral("Msg_Oops"), msg(u"Msg_Oops"),
                                             common::MessageKind::Error);
     QTimer::singleShot(0, this, [this] { close(); });
-}
-
-void TForm1::setHandler(const QString& id, std::function<void()> handler)
-{
-    m_handlers.insert(id, std::move(handler));
-    if (QAction* a = m_actions.value(id))
-        a->setEnabled(true);
-}
-
-int TForm1::WhereToPlace(const QString& fileName) const
-{
-    TabsSnapshot tabs;
-    tabs.visibleTabs = NTS;
-    tabs.fileName = [this](int n) { return FNames[n]; };
-    tabs.isBlank = [this](int n) { return common::isBlankText(common::rawEditorText(*m_editors[n]->document())); };
-    return app::WhereToPlace(fileName, tabs);
 }
 
 QString TForm1::currentVoiceName() const
@@ -437,22 +469,34 @@ QString TForm1::currentVoiceName() const
     return m_voices->currentText();
 }
 
+QStringList TForm1::voiceNames() const
+{
+    QStringList names;
+    for (int i = 0; i < m_voices->count(); ++i)
+        names << m_voices->itemText(i);
+    return names;
+}
+
+int TForm1::voiceRate() const
+{
+    return m_speed->value();
+}
+
+int TForm1::voicePitch() const
+{
+    return m_pitch->value();
+}
+
 void TForm1::APTitle(const QString& fileName, int index)
 {
     if (index < 0 || index >= TabCount)
         return;
-    m_pageControl->setTabText(index, app::APTitle(fileName, index, m_pageControl->tabText(index)));
+    m_pageControl->setTabText(index, workbench::APTitle(fileName, index, m_pageControl->tabText(index)));
 }
 
 void TForm1::GoodMainFormCap()
 {
-    setWindowTitle(app::GoodMainFormCap(sFileName, Modi[activeNumber()]));
-}
-
-bool TForm1::activeModified() const
-{
-    const int n = activeNumber();
-    return Modi[n] || m_editors[n]->document()->isModified();
+    setWindowTitle(workbench::GoodMainFormCap(m_ws.sFileName, m_ws.Modi[activeNumber()]));
 }
 
 void TForm1::activateTab(int index)
@@ -467,30 +511,30 @@ void TForm1::activateTab(int index)
 
 void TForm1::PageControl1Change()
 {
-    if (StopDocumentReading)
-        StopDocumentReading();
+    m_run.StopDocumentReading();
+    m_ws.setActiveNumber(m_pageControl->currentIndex() + 1);
     const int n = activeNumber();
-    TabSheet = m_pageControl->currentWidget();
-    RichEdit = m_editors[n];
-    // Unsaved changes live in Modi; the editor's own flag only notices the next change.
-    if (RichEdit->document()->isModified())
-        Modi[n] = true;
-    RichEdit->document()->setModified(false);
-    sFileName = FNames[n];
+    m_tabSheet = m_pageControl->currentWidget();
+    m_richEdit = m_editors[n];
+    // Unsaved changes live in m_ws.Modi; the editor's own flag only notices the next change.
+    if (m_richEdit->document()->isModified())
+        m_ws.Modi[n] = true;
+    m_richEdit->document()->setModified(false);
+    m_ws.sFileName = m_ws.FNames[n];
     if (QAction* series = findChild<QAction*>(QStringLiteral("NPrefsSeries")))
-        series->setEnabled(!sFileName.isEmpty());
+        series->setEnabled(!m_ws.sFileName.isEmpty());
     for (const char* item : {"NZakladGo", "NZakGo"})
         if (QAction* go = findChild<QAction*>(QString::fromLatin1(item)))
-            go->setEnabled(!BookMarks[n].isEmpty());
+            go->setEnabled(!m_ws.BookMarks[n].isEmpty());
     SetRTFFeatures();
-    RichEdit->ensureCursorVisible();
+    m_richEdit->ensureCursorVisible();
     updateCommandStates();
     StatusExecute();
 }
 
 void TForm1::SetRTFFeatures()
 {
-    const QString extension = QFileInfo(sFileName).suffix().toLower();
+    const QString extension = QFileInfo(m_ws.sFileName).suffix().toLower();
     const bool rich = extension == QLatin1String("vok") || extension == QLatin1String("rtf");
     for (const char* item : {"NEditPasteAsText", "NPopPasteAsText"})
         if (QAction* a = findChild<QAction*>(QString::fromLatin1(item)))
@@ -499,24 +543,37 @@ void TForm1::SetRTFFeatures()
         if (!rich)
             picture->setVisible(false);
         else if (extension == QLatin1String("vok"))
-            picture->setVisible(PicImport);
+            picture->setVisible(m_wb.prefs.PicImport);
     }
 }
 
 void TForm1::updateCommandStates()
 {
-    const bool hasSelection = RichEdit && RichEdit->textCursor().hasSelection();
-    for (const char* id : {"EditCut", "EditCopy", "EditDelete"})
-        if (QAction* a = m_actions.value(QString::fromLatin1(id)); a && m_handlers.contains(a->objectName()))
-            a->setEnabled(hasSelection);
+    m_wb.commands.setSelection(m_richEdit && m_richEdit->textCursor().hasSelection());
+    for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it) {
+        QAction* a = it.value();
+        a->setEnabled(m_wb.commands.isEnabled(it.key()));
+        if (a->isCheckable())
+            a->setChecked(m_wb.commands.isChecked(it.key()));
+        a->setText(m_wb.commands.caption(it.key()));
+    }
+    const std::array<QWidget*, 3> bars{m_toolBar1, m_toolBar2, statusBar()};
+    for (size_t i = 0; i < bars.size(); ++i) {
+        const bool shown = m_wb.commands.isChecked(QString::fromLatin1(BarCommands[i]));
+        if (bars[i]->isHidden() == shown)
+            bars[i]->setHidden(!shown);
+    }
+    // A series is cut from a document that has a file.
+    if (QAction* series = findChild<QAction*>(QStringLiteral("NPrefsSeries")))
+        series->setEnabled(!m_ws.sFileName.isEmpty());
 }
 
 void TForm1::StatusExecute()
 {
-    if (!RichEdit)
+    if (!m_richEdit)
         return;
-    QTextDocument* doc = RichEdit->document();
-    const QTextCursor cursor = RichEdit->textCursor();
+    QTextDocument* doc = m_richEdit->document();
+    const QTextCursor cursor = m_richEdit->textCursor();
     StatusInput in;
     in.textLength = doc->characterCount() - 1;
     in.caretEnd = cursor.selectionEnd();
@@ -530,11 +587,11 @@ void TForm1::StatusExecute()
             code = QChar::surrogateToUcs4(c, doc->characterAt(int(in.caretEnd + 1)));
         in.charAtCaret = code;
     }
-    in.speaking = Speak;
-    in.paused = Pause;
-    in.modeIO = ModeIO;
-    in.mSpeak = MSpeak;
-    in.recordingOutput = AudioName;
+    in.speaking = m_run.Speak;
+    in.paused = m_run.Pause;
+    in.modeIO = m_run.ModeIO;
+    in.mSpeak = m_run.MSpeak;
+    in.recordingOutput = m_run.AudioName;
     in.hint = m_hint;
     for (const auto& contribute : m_statusContributors)
         contribute(in);
@@ -565,35 +622,6 @@ void TForm1::addStatusContributor(std::function<void(StatusInput&)> contributor)
     m_statusContributors.push_back(std::move(contributor));
 }
 
-namespace {
-
-// What a reading or recording under way must not start again, and what controls it.
-constexpr const char* ReadingStarters[] = {"ASpeak", "ALineSpeak", "ACBSpeak", "ADic", "AMP3"};
-
-} // namespace
-
-void TForm1::ForbidUserFeatures()
-{
-    for (const char* id : ReadingStarters)
-        if (QAction* a = action(QString::fromLatin1(id)); a && hasHandler(a->objectName()))
-            a->setEnabled(false);
-    for (const char* id : {"APause", "AStop"})
-        if (QAction* a = action(QString::fromLatin1(id)); a && hasHandler(a->objectName()))
-            a->setEnabled(true);
-}
-
-void TForm1::UnForbidUserFeatures()
-{
-    for (const char* id : ReadingStarters)
-        if (QAction* a = action(QString::fromLatin1(id)); a && hasHandler(a->objectName()))
-            a->setEnabled(true);
-    // A paused reading can still be stopped.
-    if (QAction* a = action(QStringLiteral("APause")); a && hasHandler(a->objectName()))
-        a->setEnabled(false);
-    if (QAction* a = action(QStringLiteral("AStop")); a && hasHandler(a->objectName()))
-        a->setEnabled(Pause);
-}
-
 void TForm1::clearTab(int number)
 {
     QTextEdit* edit = editor(number);
@@ -602,21 +630,58 @@ void TForm1::clearTab(int number)
     edit->clear();
     if (auto* tab = qobject_cast<TabEditor*>(edit))
         tab->chooseLineBreaking(); // an empty page has the usual layout again
-    edit->document()->setModified(false);
-    Modi[number] = false;
-    FNames[number].clear();
-    BookMarks[number].clear();
-    GalleryList.removeTab(number - 1);
-    CharPos[number] = 0;
-    PicIndex[number] = 0;
+    m_ws.clearTab(number);
+    m_gallery.removeTab(number - 1);
     APTitle(QString(), number - 1);
+}
+
+bool TForm1::WMove(int from, int to, int selStart, int selLength)
+{
+    if (from < 1 || from > TabCount)
+        from = TabCount;
+    if (to < 1 || to > TabCount || from == to)
+        return false;
+    const auto inUse = [this](int n) { return n == StatisticsTab || n < m_ws.NTS; };
+    if (!inUse(from) || !inUse(to))
+        return false;
+    QTextEdit* source = editor(from);
+    QTextEdit* target = editor(to);
+    // The document moves in memory with its formatting: no transfer file, nothing saved on the user's behalf.
+    const bool modified = m_ws.Modi[from] || source->document()->isModified();
+    const QString name = m_ws.FNames[from];
+    target->setAcceptRichText(source->acceptRichText());
+    auto* tabTarget = qobject_cast<TabEditor*>(target);
+    if (tabTarget)
+        tabTarget->prepareForLoading();
+    target->clear();
+    QTextCursor(target->document()).insertFragment(QTextDocumentFragment(source->document()));
+    if (tabTarget)
+        tabTarget->chooseLineBreaking();
+    target->document()->setModified(false);
+    m_ws.FNames[to] = name;
+    m_ws.BookMarks[to] = m_ws.BookMarks[from];
+    m_ws.Modi[to] = modified || name.isEmpty();
+    m_ws.PicIndex[to] = m_ws.PicIndex[from];
+    m_gallery.moveTab(from - 1, to - 1);
+    APTitle(name, to - 1);
+    clearTab(from);
+    m_ws.CharPos[to] = selStart;
+    QTextCursor c = target->textCursor();
+    const int end = target->document()->characterCount() - 1;
+    c.setPosition(qBound(0, selStart, end));
+    c.setPosition(qBound(0, selStart + selLength, end), QTextCursor::KeepAnchor);
+    target->setTextCursor(c);
+    activateTab(to - 1);
+    target->ensureCursorVisible();
+    target->setFocus();
+    return true;
 }
 
 void TForm1::SetNumberOfTabs()
 {
-    NTS = qBound(2, NTS, TabCount);
+    m_ws.NTS = qBound(2, m_ws.NTS, TabCount);
     for (int n = 1; n < TabCount; ++n) {
-        if (n < NTS) {
+        if (n < m_ws.NTS) {
             m_pageControl->setTabVisible(n - 1, true);
         } else {
             clearTab(n);
@@ -632,16 +697,13 @@ void TForm1::SetNumberOfTabs()
 void TForm1::ReportReady(bool pageupd)
 {
     // The report replaced whatever the tab held: the bookmarks and pictures of that go with it.
-    FNames[StatisticsTab].clear();
-    BookMarks[StatisticsTab].clear();
-    GalleryList.removeTab(StatisticsTab - 1);
-    PicIndex[StatisticsTab] = 0;
-    Modi[StatisticsTab] = true;
-    m_editors[StatisticsTab]->document()->setModified(false);
+    m_ws.reportReady();
+    m_gallery.removeTab(StatisticsTab - 1);
     if (m_pageControl->currentIndex() != StatisticsTab - 1) {
         QSignalBlocker block(m_pageControl);
         m_pageControl->setCurrentIndex(StatisticsTab - 1);
     }
+    m_ws.setActiveNumber(StatisticsTab);
     if (pageupd)
         PageControl1Change();
 }
@@ -649,20 +711,20 @@ void TForm1::ReportReady(bool pageupd)
 void TForm1::TextModificationReady()
 {
     const int n = activeNumber();
-    RichEdit->document()->setModified(true);
-    Modi[n] = true;
-    QTextCursor c = RichEdit->textCursor();
+    m_richEdit->document()->setModified(true);
+    m_ws.Modi[n] = true;
+    QTextCursor c = m_richEdit->textCursor();
     c.setPosition(0);
-    RichEdit->setTextCursor(c);
-    RichEdit->ensureCursorVisible();
-    RichEdit->setFocus();
+    m_richEdit->setTextCursor(c);
+    m_richEdit->ensureCursorVisible();
+    m_richEdit->setFocus();
     PageControl1Change();
     StatusExecute();
 }
 
 void TForm1::openFromOtherCopy(const QString& fileName)
 {
-    sFileName = fileName;
+    m_ws.sFileName = fileName;
     if (!fileName.isEmpty() && QFileInfo(fileName).isFile()) {
         const int index = WhereToPlace(fileName);
         {
@@ -670,16 +732,17 @@ void TForm1::openFromOtherCopy(const QString& fileName)
             m_pageControl->setCurrentIndex(index);
         }
         const int n = index + 1;
-        RichEdit = m_editors[n];
-        CharPos[n] = 0;
-        BookMarks[n].clear();
-        if (YOpen && YOpen(index, fileName)) {
-            FNames[n] = fileName;
+        m_ws.setActiveNumber(n);
+        m_richEdit = m_editors[n];
+        m_ws.CharPos[n] = 0;
+        m_ws.BookMarks[n].clear();
+        if (m_wb.documents && m_wb.documents->openIntoTab(index, fileName)) {
+            m_ws.FNames[n] = fileName;
             APTitle(fileName, index);
-            // The caret stands where CharPos says, so "/r" reads the document from its start.
-            QTextCursor c = RichEdit->textCursor();
+            // The caret stands where m_ws.CharPos says, so "/r" reads the document from its start.
+            QTextCursor c = m_richEdit->textCursor();
             c.setPosition(0);
-            RichEdit->setTextCursor(c);
+            m_richEdit->setTextCursor(c);
         }
     }
     PageControl1Change();
@@ -687,43 +750,43 @@ void TForm1::openFromOtherCopy(const QString& fileName)
 
 void TForm1::restoreStartupTabs()
 {
-    if (StartupTabs.isEmpty())
+    if (m_ws.StartupTabs.isEmpty())
         return;
-    const int active = StartupTabs.takeLast().toInt();
-    for (const QString& entry : std::as_const(StartupTabs)) {
+    const int active = m_ws.StartupTabs.takeLast().toInt();
+    for (const QString& entry : std::as_const(m_ws.StartupTabs)) {
         const int index = entry.toInt();
         const int n = index + 1;
-        if (n < 1 || n > TabCount || FNames[n].isEmpty())
+        if (n < 1 || n > TabCount || m_ws.FNames[n].isEmpty())
             continue;
-        APTitle(FNames[n], index);
-        if (YOpen && YOpen(index, FNames[n])) {
+        APTitle(m_ws.FNames[n], index);
+        if (m_wb.documents && m_wb.documents->openIntoTab(index, m_ws.FNames[n])) {
             QTextCursor c = m_editors[n]->textCursor();
-            c.setPosition(qBound(0, CharPos[n], m_editors[n]->document()->characterCount() - 1));
+            c.setPosition(qBound(0, m_ws.CharPos[n], m_editors[n]->document()->characterCount() - 1));
             m_editors[n]->setTextCursor(c);
         } else {
-            FNames[n].clear();
-            BookMarks[n].clear();
+            m_ws.FNames[n].clear();
+            m_ws.BookMarks[n].clear();
             APTitle(QString(), index);
         }
     }
-    StartupTabs.clear();
+    m_ws.StartupTabs.clear();
     activateTab(m_pageControl->isTabVisible(active) ? active : 0);
 }
 
 bool TForm1::FormCloseQuery()
 {
-    if (QuitUnattended)
+    if (m_run.QuitUnattended)
         return true;
     bool canClose = true;
     const int original = m_pageControl->currentIndex();
-    if (RichEdit && RichEdit->document()->isModified())
-        Modi[activeNumber()] = true;
+    if (m_richEdit && m_richEdit->document()->isModified())
+        m_ws.Modi[activeNumber()] = true;
     for (int n = 1; n <= TabCount; ++n) {
-        const bool hiddenDocument = n >= NTS && n != StatisticsTab;
-        if (hiddenDocument || !Modi[n] || NoModiSave)
+        const bool hiddenDocument = n >= m_ws.NTS && n != StatisticsTab;
+        if (hiddenDocument || !m_ws.Modi[n] || m_wb.prefs.NoModiSave)
             continue;
         activateTab(n - 1);
-        if (FNames[n].isEmpty() && common::isBlankText(common::rawEditorText(*m_editors[n]->document())))
+        if (m_ws.FNames[n].isEmpty() && common::isBlankText(common::rawEditorText(*m_editors[n]->document())))
             continue;
         const QString text = msg(u"Msg_SaveQuery") + QLatin1Char(' ') + tabLabel(n) + QStringLiteral(" ?");
         const auto answer = common::Interaction::instance().question(
@@ -731,12 +794,12 @@ bool TForm1::FormCloseQuery()
             common::Button::Yes | common::Button::No | common::Button::Cancel, common::Button::Yes);
         if (answer == common::Button::Yes) {
             // A document that could not be saved keeps the program open: nothing is lost.
-            if (ASaveExecute && ASaveExecute())
-                Modi[n] = false;
+            if (m_wb.documents && m_wb.documents->ASaveExecute())
+                m_ws.Modi[n] = false;
             else
                 canClose = false;
         } else if (answer == common::Button::No) {
-            Modi[n] = false;
+            m_ws.Modi[n] = false;
         } else {
             canClose = false;
         }
@@ -760,11 +823,11 @@ void TForm1::changeEvent(QEvent* event)
 {
     if (event->type() == QEvent::WindowStateChange) {
         if (windowState() & Qt::WindowMinimized)
-            WindowShowState = 6;
+            m_windowShowState = 6;
         else if (windowState() & Qt::WindowMaximized)
-            WindowShowState = 3;
+            m_windowShowState = 3;
         else
-            WindowShowState = 1;
+            m_windowShowState = 1;
     }
     QMainWindow::changeEvent(event);
 }
@@ -777,10 +840,10 @@ void TForm1::resizeEvent(QResizeEvent* event)
 
 bool TForm1::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::MouseButtonRelease && RichEdit && watched == RichEdit->viewport()) {
+    if (event->type() == QEvent::MouseButtonRelease && m_richEdit && watched == m_richEdit->viewport()) {
         // RichEditMouseUp: a click stops a reading of the document; otherwise the caret is remembered.
-        if (!StopDocumentReading || !StopDocumentReading()) {
-            CharPos[activeNumber()] = RichEdit->textCursor().selectionStart();
+        if (!m_run.StopDocumentReading()) {
+            m_ws.CharPos[activeNumber()] = m_richEdit->textCursor().selectionStart();
             StatusExecute();
         }
     }

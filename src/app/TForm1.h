@@ -4,11 +4,12 @@
 // controllers (TabCommands, ...) and in the cores.
 
 #include "documents/PictureGallery.h"
+#include "workbench/Workbench.h"
 
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
-#include <atomic>
+#include <memory>
 #include <functional>
 #include <vector>
 
@@ -32,57 +33,31 @@ class TForm1 : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TForm1(const QString& startDir, QWidget* parent = nullptr);
+    explicit TForm1(workbench::Workbench& workbench, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // Per-tab state, indexed by tab number 1..16 (entry 0 unused).
-    std::array<QString, 17> FNames;
-    std::array<QString, 17> BookMarks;
-    std::array<bool, 17> Modi{};
-    std::array<int, 17> CharPos{};
-    std::array<int, 17> PicIndex{};
+    /// The window of a workbench it makes and owns (for tests that need no other part).
+    explicit TForm1(const QString& startDir, QWidget* parent = nullptr);
 
-    QTextEdit* RichEdit = nullptr;  ///< the editor most operations work on
-    QWidget* TabSheet = nullptr;    ///< the active tab's page
-    QString sFileName;              ///< file name of the active tab's document
-    int NTS = 10;                   ///< visible tabs, the statistics tab included
-    bool PicImport = false;
-    bool NoModiSave = false;
-    bool QuitAuto = false;
-    bool QuitUnattended = false;    ///< closing after an unattended script run asks nothing
-    int WindowShowState = 1;        ///< 1 normal, 3 maximized, 6 minimized
-    QString StartDir;               ///< program folder, ends with "/"
-    QStringList StartupTabs;        ///< tab indexes to load at start; the last one is activated
-    std::atomic_bool Basta{false};  ///< stop requested for a long operation
-    QTextEdit* BufferEdit = nullptr;///< hidden editor for conversions and scripts
-    documents::PictureGallery GalleryList; ///< pictures attached to the tabs' documents
+    workbench::Workbench& workbench() { return m_wb; }
+    workbench::Workspace& workspace() { return m_wb.workspace; }
+    workbench::RunState& runState() { return m_wb.run; }
+    const QString& StartDir() const { return m_wb.StartDir; }
 
-    bool VoiceAvailable = false;    ///< a speech engine answered when the voice list was built
+    /// The editor most operations work on: the active tab's, or the one an operation took up.
+    QTextEdit* RichEdit() const { return m_richEdit; }
+    void setRichEdit(QTextEdit* editor) { m_richEdit = editor; }
+    /// The hidden editor for conversions and scripts.
+    QTextEdit* BufferEdit() const { return m_bufferEdit; }
+    /// The pictures attached to the tabs' documents.
+    documents::PictureGallery& GalleryList() { return m_gallery; }
+    /// 1 normal, 3 maximized, 6 minimized.
+    int WindowShowState() const { return m_windowShowState; }
 
-    // Reading state shown by the status bar (driven by the speech controller).
-    bool Speak = false;
-    bool Pause = false;
-    int MSpeak = 0;
-    int ModeIO = 0;
-    /// A stop was asked for: a reading ends, a recording closes its file. Atomic, so that the speech and
-    /// dictionary engines can watch it while they work.
-    std::atomic_bool ExtraStop{false};
-
-    // Recording state (driven by the recording controller).
-    QString WaveFile;  ///< the wave file being recorded; empty when not recording
-    QString AudioName; ///< the audio file of the recording under way, or of the last one
     /// Shows a recording's percentage ("Аудио=NN%") in status panel 2, the application title and the
     /// taskbar.
     void showAudioProgress(int percent);
 
-    /// Stops a reading of the document (when the user clicks into the editor or another tab comes up);
-    /// true when one was stopped. Set by the reading controller.
-    std::function<bool()> StopDocumentReading;
-    /// While reading or recording: the commands that would start another reading, the dictionary panel
-    /// and recording are disabled, pause and stop enabled. UnForbidUserFeatures does the reverse, except
-    /// that stop stays enabled while a reading is paused.
-    void ForbidUserFeatures();
-    void UnForbidUserFeatures();
     /// Lets a controller add what it knows to every status refresh (read position, markup caption, ...).
     void addStatusContributor(std::function<void(StatusInput&)> contributor);
 
@@ -91,12 +66,6 @@ public:
     QTabWidget* pageControl() const { return m_pageControl; }
     QAction* action(const QString& id) const;   ///< nullptr for an unknown id
     QMenu* menu(const QString& name) const;     ///< a menu or submenu by objectName
-    /// Attaches a handler to a command of the command table and enables it.
-    void setHandler(const QString& id, std::function<void()> handler);
-    bool hasHandler(const QString& id) const { return m_handlers.contains(id); }
-    /// Runs a command's work. When memory runs out in it (an engine given a text and dictionary too
-    /// large), OutOfMemory() follows instead of the end of the process; false then.
-    bool runGuarded(const std::function<void()>& work);
     /// Memory ran out: says so (Msg_Oops) and closes the main window as soon as the work has unwound, so
     /// that unsaved documents are still asked about.
     void OutOfMemory();
@@ -110,22 +79,29 @@ public:
     void TextModificationReady();
     void APTitle(const QString& fileName, int index);
     void GoodMainFormCap();
-    int WhereToPlace(const QString& fileName) const;
+    int WhereToPlace(const QString& fileName) const { return m_ws.WhereToPlace(fileName); }
     /// The name of the voice chosen in the voice list; empty when there is none.
     QString currentVoiceName() const;
+    /// The entries of the voice list.
+    QStringList voiceNames() const;
+    /// The rate and pitch boxes of the voice toolbar.
+    int voiceRate() const;
+    int voicePitch() const;
     /// Activates a tab by index 0..15 (a hidden tab is not activated) and runs PageControl1Change.
     void activateTab(int index);
+    /// Moves the document of tab `from` (1..16; outside: the statistics tab) with its name, bookmarks,
+    /// pictures and modified mark to tab `to`, selects selLength characters from selStart there and shows
+    /// it; `from` is left empty. False when either tab is hidden or they are the same.
+    bool WMove(int from, int to, int selStart, int selLength);
+    /// Sets the text of a status bar panel (0..4) until the next status refresh.
+    void setStatusPanelText(int panel, const QString& text);
     /// Clears a tab's document and state (the editor, name, bookmarks, pictures, modified mark, caption).
     void clearTab(int number);
     /// The active tab has unsaved changes (its editor's own flag or its mark).
-    bool activeModified() const;
+    bool activeModified() const { return m_ws.activeModified(); }
     /// Asks about saving every modified tab, as closing does; false when the user cancelled.
     bool askSaveAll() { return FormCloseQuery(); }
 
-    /// Opens a document into a tab (0-based index); set by the documents controller.
-    std::function<bool(int index, const QString& path)> YOpen;
-    /// Saves the active tab; returns false when nothing was saved (cancelled or failed).
-    std::function<bool()> ASaveExecute;
 
     /// Opens a file handed over by a second copy of the program.
     void openFromOtherCopy(const QString& fileName);
@@ -145,8 +121,6 @@ public:
 signals:
     /// Progress of reading or recording in percent, for the taskbar.
     void progressChanged(int percent);
-    /// A command of the command table is about to run (menu, key, tool button or program).
-    void commandTriggered(const QString& id);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -155,6 +129,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    TForm1(std::unique_ptr<workbench::Workbench> owned, workbench::Workbench* shared, QWidget* parent);
     void createEditors();
     void createToolBars();
     void createStatusBar();
@@ -166,6 +141,15 @@ private:
     void updateCommandStates();
     bool FormCloseQuery();
 
+    std::unique_ptr<workbench::Workbench> m_ownedWorkbench;
+    workbench::Workbench& m_wb;
+    workbench::Workspace& m_ws;
+    workbench::RunState& m_run;
+    QTextEdit* m_richEdit = nullptr;
+    QTextEdit* m_bufferEdit = nullptr;
+    QWidget* m_tabSheet = nullptr;
+    documents::PictureGallery m_gallery;
+    int m_windowShowState = 1;
     QTabWidget* m_pageControl = nullptr;
     std::array<QTextEdit*, 17> m_editors{};
     QToolBar* m_toolBar1 = nullptr;
@@ -182,7 +166,6 @@ private:
     QHash<QString, QAction*> m_actions;
     QHash<QString, QMenu*> m_menus;
     QHash<QString, QAction*> m_toolButtonActions; ///< by tool button name
-    QHash<QString, std::function<void()>> m_handlers;
     std::vector<std::function<void(StatusInput&)>> m_statusContributors;
     QString m_hint;
     QString m_appTitle;

@@ -23,12 +23,7 @@ public:
     void AMoveToAnotherTabExecute();
     void AGetFromTabExecute();
     void ANumTabsExecute();
-    void AFastToolsExecute();
-    void AShowStatusBarExecute();
 
-    /// Moves the document of tab `from` into tab `to` (numbers 1..16) with its name, bookmarks, pictures,
-    /// modified mark and formatting; `from` is left empty.
-    bool WMove(int from, int to, int selStart, int selLength);
 
 private:
     /// Asks about saving the active tab's changes; false when the user cancelled or saving failed.

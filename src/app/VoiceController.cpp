@@ -69,7 +69,6 @@ VoiceController::VoiceController(TForm1& form, speech::VoiceSession& session)
     connect(&m_session, &speech::VoiceSession::audioFormatChanged, this, [this](int index) {
         formatList(m_form)->setCurrentIndex(index);
     });
-    m_form.setHandler(QStringLiteral("AShowVoiceParams"), [this] { AShowVoiceParamsExecute(); });
 }
 
 speech::SpeechEngine& VoiceController::engine()
@@ -81,7 +80,7 @@ void VoiceController::VoicesListCreate()
 {
     QComboBox* voices = voiceList(m_form);
     QStringList rules;
-    QFile file(m_form.StartDir + QStringLiteral("profiles/voices.re"));
+    QFile file(m_form.StartDir() + QStringLiteral("profiles/voices.re"));
     if (file.open(QIODevice::ReadOnly))
         rules = common::TextCodec::decodeOwnFile(file.readAll())
                     .text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
@@ -93,7 +92,7 @@ void VoiceController::VoicesListCreate()
         voices->clear();
         voices->addItems(m_session.voiceNames());
     }
-    m_form.VoiceAvailable = available;
+    m_form.runState().VoiceAvailable = available;
     if (!available) {
         const speech::SpeechEngine* engine = m_session.engine();
         common::Interaction::instance().message(
@@ -127,14 +126,6 @@ void VoiceController::ComboBox1Change()
     m_session.selectVoice(voiceList(m_form)->currentIndex());
     SelVoice = m_session.voiceIndex();
     SelVoiceName = m_session.voiceName();
-}
-
-void VoiceController::AShowVoiceParamsExecute()
-{
-    auto* bar = m_form.findChild<QToolBar*>(QStringLiteral("ToolBar2"));
-    bar->setVisible(bar->isHidden());
-    m_form.action(QStringLiteral("AShowVoiceParams"))->setChecked(!bar->isHidden());
-    m_form.PageControl1Change();
 }
 
 } // namespace vocitor::app

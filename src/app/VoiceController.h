@@ -26,7 +26,6 @@ public:
     void VoicesListCreate();
     /// Applies the selected entry of the voice list.
     void ComboBox1Change();
-    void AShowVoiceParamsExecute();
 
     speech::VoiceSession& session() { return m_session; }
     speech::SpeechEngine& engine();

@@ -5,7 +5,7 @@
 #include "app/TabCommands.h"
 #include "app/VoiceController.h"
 #include "speech/VoiceSession.h"
-#include "app/core/TabLogic.h"
+#include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/Prefs.h"
 #include "common/RawEditorText.h"
@@ -24,6 +24,9 @@
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTextEdit>
+
+using vocitor::workbench::TabCount;
+using vocitor::workbench::StatisticsTab;
 
 namespace vocitor::app {
 
@@ -58,17 +61,17 @@ QTextEdit* WindowOperations::editorOf(int i) const
 {
     const int n = mapNumber(i);
     if (n == 0) return nullptr;
-    return n == -1 ? m_form.BufferEdit : m_form.editor(n);
+    return n == -1 ? m_form.BufferEdit() : m_form.editor(n);
 }
 
 bool WindowOperations::inUse(int number) const
 {
-    return number == StatisticsTab || (number >= 1 && number < m_form.NTS);
+    return number == StatisticsTab || (number >= 1 && number < m_form.workspace().NTS);
 }
 
 QString WindowOperations::dicFolder() const
 {
-    return m_form.StartDir + QStringLiteral("dic/");
+    return m_form.StartDir() + QStringLiteral("dic/");
 }
 
 void WindowOperations::putText(QTextEdit* editor, const QString& text)
@@ -76,9 +79,9 @@ void WindowOperations::putText(QTextEdit* editor, const QString& text)
     // Setting the text passes through "modified" on its way; the tab's mark is the caller's to set.
     for (int n = 1; n <= TabCount; ++n) {
         if (m_form.editor(n) == editor) {
-            const bool mark = m_form.Modi[n];
+            const bool mark = m_form.workspace().Modi[n];
             editor->setPlainText(text);
-            m_form.Modi[n] = mark;
+            m_form.workspace().Modi[n] = mark;
             return;
         }
     }
@@ -97,19 +100,17 @@ void WindowOperations::WNew(int i, const QString& newtext, bool mode)
         return;
     }
     // A new text leaves both modified flags as they were.
-    const bool mark = m_form.Modi[n];
+    const bool mark = m_form.workspace().Modi[n];
     const bool editorFlag = edit->document()->isModified();
     edit->clear();
     if (!newtext.isEmpty()) putText(edit, newtext);
     edit->document()->setModified(editorFlag);
-    m_form.Modi[n] = mark;
+    m_form.workspace().Modi[n] = mark;
     if (mode) {
-        m_form.FNames[n].clear();
-        m_form.BookMarks[n].clear();
-        if (QAction* series = m_form.findChild<QAction*>(QStringLiteral("NPrefsSeries")))
-            series->setEnabled(false);
+        m_form.workspace().FNames[n].clear();
+        m_form.workspace().BookMarks[n].clear();
         m_form.APTitle(QString(), n - 1);
-        if (n == m_form.activeNumber()) m_form.sFileName.clear();
+        if (n == m_form.activeNumber()) m_form.workspace().sFileName.clear();
         m_form.StatusExecute();
     }
 }
@@ -130,7 +131,7 @@ void WindowOperations::WAdd(int i, int j, const QString& separator)
     putText(edit, text);
     if (n != -1) {
         edit->document()->setModified(true);
-        m_form.Modi[n] = true;
+        m_form.workspace().Modi[n] = true;
     }
 }
 
@@ -141,19 +142,19 @@ void WindowOperations::WOpen(int i, const QString& fname, bool picimp)
     const QFileInfo file(scripting::forwardSlashes(fname));
     if (!edit || fname.isEmpty() || !file.isFile()) return;
     const QString path = file.absoluteFilePath();
-    auto* documents = m_form.findChild<DocumentCommands*>();
+    workbench::DocumentService* documents = m_form.workbench().documents;
     if (n == -1) {
         if (documents && documents->YOpen(-1, path, false)) riname = path;
         return;
     }
-    m_form.BookMarks[n].clear();
-    m_form.CharPos[n] = 0;
+    m_form.workspace().BookMarks[n].clear();
+    m_form.workspace().CharPos[n] = 0;
     const bool opened =
-        documents ? documents->YOpen(n - 1, path, picimp) : (m_form.YOpen && m_form.YOpen(n - 1, path));
+        documents && documents->YOpen(n - 1, path, picimp);
     if (!opened) return;
     edit->document()->setModified(false);
-    m_form.Modi[n] = false;
-    m_form.FNames[n] = path;
+    m_form.workspace().Modi[n] = false;
+    m_form.workspace().FNames[n] = path;
     m_form.APTitle(path, n - 1);
     if (n == m_form.activeNumber()) m_form.PageControl1Change();
 }
@@ -164,13 +165,13 @@ void WindowOperations::WSave(int i, const QString& fname, bool picimp)
     QTextEdit* edit = editorOf(n);
     if (!edit) return;
     QString name = scripting::forwardSlashes(fname);
-    if (name.isEmpty()) name = n == -1 ? riname : m_form.FNames[n];
+    if (name.isEmpty()) name = n == -1 ? riname : m_form.workspace().FNames[n];
     if (name.isEmpty()) name = scripting::TimeStampFileName(QDateTime::currentDateTime());
     // A relative name lands in the current folder (the program folder while a script runs); the tab keeps
     // the full path, so that a later save does not depend on the current folder.
     const QString path = QFileInfo(name).absoluteFilePath();
     const QString extension = QFileInfo(path).suffix().toLower();
-    auto* documentCommands = m_form.findChild<DocumentCommands*>();
+    workbench::DocumentService* documentCommands = m_form.workbench().documents;
     if (extension == QLatin1String("vok") && documentCommands) {
         // With the tab's bookmarks and, when asked, its pictures; a failure has been reported.
         if (!documentCommands->SaveVOK(edit, n == -1 ? 0 : n, path, picimp)) return;
@@ -180,7 +181,7 @@ void WindowOperations::WSave(int i, const QString& fname, bool picimp)
         bool saved = false;
         if (extension == QLatin1String("vok"))
             saved = documents::DocumentSaver::saveVok(document, path,
-                                                      n == -1 ? QString() : m_form.BookMarks[n], {}, &error);
+                                                      n == -1 ? QString() : m_form.workspace().BookMarks[n], {}, &error);
         else if (extension == QLatin1String("rtf"))
             saved = documents::DocumentSaver::saveRtf(document, path, &error);
         else {
@@ -203,11 +204,11 @@ void WindowOperations::WSave(int i, const QString& fname, bool picimp)
         return;
     }
     edit->document()->setModified(false);
-    m_form.Modi[n] = false;
-    m_form.FNames[n] = path;
+    m_form.workspace().Modi[n] = false;
+    m_form.workspace().FNames[n] = path;
     m_form.APTitle(path, n - 1);
     if (n == m_form.activeNumber()) {
-        m_form.sFileName = path;
+        m_form.workspace().sFileName = path;
         m_form.StatusExecute();
     }
 }
@@ -216,11 +217,10 @@ void WindowOperations::WMove(int i, int j)
 {
     if (i < 1 || i > TabCount) i = StatisticsTab;
     if (!isTab(j)) return;
-    auto* tabs = m_form.findChild<TabCommands*>();
     QTextEdit* source = m_form.editor(i);
-    if (!tabs || !source) return;
+    if (!source) return;
     const QTextCursor c = source->textCursor();
-    if (tabs->WMove(i, j, c.selectionStart(), c.selectionEnd() - c.selectionStart())) m_form.StatusExecute();
+    if (m_form.WMove(i, j, c.selectionStart(), c.selectionEnd() - c.selectionStart())) m_form.StatusExecute();
 }
 
 std::pair<int, int> WindowOperations::WSel(int i, int pos, int len)
@@ -261,7 +261,7 @@ std::optional<QString> WindowOperations::WSetSelText(int i, const std::optional<
         c.insertText(*replacement);
         edit->setTextCursor(c);
         edit->document()->setModified(true);
-        m_form.Modi[n] = true;
+        m_form.workspace().Modi[n] = true;
     }
     return selected;
 }
@@ -271,25 +271,24 @@ QString WindowOperations::changedText(int source, const QString& dname, bool gau
     scripting::DictionaryChangeSettings settings;
     settings.dicFolder = dicFolder();
     settings.currentVoice = m_form.currentVoiceName();
-    if (auto* voices = m_form.findChild<VoiceController*>()) {
-        settings.voices = voices->session().voiceNames();
-        settings.shortVoices = voices->session().shortVoiceNames();
-    } else if (auto* list = m_form.findChild<QComboBox*>(QStringLiteral("ComboBox1"))) {
-        for (int v = 0; v < list->count(); ++v)
-            settings.voices << list->itemText(v);
+    if (const workbench::SpeechService* speech = m_form.workbench().speech) {
+        settings.voices = speech->voiceNames();
+        settings.shortVoices = speech->shortVoiceNames();
+    } else {
+        settings.voices = m_form.voiceNames();
     }
     settings.multilingva = m_prefs.Multilingva;
     settings.hashAlgorithm = m_prefs.HashAlgorithm;
     settings.orderedRules = m_prefs.DicRO;
     settings.blockSize = m_prefs.BytesInFrag;
-    settings.stop = &m_form.Basta;
+    settings.stop = &m_form.runState().Basta;
     if (gauger) {
         settings.progress = [this](qsizetype done, qsizetype total) {
             m_form.setProgress(int(done), int(total));
             QCoreApplication::processEvents();
         };
     }
-    m_form.Basta = false;
+    m_form.runState().Basta = false;
     const QString changed = scripting::ChangedByDictionary(WText(source), dname, settings);
     if (gauger) m_form.setProgress(0);
     return changed;
@@ -323,9 +322,9 @@ void WindowOperations::afterFilter(int source, int target)
 {
     if (target != -1) {
         m_form.editor(target)->document()->setModified(true);
-        m_form.Modi[target] = true;
+        m_form.workspace().Modi[target] = true;
         if (source != target || target == StatisticsTab) {
-            m_form.FNames[target].clear();
+            m_form.workspace().FNames[target].clear();
             m_form.APTitle(QString(), target - 1);
         }
     }
@@ -343,8 +342,8 @@ int WindowOperations::WActive(int i, bool canedit)
         m_form.activateTab(n - 1);
         if (m_form.isVisible()) edit->setFocus();
     }
-    m_form.RichEdit = edit;
-    m_form.sFileName = m_form.FNames[n];
+    m_form.setRichEdit(edit);
+    m_form.workspace().sFileName = m_form.workspace().FNames[n];
     edit->setReadOnly(!canedit);
     m_form.PageControl1Change();
     return before;
@@ -360,7 +359,7 @@ QString WindowOperations::WName(int i) const
 {
     const int n = mapNumber(i);
     if (n == 0) return {};
-    return n == -1 ? riname : m_form.FNames[n];
+    return n == -1 ? riname : m_form.workspace().FNames[n];
 }
 
 } // namespace vocitor::app

@@ -114,7 +114,7 @@ private slots:
         list->setCurrentRow(2);
         form.action("AEditDic")->trigger();
         QCOMPARE(form.activeNumber(), 2);
-        QCOMPARE(form.FNames[2], m_home->filePath("dic/a.dic"));
+        QCOMPARE(form.workspace().FNames[2], m_home->filePath("dic/a.dic"));
         QCOMPARE(form.editor(2)->toPlainText(), QStringLiteral("кот=кошка\n"));
         QCOMPARE(panel.LastOpenedDic, 2);
     }

@@ -63,7 +63,7 @@ private slots:
         m_home.reset(new QTemporaryDir);
         m_prefs = common::Prefs();
         m_form.reset(new TForm1(m_home->path() + u'/'));
-        m_form->NTS = 16;
+        m_form->workspace().NTS = 16;
         m_form->SetNumberOfTabs();
         m_documents = new DocumentCommands(*m_form, m_prefs);
     }
@@ -102,19 +102,19 @@ private slots:
         }
         Answers answers("open = " + files.join(u'|'));
         m_form->activateTab(14);
-        m_form->BookMarks[15] = "3:1";
+        m_form->workspace().BookMarks[15] = "3:1";
         m_form->action("AOpen")->trigger();
         QCOMPARE(m_form->editor(15)->toPlainText(), QStringLiteral("text of a.txt"));
         QCOMPARE(m_form->editor(16)->toPlainText(), QStringLiteral("text of b.txt"));
         QCOMPARE(m_form->editor(2)->toPlainText(), QStringLiteral("text of c.txt"));
-        QCOMPARE(m_form->FNames[2], files[2]);
-        QCOMPARE(m_form->BookMarks[15], QString()); // the old document's bookmarks went with it
+        QCOMPARE(m_form->workspace().FNames[2], files[2]);
+        QCOMPARE(m_form->workspace().BookMarks[15], QString()); // the old document's bookmarks went with it
         QCOMPARE(m_form->pageControl()->tabText(1), QStringLiteral("2 - c"));
         QCOMPARE(m_form->activeNumber(), 15);
-        QCOMPARE(m_form->RichEdit, m_form->editor(15));
-        QCOMPARE(m_form->sFileName, files[0]);
+        QCOMPARE(m_form->RichEdit(), m_form->editor(15));
+        QCOMPARE(m_form->workspace().sFileName, files[0]);
         QCOMPARE(m_prefs.LastOpenedType, 1); // the entry the dialog closed with ("*.*" for the scripted one)
-        QVERIFY(!m_form->Modi[15] && !m_form->Modi[2]);
+        QVERIFY(!m_form->workspace().Modi[15] && !m_form->workspace().Modi[2]);
     }
 
     void openAsksBeforeReplacingChanges_data()
@@ -136,7 +136,7 @@ private slots:
         const QString file = m_home->filePath("f.txt");
         writeFile(file, "from file");
         Answers scripted(answers + "\nopen = " + file);
-        m_form->NoModiSave = noModiSave;
+        m_form->workbench().prefs.NoModiSave = noModiSave;
         m_form->activateTab(0);
         m_form->editor(1)->setPlainText("typed");
         m_form->action("AOpen")->trigger();
@@ -181,15 +181,15 @@ private slots:
         Answers answers("open = " + file);
         m_form->activateTab(0);
         m_form->editor(1)->setPlainText("old text");
-        m_form->FNames[1] = m_home->filePath("old.txt");
-        m_form->BookMarks[1] = "2:3";
-        m_form->Modi[1] = false;
+        m_form->workspace().FNames[1] = m_home->filePath("old.txt");
+        m_form->workspace().BookMarks[1] = "2:3";
+        m_form->workspace().Modi[1] = false;
         m_form->editor(1)->document()->setModified(false);
         m_form->action("AOpen")->trigger();
         QCOMPARE(answers.texts("message"), QStringList{message.arg(file)});
         QCOMPARE(m_form->editor(1)->toPlainText(), QStringLiteral("old text"));
-        QCOMPARE(m_form->FNames[1], m_home->filePath("old.txt"));
-        QCOMPARE(m_form->BookMarks[1], QStringLiteral("2:3"));
+        QCOMPARE(m_form->workspace().FNames[1], m_home->filePath("old.txt"));
+        QCOMPARE(m_form->workspace().BookMarks[1], QStringLiteral("2:3"));
         m_form->action("ASave")->trigger();
         QCOMPARE(readFile(file), bytes);
     }
@@ -324,7 +324,7 @@ private slots:
         Answers scripted(answers);
         const QString file = m_home->filePath("f.txt");
         writeFile(file, bytes);
-        m_form->FNames[1] = file;
+        m_form->workspace().FNames[1] = file;
         m_form->activateTab(0);
         m_form->editor(1)->setPlainText("edited");
         m_form->openFromOtherCopy(file);
@@ -364,12 +364,12 @@ private slots:
 
         const QString file = m_home->filePath("o.txt");
         m_form->activateTab(0);
-        m_form->FNames[1] = file;
-        m_form->sFileName = file;
+        m_form->workspace().FNames[1] = file;
+        m_form->workspace().sFileName = file;
         m_form->editor(1)->setPlainText("Жи");
         m_form->action("ASave")->trigger();
         QCOMPARE(readFile(file), bytes);
-        QVERIFY(!m_form->Modi[1]);
+        QVERIFY(!m_form->workspace().Modi[1]);
         QVERIFY(!m_form->windowTitle().startsWith("* "));
     }
 
@@ -386,7 +386,7 @@ private slots:
         QCOMPARE(answers.texts("question"),
                  QStringList{"\"Глава первая.txt\" уже существует. Перезаписать?"});
         QCOMPARE(readFile(m_home->filePath("Глава первая.txt")), QByteArray("old"));
-        QVERIFY(m_form->FNames[1].isEmpty());
+        QVERIFY(m_form->workspace().FNames[1].isEmpty());
         QVERIFY(m_form->activeModified());
         QVERIFY(m_form->windowTitle().startsWith("* "));
 
@@ -394,8 +394,8 @@ private slots:
         m_form->action("ASaveAs")->trigger();
         const QString written = m_home->filePath("новая");
         QVERIFY(readFile(written).startsWith("\xEF\xBB\xBF\r\n  \xD0\x93"));
-        QCOMPARE(m_form->FNames[1], written);
-        QCOMPARE(m_form->sFileName, written);
+        QCOMPARE(m_form->workspace().FNames[1], written);
+        QCOMPARE(m_form->workspace().sFileName, written);
         QVERIFY(!m_form->activeModified());
         QCOMPARE(m_form->pageControl()->tabText(0), QStringLiteral("1 - новая"));
     }
@@ -413,7 +413,7 @@ private slots:
         const QString file = m_home->filePath(name);
         writeFile(file, "<p>source</p>");
         m_form->activateTab(0);
-        m_form->FNames[1] = file;
+        m_form->workspace().FNames[1] = file;
         m_form->PageControl1Change();
         m_form->editor(1)->setPlainText("changed");
         m_form->action("ASave")->trigger();
@@ -441,7 +441,7 @@ private slots:
         Answers answers("open = " + file + "\nsave = cancel");
         m_form->activateTab(0);
         m_form->action("AOpen")->trigger();
-        QCOMPARE(m_form->FNames[1], file);
+        QCOMPARE(m_form->workspace().FNames[1], file);
         QTextEdit* edit = m_form->editor(1);
         edit->moveCursor(QTextCursor::End);
         edit->insertPlainText("вторая");
@@ -480,7 +480,7 @@ private slots:
         const QString file = m_home->filePath("o.txt");
         writeFile(file, "old");
         m_form->activateTab(0);
-        m_form->FNames[1] = file;
+        m_form->workspace().FNames[1] = file;
         m_form->PageControl1Change();
         m_form->editor(1)->setPlainText(text);
         m_form->action("ASave")->trigger();
@@ -511,7 +511,7 @@ private slots:
             writeFile(path + "/inside", "inside");
         }
         m_form->activateTab(0);
-        m_form->FNames[1] = path;
+        m_form->workspace().FNames[1] = path;
         m_form->PageControl1Change();
         m_form->editor(1)->setPlainText("unsaved work");
         m_form->action("ASave")->trigger();
@@ -532,10 +532,10 @@ private slots:
         m_prefs.DefaultEncodingNumber = 4;
         const QString named = m_home->filePath("named.txt");
         writeFile(named, "ansi");
-        m_form->FNames[1] = named;
+        m_form->workspace().FNames[1] = named;
         m_form->editor(1)->setPlainText("ansi");
         m_form->editor(2)->setPlainText("  \n\t");
-        m_form->Modi[2] = true;
+        m_form->workspace().Modi[2] = true;
         m_form->editor(3)->setPlainText("untitled text");
         m_form->editor(16)->setPlainText("statistics");
         m_form->activateTab(2);
@@ -543,7 +543,7 @@ private slots:
         QCOMPARE(readFile(named), QByteArray("\xEF\xBB\xBF"
                                              "ansi")); // written although unchanged
         QVERIFY(m_form->editor(2)->document()->isEmpty());
-        QVERIFY(!m_form->Modi[2]);
+        QVERIFY(!m_form->workspace().Modi[2]);
         QCOMPARE(answers.texts("save").size(), 1); // only the untitled tab with text asks for a name
         QCOMPARE(m_form->editor(3)->toPlainText(), QStringLiteral("untitled text"));
         QCOMPARE(m_form->editor(16)->toPlainText(), QStringLiteral("statistics"));
@@ -554,25 +554,25 @@ private slots:
     void vokKeepsTheSavedTabsOwnBookmarksAndPictures()
     {
         Answers answers;
-        m_form->PicImport = true;
+        m_form->workbench().prefs.PicImport = true;
         m_form->editor(1)->setPlainText("first document with a picture");
-        m_form->BookMarks[1] = "5:2|9";
-        m_form->GalleryList.add(0, 6, "p.png", "PNGDATA");
-        m_form->BookMarks[2] = "1";
-        m_form->GalleryList.add(1, 0, "other.png", "OTHER");
+        m_form->workspace().BookMarks[1] = "5:2|9";
+        m_form->GalleryList().add(0, 6, "p.png", "PNGDATA");
+        m_form->workspace().BookMarks[2] = "1";
+        m_form->GalleryList().add(1, 0, "other.png", "OTHER");
         m_form->activateTab(1);
 
         const QString path = m_home->filePath("first.vok");
         QVERIFY(m_documents->SaveVOK(m_form->editor(1), 1, path, true));
         const QString buffer = m_home->filePath("buffer.vok");
-        m_form->BufferEdit->setPlainText("buffer");
-        QVERIFY(m_documents->SaveVOK(m_form->BufferEdit, 0, buffer, true));
+        m_form->BufferEdit()->setPlainText("buffer");
+        QVERIFY(m_documents->SaveVOK(m_form->BufferEdit(), 0, buffer, true));
 
         QVERIFY(m_documents->YOpen(4, path, true));
         QCOMPARE(m_form->editor(5)->toPlainText(), QStringLiteral("first document with a picture"));
         QVERIFY(m_form->editor(5)->acceptRichText());
-        QCOMPARE(m_form->BookMarks[5], QStringLiteral("5:2|9"));
-        const QList<documents::GalleryPicture> pictures = m_form->GalleryList.picturesOf(4);
+        QCOMPARE(m_form->workspace().BookMarks[5], QStringLiteral("5:2|9"));
+        const QList<documents::GalleryPicture> pictures = m_form->GalleryList().picturesOf(4);
         QCOMPARE(pictures.size(), 1);
         QCOMPARE(pictures[0].pos, 6);
         QCOMPARE(pictures[0].name, QStringLiteral("p.png"));
@@ -580,12 +580,12 @@ private slots:
 
         // The hidden editor's document has no bookmarks and no pictures, and opening into it touches no tab.
         QVERIFY(m_documents->YOpen(4, buffer, true));
-        QCOMPARE(m_form->BookMarks[5], QString());
-        QVERIFY(m_form->GalleryList.picturesOf(4).isEmpty());
+        QCOMPARE(m_form->workspace().BookMarks[5], QString());
+        QVERIFY(m_form->GalleryList().picturesOf(4).isEmpty());
         QVERIFY(m_documents->YOpen(-1, path, true));
-        QCOMPARE(m_form->BufferEdit->toPlainText(), QStringLiteral("first document with a picture"));
-        QCOMPARE(m_form->BookMarks[2], QStringLiteral("1"));
-        QCOMPARE(m_form->GalleryList.entries().size(), 2);
+        QCOMPARE(m_form->BufferEdit()->toPlainText(), QStringLiteral("first document with a picture"));
+        QCOMPARE(m_form->workspace().BookMarks[2], QStringLiteral("1"));
+        QCOMPARE(m_form->GalleryList().entries().size(), 2);
     }
 
     void richCommandsFollowTheDocument_data()
@@ -605,9 +605,9 @@ private slots:
         QFETCH(bool, picImport);
         QFETCH(bool, paste);
         QFETCH(bool, picture);
-        m_form->PicImport = picImport;
+        m_form->workbench().prefs.PicImport = picImport;
         m_form->activateTab(0);
-        m_form->FNames[1] = name.isEmpty() ? QString() : m_home->filePath(name);
+        m_form->workspace().FNames[1] = name.isEmpty() ? QString() : m_home->filePath(name);
         m_form->PageControl1Change();
         const auto visible = [this](const char* item) {
             return m_form->findChild<QAction*>(QString::fromLatin1(item))->isVisible();

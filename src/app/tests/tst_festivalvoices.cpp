@@ -227,8 +227,8 @@ private slots:
         QSignalSpy festivalWords(&m_engine->engine(1), &speech::SpeechEngine::word);
         QSignalSpy espeakWords(&m_engine->engine(0), &speech::SpeechEngine::word);
         m_form->action("ASpeak")->trigger();
-        QVERIFY(m_form->Speak);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QVERIFY(m_form->runState().Speak);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
         QCOMPARE(espeakWords.count(), 0);
         QCOMPARE(festivalWords.count(), int(text.split(u' ').size()));
         // The selection grew from the caret word by word, never shrinking, to the end of the text.
@@ -255,8 +255,8 @@ private slots:
                 if (speakers.isEmpty() || speakers.last() != e) speakers << e;
             });
         m_form->action("ASpeak")->trigger();
-        QVERIFY(m_form->Speak);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QVERIFY(m_form->runState().Speak);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
         QCOMPARE(speakers, (QList<int>{0, 1, 0}));
         QCOMPARE(m_form->currentVoiceName(), QStringLiteral("Russian"));
         QCOMPARE(m_editor->textCursor().position(), endOfLastWord(text));
@@ -271,7 +271,7 @@ private slots:
             sentences << Sentence;
         setText(sentences.join(u' '), 0);
         m_form->action("ASpeak")->trigger();
-        QVERIFY(m_form->Speak);
+        QVERIFY(m_form->runState().Speak);
         const QString voices = m_folder + QStringLiteral("profiles/voices");
         QTRY_VERIFY_WITH_TIMEOUT(!festivalProcesses(voices).isEmpty(), Patience);
         const QList<qint64> running = festivalProcesses(voices);
@@ -284,7 +284,7 @@ private slots:
         for (qint64 pid : running)
             QVERIFY2(!alive(pid), qPrintable(QString::number(pid)));
         QVERIFY(festivalProcesses(voices).isEmpty());
-        QVERIFY(!m_form->Speak);
+        QVERIFY(!m_form->runState().Speak);
         qInfo("the stop ended Festival in %lld ms", stopped);
     }
 
@@ -351,7 +351,7 @@ private:
                                                                m_form.get());
         m_voices = new VoiceController(*m_form, *new speech::VoiceSession(m_engine, m_form.get()));
         m_voices->VoicesListCreate();
-        QVERIFY(m_form->VoiceAvailable);
+        QVERIFY(m_form->runState().VoiceAvailable);
         new DictionaryPanel(*m_form, m_voices->session());
         auto* pipeline = new SpeechPipeline(*m_form, *m_voices, *m_settings);
         m_reading = new ReadingController(*m_form, *m_engine, *m_voices, *pipeline, *m_settings);

@@ -142,10 +142,10 @@ private slots:
             new DocumentCommands(form, prefs);
             Answers answers;
             form.activateTab(0);
-            form.FNames[1] = path;
+            form.workspace().FNames[1] = path;
             form.PageControl1Change();
             form.editor(1)->setPlainText(QStringLiteral("A short new version of seventy-three characters, saved on a full disk."));
-            QVERIFY(!form.ASaveExecute());
+            QVERIFY(!form.workbench().documents->ASaveExecute());
             const QStringList messages = answers.texts("message");
             QCOMPARE(messages.size(), 1);
             error = messages[0];

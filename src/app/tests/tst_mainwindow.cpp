@@ -97,16 +97,16 @@ private slots:
         TForm1 form(m_home->path() + "/");
         TabCommands commands(form);
         form.editor(5)->setPlainText("discarded");
-        form.FNames[5] = "/x/five.txt";
+        form.workspace().FNames[5] = "/x/five.txt";
         form.action("ANumTabs")->trigger();
-        QCOMPARE(form.NTS, 3);
+        QCOMPARE(form.workspace().NTS, 3);
         QVERIFY(!form.pageControl()->isTabVisible(4));
         QVERIFY(form.editor(5)->document()->isEmpty());
-        QVERIFY(form.FNames[5].isEmpty());
+        QVERIFY(form.workspace().FNames[5].isEmpty());
         form.action("ANumTabs")->trigger(); // not a number: unchanged
-        QCOMPARE(form.NTS, 3);
+        QCOMPARE(form.workspace().NTS, 3);
         form.action("ANumTabs")->trigger(); // clamped
-        QCOMPARE(form.NTS, 16);
+        QCOMPARE(form.workspace().NTS, 16);
         QVERIFY(form.pageControl()->isTabVisible(14));
     }
 
@@ -144,26 +144,26 @@ private slots:
         const QString file = m_home->filePath("five.txt");
         writeFile(file, "old");
         QVERIFY(documents.YOpen(4, file, false));
-        form.FNames[5] = file;
+        form.workspace().FNames[5] = file;
         form.editor(5)->setPlainText("edited");
-        form.Modi[5] = true;
+        form.workspace().Modi[5] = true;
         form.editor(6)->setPlainText("saved already"); // not modified: dropped unasked
         form.editor(6)->document()->setModified(false);
-        form.Modi[6] = false;
-        form.FNames[6] = "/x/six.txt";
+        form.workspace().Modi[6] = false;
+        form.workspace().FNames[6] = "/x/six.txt";
         form.editor(7)->setPlainText("typed, untitled");
-        form.Modi[7] = true;
+        form.workspace().Modi[7] = true;
         form.editor(8)->setPlainText(" \n ");          // blank and untitled: nothing to lose
-        form.Modi[8] = true;
+        form.workspace().Modi[8] = true;
         form.activateTab(1);
         form.action("ANumTabs")->trigger();
         QCOMPARE(scripted.texts("question"), asked);
-        QCOMPARE(form.NTS, tabs);
+        QCOMPARE(form.workspace().NTS, tabs);
         QCOMPARE(readFile(file), savedFile);
         QCOMPARE(form.pageControl()->isTabVisible(4), tabs == 10);
         QCOMPARE(form.editor(7)->toPlainText().isEmpty(), tabs == 3);
         if (tabs == 10)
-            QVERIFY(form.Modi[5] && form.Modi[7]); // still unsaved, still marked
+            QVERIFY(form.workspace().Modi[5] && form.workspace().Modi[7]); // still unsaved, still marked
         QCOMPARE(form.activeNumber(), 2);
     }
 
@@ -188,12 +188,12 @@ private slots:
         common::Prefs prefs;
         DocumentCommands documents(form, prefs);
         TabCommands commands(form);
-        form.PicImport = true;
+        form.workbench().prefs.PicImport = true;
         form.editor(number)->setPlainText("a book with a picture");
-        form.BookMarks[number] = "3:4";
-        form.GalleryList.add(number - 1, 2, "cover.png", "PNGDATA");
-        form.PicIndex[number] = 1;
-        form.GalleryList.add(0, 1, "other.png", "OTHER"); // tab 1 keeps its own, except for "Все новые"
+        form.workspace().BookMarks[number] = "3:4";
+        form.GalleryList().add(number - 1, 2, "cover.png", "PNGDATA");
+        form.workspace().PicIndex[number] = 1;
+        form.GalleryList().add(0, 1, "other.png", "OTHER"); // tab 1 keeps its own, except for "Все новые"
         form.activateTab(how == "ANewAllExCur" ? 0 : number - 1);
         if (how == "report") {
             form.editor(number)->setPlainText("report text");
@@ -201,10 +201,10 @@ private slots:
         } else {
             form.action(how)->trigger();
         }
-        QVERIFY(form.GalleryList.picturesOf(number - 1).isEmpty());
-        QCOMPARE(form.BookMarks[number], QString());
-        QCOMPARE(form.PicIndex[number], 0);
-        QCOMPARE(form.GalleryList.picturesOf(0).size(), how == "ANewAll" ? 0 : 1);
+        QVERIFY(form.GalleryList().picturesOf(number - 1).isEmpty());
+        QCOMPARE(form.workspace().BookMarks[number], QString());
+        QCOMPARE(form.workspace().PicIndex[number], 0);
+        QCOMPARE(form.GalleryList().picturesOf(0).size(), how == "ANewAll" ? 0 : 1);
 
         // The next document saved from the tab carries none of them.
         const QString vok = m_home->filePath("next.vok");
@@ -212,8 +212,8 @@ private slots:
         QVERIFY(documents.SaveVOK(form.editor(number), number, vok, true));
         QVERIFY(documents.YOpen(number - 1, vok, true));
         QCOMPARE(form.editor(number)->toPlainText(), QStringLiteral("next"));
-        QCOMPARE(form.BookMarks[number], QString());
-        QVERIFY(form.GalleryList.picturesOf(number - 1).isEmpty());
+        QCOMPARE(form.workspace().BookMarks[number], QString());
+        QVERIFY(form.GalleryList().picturesOf(number - 1).isEmpty());
     }
 
     // Pasting into a rich document keeps the formatting of RTF on the clipboard (preferred to its HTML);
@@ -239,7 +239,7 @@ private slots:
         TabCommands commands(form);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        form.FNames[1] = m_home->filePath(name);
+        form.workspace().FNames[1] = m_home->filePath(name);
         form.activateTab(0);
         QTextEdit* edit = form.editor(1);
         edit->setAcceptRichText(!name.endsWith(".txt"));
@@ -257,7 +257,7 @@ private slots:
         QTextCursor c(edit->document());
         c.setPosition(text.size());
         QCOMPARE(c.charFormat().fontWeight() == QFont::Bold, bold);
-        QVERIFY(form.Modi[1] || edit->document()->isModified());
+        QVERIFY(form.workspace().Modi[1] || edit->document()->isModified());
     }
 
     void statusShowsCaretAndCharacter()
@@ -307,12 +307,12 @@ private slots:
         // Tab 1: blank untitled and modified: never asked. Tab 2: a named modified document.
         // Tab 12: hidden and modified: not asked. Tab 16: statistics, always asked when modified.
         form.editor(1)->setPlainText("  \n ");
-        form.Modi[1] = true;
+        form.workspace().Modi[1] = true;
         QVERIFY(documents.YOpen(1, file, false));
-        form.FNames[2] = file;
+        form.workspace().FNames[2] = file;
         form.editor(2)->setPlainText("new");
         form.editor(12)->setPlainText("hidden text");
-        form.Modi[12] = true;
+        form.workspace().Modi[12] = true;
         form.editor(16)->setPlainText("report");
         form.ReportReady(true);
         form.show();
@@ -327,10 +327,10 @@ private slots:
         TForm1 form(m_home->path() + "/");
         TabCommands commands(form);
         form.editor(3)->setPlainText("moved text");
-        form.FNames[3] = "/x/three.txt";
-        form.Modi[3] = true;
-        form.GalleryList.add(2, 6, "p.png", "PNGDATA");
-        form.GalleryList.add(4, 0, "replaced.png", "OLD");
+        form.workspace().FNames[3] = "/x/three.txt";
+        form.workspace().Modi[3] = true;
+        form.GalleryList().add(2, 6, "p.png", "PNGDATA");
+        form.GalleryList().add(4, 0, "replaced.png", "OLD");
         form.activateTab(2);
         QTextCursor c = form.editor(3)->textCursor();
         c.setPosition(6);
@@ -342,13 +342,13 @@ private slots:
         form.action("AGetFromTab")->trigger();
         QCOMPARE(form.editor(5)->toPlainText(), QStringLiteral("moved text"));
         QCOMPARE(form.editor(5)->textCursor().selectedText(), QStringLiteral("text"));
-        QCOMPARE(form.FNames[5], QStringLiteral("/x/three.txt"));
-        QVERIFY(form.Modi[5]);
+        QCOMPARE(form.workspace().FNames[5], QStringLiteral("/x/three.txt"));
+        QVERIFY(form.workspace().Modi[5]);
         QVERIFY(form.editor(3)->document()->isEmpty());
-        QVERIFY(form.FNames[3].isEmpty());
+        QVERIFY(form.workspace().FNames[3].isEmpty());
         // The pictures go with the document; those of the document it replaced are gone.
-        QVERIFY(form.GalleryList.picturesOf(2).isEmpty());
-        const QList<documents::GalleryPicture> pictures = form.GalleryList.picturesOf(4);
+        QVERIFY(form.GalleryList().picturesOf(2).isEmpty());
+        const QList<documents::GalleryPicture> pictures = form.GalleryList().picturesOf(4);
         QCOMPARE(pictures.size(), 1);
         QCOMPARE(pictures[0].name, QStringLiteral("p.png"));
         QVERIFY(!form.action("AGetFromTab")->text().contains("<--"));
@@ -361,12 +361,12 @@ private slots:
         TForm1 form(m_home->path() + "/");
         TabCommands commands(form);
         form.editor(1)->setPlainText("typed");
-        form.Modi[1] = true;
+        form.workspace().Modi[1] = true;
         form.action("ANew")->trigger();
         QCOMPARE(form.editor(1)->toPlainText(), QStringLiteral("typed"));
         form.action("ANew")->trigger();
         QVERIFY(form.editor(1)->document()->isEmpty());
-        QVERIFY(!form.Modi[1]);
+        QVERIFY(!form.workspace().Modi[1]);
     }
 
     void secondCopyHandsOverItsDocument()
@@ -392,7 +392,7 @@ private slots:
         second.setProcessEnvironment(env);
         second.start(app, {book});
         QVERIFY(second.waitForStarted());
-        QTRY_COMPARE_WITH_TIMEOUT(form.FNames[1], book, 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(form.workspace().FNames[1], book, 15000);
         QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 15000);
         QCOMPARE(second.exitCode(), 0);
         QCOMPARE(form.editor(1)->toPlainText(), QStringLiteral("Текст книги"));
@@ -456,7 +456,7 @@ WSpeak(1, true)
             DocumentCommands documents(form, settings.prefs());
             settings.GetOtherPrefs();
             QVERIFY(settings.GetGeneralPrefs());
-            QCOMPARE(form.NTS, 10);
+            QCOMPARE(form.workspace().NTS, 10);
             // Nothing stored: centred on the screen, wide enough for the whole toolbar.
             const QRect area = common::WindowPlacement::screenAreas().value(0);
             const QRect placed(form.pos(), form.size());
@@ -467,7 +467,7 @@ WSpeak(1, true)
             QVERIFY(form.width() >= std::min(area.width(), toolbar));
             QVERIFY(form.width() >= 745);
             QVERIFY(documents.YOpen(2, book, false));
-            form.FNames[3] = book;
+            form.workspace().FNames[3] = book;
             form.activateTab(2);
             QTextCursor c = form.editor(3)->textCursor();
             c.setPosition(7);
@@ -494,7 +494,7 @@ WSpeak(1, true)
             QCOMPARE(form.pageControl()->tabText(2), QStringLiteral("3 - book"));
             // Nothing is written while saving at exit is switched off.
             settings.file().setSaveOnExit(false);
-            form.NTS = 4;
+            form.workspace().NTS = 4;
             QVERIFY(!settings.SavePrefs());
         }
         QCOMPARE(QString::fromUtf8(readFile(cfg)), written);

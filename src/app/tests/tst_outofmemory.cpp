@@ -110,7 +110,7 @@ private slots:
         m_engine = new speech::EspeakEngine(m_form.get());
         m_voices = new VoiceController(*m_form, *new speech::VoiceSession(m_engine, m_form.get()));
         m_voices->VoicesListCreate();
-        QVERIFY(m_form->VoiceAvailable);
+        QVERIFY(m_form->runState().VoiceAvailable);
         m_panel = new DictionaryPanel(*m_form, m_voices->session());
         m_pipeline = new SpeechPipeline(*m_form, *m_voices, *m_settings);
         m_reading = new ReadingController(*m_form, *m_engine, *m_voices, *m_pipeline, *m_settings);
@@ -122,7 +122,6 @@ private slots:
     }
     void cleanup()
     {
-        m_form->StopDocumentReading = {};
         m_reading->StopSpeech();
         m_form.reset();
     }
@@ -131,14 +130,16 @@ private slots:
     {
         m_log->setAnswers(QStringLiteral("Msg_SaveQuery = No\n"));
         m_form->editor(1)->setPlainText(QStringLiteral("unsaved work"));
-        m_form->Modi[1] = true;
+        m_form->workspace().Modi[1] = true;
         const QStringList rules = QString::fromLatin1(m_bigDic).split(u'\n');
         bool ran = false;
-        m_form->setHandler(QStringLiteral("ARawHmg"), [&] {
+        m_form->workbench().commands.setHandler(QStringLiteral("ARawHmg"), [&] {
             MemoryShortage shortage(kLargeBlock);
             ran = true;
             dictionaries::Filter(QStringLiteral("word1 word2"), rules);
         });
+        // The command works on homograph tables; the panel disabled it, as this set has none.
+        m_form->workbench().commands.setAvailable(QStringLiteral("ARawHmg"), true);
         m_form->action(QStringLiteral("ARawHmg"))->trigger();
         QVERIFY(ran);
         QCOMPARE(messages(), QStringList{i18n::msg(u"Msg_Oops")});
@@ -173,7 +174,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(!messages().isEmpty(), Patience);
         }
         QCOMPARE(messages(), QStringList{i18n::msg(u"Msg_Oops")});
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
         QTRY_VERIFY_WITH_TIMEOUT(!m_form->isVisible(), Patience);
         QCOMPARE(ends > 0, spokenBefore);
         // The fragment whose dictionaries ran out of memory never went to the voice.

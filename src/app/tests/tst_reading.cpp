@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -17,6 +18,7 @@
 #include "app/DictionaryPanel.h"
 #include "app/ReadingController.h"
 #include "app/ScriptController.h"
+#include "app/SpeechServices.h"
 #include "app/SettingsController.h"
 #include "app/SpeechPipeline.h"
 #include "app/TForm1.h"
@@ -94,7 +96,7 @@ private slots:
         m_engine = new speech::EspeakEngine(m_form.get());
         m_voices = new VoiceController(*m_form, *new speech::VoiceSession(m_engine, m_form.get()));
         m_voices->VoicesListCreate();
-        QVERIFY(m_form->VoiceAvailable);
+        QVERIFY(m_form->runState().VoiceAvailable);
         m_panel = new DictionaryPanel(*m_form, m_voices->session());
         m_pipeline = new SpeechPipeline(*m_form, *m_voices, *m_settings);
         m_reading = new ReadingController(*m_form, *m_engine, *m_voices, *m_pipeline, *m_settings);
@@ -105,7 +107,6 @@ private slots:
     }
     void cleanup()
     {
-        m_form->StopDocumentReading = {};
         m_reading->StopSpeech();
         m_form.reset();
     }
@@ -121,8 +122,8 @@ private slots:
         QSignalSpy finished(m_reading, &ReadingController::readingFinished);
 
         m_form->action("ASpeak")->trigger();
-        QVERIFY(m_form->Speak);
-        QCOMPARE(m_form->MSpeak, 0);
+        QVERIFY(m_form->runState().Speak);
+        QCOMPARE(m_form->runState().MSpeak, 0);
         QCOMPARE(m_reading->Frags.size(), 2); // one fragment per paragraph
         QVERIFY(!m_form->action("ASpeak")->isEnabled());
         QVERIFY(m_form->action("AStop")->isEnabled());
@@ -130,7 +131,7 @@ private slots:
         QStringList statuses;
         connect(m_engine, &speech::SpeechEngine::word, this, [&] { statuses << m_form->statusPanelText(2); });
 
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
         QCOMPARE(ends.count(), 2);
         QCOMPARE(finished.count(), 1);
         QVERIFY(statuses.size() > 100);
@@ -158,12 +159,12 @@ private slots:
         m_form->action("ASpeak")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(m_editor->textCursor().position() > 100, Patience);
         m_form->action("AStop")->trigger();
-        QVERIFY(!m_form->Speak);
-        QVERIFY(m_form->ExtraStop);
+        QVERIFY(!m_form->runState().Speak);
+        QVERIFY(m_form->runState().ExtraStop);
         const int caret = m_editor->textCursor().position();
         QVERIFY(!m_editor->textCursor().hasSelection());
         QVERIFY2(caret > 100 && caret < text.size(), qPrintable(QString::number(caret)));
-        QCOMPARE(m_form->CharPos[1], caret);
+        QCOMPARE(m_form->workspace().CharPos[1], caret);
         QCOMPARE(text[caret - 1].isLetterOrNumber() || text[caret - 1] == u'.', true); // after a word
         // Nothing of the stopped reading comes any more.
         QTest::qWait(300);
@@ -173,7 +174,7 @@ private slots:
 
         // F5 goes on from there.
         m_form->action("ASpeak")->trigger();
-        QVERIFY(m_form->Speak);
+        QVERIFY(m_form->runState().Speak);
         QCOMPARE(m_reading->Frags.first().Text.left(10), text.mid(caret, 10));
         QTRY_VERIFY_WITH_TIMEOUT(m_editor->textCursor().position() > caret, Patience);
         QCOMPARE(m_editor->textCursor().anchor(), caret);
@@ -187,8 +188,8 @@ private slots:
         m_form->action("ASpeak")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(m_editor->textCursor().position() > 50, Patience);
         m_form->action("APause")->trigger();
-        QVERIFY(m_form->Pause);
-        QVERIFY(m_form->Speak);
+        QVERIFY(m_form->runState().Pause);
+        QVERIFY(m_form->runState().Speak);
         QCOMPARE(m_form->statusPanelText(2), QStringLiteral("Пауза"));
         // While paused, F5 resumes and F7 still stops; pausing again does nothing.
         QVERIFY(m_form->action("ASpeak")->isEnabled());
@@ -199,14 +200,14 @@ private slots:
         const int at = m_editor->textCursor().position();
         QTest::qWait(400);
         QCOMPARE(m_editor->textCursor().position(), at);
-        QVERIFY(m_form->Speak);
+        QVERIFY(m_form->runState().Speak);
 
         m_form->action("ASpeak")->trigger();
-        QVERIFY(!m_form->Pause);
-        QVERIFY(m_form->Speak);
+        QVERIFY(!m_form->runState().Pause);
+        QVERIFY(m_form->runState().Speak);
         QTRY_VERIFY_WITH_TIMEOUT(m_editor->textCursor().position() > at, Patience);
         QCOMPARE(m_editor->textCursor().anchor(), 0); // the same reading went on
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
         QCOMPARE(m_editor->textCursor().position(), int(text.size()) - 1); // the last word, before its "."
     }
 
@@ -219,23 +220,23 @@ private slots:
         const QString text = QStringLiteral("hello world");
         setText(text, 0);
         m_form->action("ASpeak")->trigger();
-        QVERIFY(m_form->Speak);
+        QVERIFY(m_form->runState().Speak);
         QCOMPARE(common::rawEditorText(*m_form->editor(16)->document()).trimmed(),
                  QStringLiteral("greetings world"));
         QCOMPARE(m_reading->SpeechBuffer.trimmed(), QStringLiteral("greetings world"));
-        QVERIFY(!m_form->Modi[16]); // the DEBUG text is no unsaved report
+        QVERIFY(!m_form->workspace().Modi[16]); // the DEBUG text is no unsaved report
         QCOMPARE(m_reading->PositionRatio, 11.0 / m_reading->SpeechBuffer.size());
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
         // Word positions of the changed text were mapped back into the document.
         QCOMPARE(m_editor->textCursor().position(), int(text.size()));
 
         // A dictionary file opened as a document is read as it stands.
-        m_form->FNames[1] = m_home->filePath("dic/en.dic");
+        m_form->workspace().FNames[1] = m_home->filePath("dic/en.dic");
         m_form->PageControl1Change();
         m_form->action("ASpeak")->trigger();
         QCOMPARE(common::rawEditorText(*m_form->editor(16)->document()), QStringLiteral("hello world"));
         QCOMPARE(m_reading->PositionRatio, 1.0);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
     }
 
     /// Words the dictionaries take away entirely are not spoken: such a fragment passes in silence and the
@@ -251,7 +252,7 @@ private slots:
 
         setText(QStringLiteral("hello hello"), 0);
         m_form->action("ASpeak")->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
         QCOMPARE(spokenIn, QList<int>());
         QCOMPARE(finished.count(), 1);
         QTRY_VERIFY(m_form->action("ASpeak")->isEnabled());
@@ -260,7 +261,7 @@ private slots:
         const QString text = QStringLiteral("One two.\rhello hello\rThree four.");
         setText(text, 0);
         m_form->action("ASpeak")->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
         QCOMPARE(m_reading->Frags.size(), 3);
         QVERIFY2(spokenIn.contains(0) && !spokenIn.contains(1) && spokenIn.contains(2),
                  qPrintable(QString::number(spokenIn.size())));
@@ -285,11 +286,11 @@ private slots:
             QStringLiteral("{{English (Great Britain)}}hello привет {{Russian}}hello привет");
         setText(text, 0);
         m_form->action("ASpeak")->trigger();
-        QVERIFY(m_form->Speak);
+        QVERIFY(m_form->runState().Speak);
         QCOMPARE(m_reading->Frags.size(), 2);
         QCOMPARE(m_reading->Frags[0].Lang, QStringLiteral("English (Great Britain)"));
         QCOMPARE(m_reading->Frags[1].Lang, QStringLiteral("Russian"));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
         QCOMPARE(sent.size(), 2);
         QCOMPARE(sent[0].trimmed(), QStringLiteral("hi привет"));
         QCOMPARE(sent[1].trimmed(), QStringLiteral("hello здравствуй"));
@@ -307,10 +308,10 @@ private slots:
         setText(text, caret);
         SelectionLog selections(m_editor);
         m_form->action("ASpeak")->trigger();
-        QVERIFY(m_form->Speak);
+        QVERIFY(m_form->runState().Speak);
         QCOMPARE(m_reading->Frags.first().Lang, QStringLiteral("English (Great Britain)"));
         QCOMPARE(m_form->currentVoiceName(), QStringLiteral("English (Great Britain)"));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
         // The marker put in front moves no position: the selection runs from the caret to the end.
         for (int a : std::as_const(selections.anchors))
             QCOMPARE(a, caret);
@@ -326,7 +327,7 @@ private slots:
         QCOMPARE(m_reading->Frags.size(), 1);
         QCOMPARE(m_reading->Frags.first().Text, QStringLiteral("{{Russian}}hello"));
         QVERIFY(m_reading->Frags.first().Lang.isEmpty());
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
         QCOMPARE(m_form->currentVoiceName(), QStringLiteral("English (Great Britain)"));
     }
 
@@ -339,7 +340,7 @@ private slots:
         setText(text, start);
         SelectionLog carets(m_editor);
         m_form->action("ASpeak")->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
         QVERIFY(!carets.positions.isEmpty());
         // The caret stands at fragment ends counted from where reading began, never inside a fragment.
         QSet<int> ends;
@@ -363,29 +364,29 @@ private slots:
         QStringList statuses;
         connect(m_engine, &speech::SpeechEngine::word, this, [&] { statuses << m_form->statusPanelText(2); });
         m_form->action("ASelSpeak")->trigger();
-        QVERIFY(m_form->Speak);
-        QCOMPARE(m_form->MSpeak, 1);
-        QVERIFY(m_form->ExtraStop);
+        QVERIFY(m_form->runState().Speak);
+        QCOMPARE(m_form->runState().MSpeak, 1);
+        QVERIFY(m_form->runState().ExtraStop);
         QCOMPARE(m_reading->SpokenLength, 10);
         QCOMPARE(m_reading->Frags.first().Text, QStringLiteral("beta gamma"));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
         QCOMPARE(m_reading->ReadAloudPos, 10);
         // The status showed the part of the selection read, word by word.
         QCOMPARE(statuses, (QStringList{"Чтение=40%", "Чтение=100%"}));
         // The user's selection stays as it was.
         QCOMPARE(m_editor->textCursor().anchor(), 6);
         QCOMPARE(m_editor->textCursor().position(), 16);
-        QCOMPARE(m_form->MSpeak, 0);
+        QCOMPARE(m_form->runState().MSpeak, 0);
 
         QGuiApplication::clipboard()->setText(QStringLiteral("from the clipboard"));
         m_form->action("ACBSpeak")->trigger();
-        QVERIFY(m_form->Speak);
-        QCOMPARE(m_form->MSpeak, 2);
+        QVERIFY(m_form->runState().Speak);
+        QCOMPARE(m_form->runState().MSpeak, 2);
         QCOMPARE(m_reading->Frags.first().Text, QStringLiteral("from the clipboard"));
         // A selection is not read over a reading under way.
         m_form->action("ASelSpeak")->trigger();
-        QCOMPARE(m_form->MSpeak, 2);
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QCOMPARE(m_form->runState().MSpeak, 2);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
         QCOMPARE(m_reading->ReadAloudPos, 18);
         QCOMPARE(statuses.last(), QStringLiteral("Чтение=100%"));
     }
@@ -394,11 +395,11 @@ private slots:
     {
         setText(QStringLiteral("first line\rkey word=value words\rlast"), 13);
         m_form->action("ALineSpeak")->trigger();
-        QVERIFY(m_form->Speak);
-        QCOMPARE(m_form->MSpeak, 3);
+        QVERIFY(m_form->runState().Speak);
+        QCOMPARE(m_form->runState().MSpeak, 3);
         QCOMPARE(m_reading->Frags.first().Text, QStringLiteral("key word"));
-        QCOMPARE(common::rawEditorText(*m_form->BufferEdit->document()), QStringLiteral("key word"));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QCOMPARE(common::rawEditorText(*m_form->BufferEdit()->document()), QStringLiteral("key word"));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
         QCOMPARE(m_editor->textCursor().position(), 13); // a paragraph reading marks nothing
 
         m_settings->prefs().RepeatAloud = true;
@@ -406,7 +407,7 @@ private slots:
         m_form->action("ALineSpeak")->trigger();
         QCOMPARE(m_reading->Frags.first().Text, QStringLiteral("value words"));
         QVERIFY(m_settings->prefs().RepeatAloud); // only a script's reading switches the loop off
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
     }
 
     void repetitionStartsAgainFromTheTop()
@@ -421,12 +422,12 @@ private slots:
         // The first round starts at the caret, the next ones at the top.
         QTRY_VERIFY_WITH_TIMEOUT(
             selections.anchors.count(0) > 0 && selections.positions.last() == text.size(), Patience);
-        QVERIFY(m_form->Speak);
+        QVERIFY(m_form->runState().Speak);
         QCOMPARE(selections.anchors.first(), 4);
         m_form->action("AStop")->trigger();
-        QVERIFY(!m_form->Speak);
+        QVERIFY(!m_form->runState().Speak);
         QTest::qWait(200);
-        QVERIFY(!m_form->Speak);
+        QVERIFY(!m_form->runState().Speak);
 
         // A selection reading never repeats.
         QTextCursor c = m_editor->textCursor();
@@ -435,9 +436,9 @@ private slots:
         m_editor->setTextCursor(c);
         QSignalSpy finished(m_reading, &ReadingController::readingFinished);
         m_form->action("ASelSpeak")->trigger();
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
         QTest::qWait(200);
-        QVERIFY(!m_form->Speak);
+        QVERIFY(!m_form->runState().Speak);
         QCOMPARE(finished.count(), 1);
 
         m_form->action("ARepeatSpeak")->trigger();
@@ -453,30 +454,32 @@ private slots:
         m_form->action("ASpeak")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(m_editor->textCursor().position() > 20, Patience);
         QTest::mouseClick(m_editor->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(!m_form->Speak);
+        QVERIFY(!m_form->runState().Speak);
         QVERIFY(!m_editor->textCursor().hasSelection());
         QVERIFY(m_form->action("ASpeak")->isEnabled());
 
         m_form->action("ASpeak")->trigger();
-        QVERIFY(m_form->Speak);
+        QVERIFY(m_form->runState().Speak);
         m_form->activateTab(1);
-        QVERIFY(!m_form->Speak);
+        QVERIFY(!m_form->runState().Speak);
         QVERIFY(!m_editor->textCursor().hasSelection());
 
         // A script's reading goes on.
         m_form->activateTab(0);
         m_reading->WSpeak(1);
-        QVERIFY(m_form->Speak);
+        QVERIFY(m_form->runState().Speak);
         m_form->activateTab(1);
-        QVERIFY(m_form->Speak);
+        QVERIFY(m_form->runState().Speak);
         m_form->action("AStop")->trigger();
-        QVERIFY(!m_form->Speak);
+        QVERIFY(!m_form->runState().Speak);
     }
 
     void scriptReadingWaitsWhenTold()
     {
         auto* scripts = new ScriptController(*m_form, *m_settings);
-        scripts->speakTab = [this](int i, bool wait) { m_reading->WSpeak(i, wait); };
+        SpeechServices speech(nullptr, m_reading, nullptr);
+        m_form->workbench().speech = &speech;
+        const auto forget = qScopeGuard([this] { m_form->workbench().speech = nullptr; });
         m_settings->prefs().RepeatAloud = true;
         m_form->editor(3)->setPlainText(QStringLiteral("A first sentence.\nAnd a second one."));
         QSignalSpy finished(m_reading, &ReadingController::readingFinished);
@@ -484,34 +487,34 @@ private slots:
                                       QStringLiteral("t.lua")));
         // The run came back only when the whole reading (two fragments) was over.
         QCOMPARE(finished.count(), 1);
-        QVERIFY(!m_form->Speak);
+        QVERIFY(!m_form->runState().Speak);
         QCOMPARE(common::rawEditorText(*m_form->editor(2)->document()), QStringLiteral("done"));
         QVERIFY(!m_settings->prefs().RepeatAloud);
 
         QVERIFY(scripts->host().Argot(QStringLiteral("WSpeak(3)"), QStringLiteral("t.lua")));
-        QVERIFY(m_form->Speak);
-        QCOMPARE(m_form->MSpeak, 3);
+        QVERIFY(m_form->runState().Speak);
+        QCOMPARE(m_form->runState().MSpeak, 3);
         QCOMPARE(m_form->statusPanelText(2), QStringLiteral("Чтение"));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
 
         m_reading->StrSpeak(QStringLiteral("a string"));
-        QCOMPARE(common::rawEditorText(*m_form->BufferEdit->document()), QStringLiteral("a string"));
+        QCOMPARE(common::rawEditorText(*m_form->BufferEdit()->document()), QStringLiteral("a string"));
         QCOMPARE(m_reading->Frags.first().Text, QStringLiteral("a string"));
-        QTRY_VERIFY_WITH_TIMEOUT(!m_form->Speak, Patience);
+        QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
     }
 
     void withoutAVoiceTheCommandsSaySo()
     {
-        m_form->VoiceAvailable = false;
+        m_form->runState().VoiceAvailable = false;
         setText(QStringLiteral("some text"), 0);
         m_form->action("ASpeak")->trigger();
-        QVERIFY(!m_form->Speak);
+        QVERIFY(!m_form->runState().Speak);
         QCOMPARE(m_log->log().size(), 1);
         QCOMPARE(m_log->log().first().key, QStringLiteral("Msg_NoVoice"));
         // Selection, clipboard and script readings say nothing.
         m_form->action("ACBSpeak")->trigger();
         m_reading->WSpeak(1);
-        QVERIFY(!m_form->Speak);
+        QVERIFY(!m_form->runState().Speak);
         QCOMPARE(m_log->log().size(), 1);
     }
 
@@ -521,20 +524,20 @@ private slots:
     {
         QGuiApplication::setQuitOnLastWindowClosed(false);
         m_form->show();
-        m_form->QuitAuto = true;
+        m_form->runState().QuitAuto = true;
         setText(longText(40), 0);
         m_editor->document()->setModified(false);
-        m_form->Modi[1] = false;
+        m_form->workspace().Modi[1] = false;
         m_reading->WSpeak(1, false);
-        QVERIFY(m_form->Speak);
+        QVERIFY(m_form->runState().Speak);
         m_form->action("AStop")->trigger();
-        QVERIFY(!m_form->Speak);
+        QVERIFY(!m_form->runState().Speak);
         QVERIFY(m_form->isVisible());
 
         m_form->action("ASpeak")->trigger();
-        QVERIFY(m_form->Speak);
+        QVERIFY(m_form->runState().Speak);
         m_form->action("AStop")->trigger();
-        QVERIFY(!m_form->Speak);
+        QVERIFY(!m_form->runState().Speak);
         QVERIFY(!m_form->isVisible());
     }
 
@@ -543,7 +546,7 @@ private slots:
         for (const QString& text : {QStringLiteral("a"), QStringLiteral("   \r  "), QString()}) {
             setText(text, 0);
             m_form->action("ASpeak")->trigger();
-            QVERIFY2(!m_form->Speak, qPrintable(text));
+            QVERIFY2(!m_form->runState().Speak, qPrintable(text));
             QTRY_VERIFY(m_form->action("ASpeak")->isEnabled());
         }
     }

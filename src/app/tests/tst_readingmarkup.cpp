@@ -129,14 +129,14 @@ private slots:
         QTextEdit* editor = m_form->editor(1);
         m_form->activateTab(0);
         editor->setPlainText(QStringLiteral("Привет IBM мир\n— abc 123"));
-        m_form->Modi[1] = false;
+        m_form->workspace().Modi[1] = false;
 
         dialog->findChild<QPushButton*>("btIns")->click();
         const QString marked =
             QStringLiteral("{{Russian,0,0,100}}Привет {{English,0,0,100}}IBM {{Russian,0,0,100}}мир "
                            "\r— {{English,0,0,100}}abc {{Russian,0,0,100}}123 ");
         QCOMPARE(common::rawEditorText(*editor->document()), marked);
-        QVERIFY(m_form->Modi[1]);
+        QVERIFY(m_form->workspace().Modi[1]);
         QCOMPARE(m_settings->prefs().BilingvaRusVoice, QStringLiteral("Russian,0,0,100"));
         QCOMPARE(m_settings->prefs().BilingvaEngVoice, QStringLiteral("English,0,0,100"));
         // Again: never doubled. One undo step takes the whole change back.
@@ -155,7 +155,7 @@ private slots:
         speech::TBil* dialog = markup->dialog();
         m_form->activateTab(0);
         m_form->editor(1)->setPlainText(QStringLiteral("Привет мир, hello"));
-        m_form->FNames[1] = QStringLiteral("/texts/book.txt");
+        m_form->workspace().FNames[1] = QStringLiteral("/texts/book.txt");
         m_form->PageControl1Change();
         dialog->findChild<QPushButton*>("btVeriify")->click();
         QCOMPARE(m_log->log().size(), 1);

@@ -22,7 +22,7 @@
 #include "app/SpeechPipeline.h"
 #include "app/TForm1.h"
 #include "app/VoiceController.h"
-#include "app/core/TabLogic.h"
+#include "workbench/TabLogic.h"
 #include "speech/EspeakEngine.h"
 #include "speech/VoiceSession.h"
 #include "speech/tests/FfprobeTool.h"
@@ -36,6 +36,7 @@ using testing::readFile;
 using testing::writeFile;
 using Answers = testing::ScopedAnswers;
 using Status = RecordingController::Outcome::Status;
+using vocitor::workbench::StatisticsTab;
 
 namespace {
 
@@ -82,21 +83,21 @@ private:
         m_form->activateTab(0);
         QTextEdit* edit = m_form->editor(1);
         edit->setPlainText(text);
-        m_form->FNames[1] = m_folder + name;
-        m_form->sFileName = m_folder + name;
-        m_form->RichEdit = edit;
+        m_form->workspace().FNames[1] = m_folder + name;
+        m_form->workspace().sFileName = m_folder + name;
+        m_form->setRichEdit(edit);
         return edit;
     }
 
     /// Everything the recording changes is back to where reading and recording can start again.
     void verifyIdle()
     {
-        QCOMPARE(m_form->ModeIO, 0);
-        QVERIFY(!m_form->Speak);
-        QVERIFY(!m_form->Pause);
-        QVERIFY(!m_form->ExtraStop);
-        QVERIFY(!m_form->Basta);
-        QVERIFY(m_form->WaveFile.isEmpty());
+        QCOMPARE(m_form->runState().ModeIO, 0);
+        QVERIFY(!m_form->runState().Speak);
+        QVERIFY(!m_form->runState().Pause);
+        QVERIFY(!m_form->runState().ExtraStop);
+        QVERIFY(!m_form->runState().Basta);
+        QVERIFY(m_form->runState().WaveFile->isEmpty());
         QVERIFY(m_form->action(QStringLiteral("AMP3"))->isEnabled());
         QVERIFY(m_form->action(QStringLiteral("ABatch"))->isEnabled());
         // Reading can start again.
@@ -113,11 +114,11 @@ private slots:
         QVERIFY(m_home->isValid());
         m_folder = m_home->path() + u'/';
         m_form.reset(new TForm1(m_folder));
-        m_form->NTS = 16;
+        m_form->workspace().NTS = 16;
         m_form->SetNumberOfTabs();
         m_settings = new SettingsController(*m_form, m_folder + QStringLiteral("$.cfg"));
         m_settings->GetOtherPrefs();
-        auto* documents = new DocumentCommands(*m_form, m_settings->prefs());
+        new DocumentCommands(*m_form, m_settings->prefs());
         auto* engine = new speech::EspeakEngine(m_form.get());
         m_voices = new VoiceController(*m_form, *new speech::VoiceSession(engine, m_form.get()));
         m_voices->VoicesListCreate();
@@ -125,7 +126,6 @@ private slots:
         auto* pipeline = new SpeechPipeline(*m_form, *m_voices, *m_settings);
         new ReadingController(*m_form, *engine, *m_voices, *pipeline, *m_settings);
         m_recorder = new RecordingController(*m_form, *m_voices, *pipeline, *m_settings);
-        m_recorder->openFilter = [documents] { return documents->openFilter(); };
         prefs().AudioConverter = 0;
         prefs().AudioTarget = false;
     }
@@ -133,8 +133,8 @@ private slots:
 
     void commandsAreAttached()
     {
-        QVERIFY(m_form->hasHandler(QStringLiteral("AMP3")));
-        QVERIFY(m_form->hasHandler(QStringLiteral("ABatch")));
+        QVERIFY(m_form->workbench().commands.hasHandler(QStringLiteral("AMP3")));
+        QVERIFY(m_form->workbench().commands.hasHandler(QStringLiteral("ABatch")));
         QCOMPARE(m_form->action(QStringLiteral("AMP3"))->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
     }
 
@@ -164,7 +164,7 @@ private slots:
         prefs().AudioType = QStringLiteral("mp3");
         openText(text, QStringLiteral("t.txt"));
         // A stop asked for before the recording belongs to something else.
-        m_form->ExtraStop = true;
+        m_form->runState().ExtraStop = true;
         m_form->action(QStringLiteral("AMP3"))->trigger();
         QTEST(int(m_recorder->lastOutcome().status), "status");
         verifyIdle();
@@ -266,7 +266,7 @@ private slots:
         });
         QTimer sampler;
         connect(&sampler, &QTimer::timeout, this, [&] {
-            if (m_form->ModeIO == 1 && !encoding.contains(panel3->text())) encoding << panel3->text();
+            if (m_form->runState().ModeIO == 1 && !encoding.contains(panel3->text())) encoding << panel3->text();
         });
         sampler.start(20);
         m_form->action(QStringLiteral("AMP3"))->trigger();
@@ -318,7 +318,7 @@ private slots:
         }
         // The batch worked in tab 16 and leaves it empty.
         QVERIFY(m_form->editor(StatisticsTab)->document()->isEmpty());
-        QVERIFY(m_form->FNames[StatisticsTab].isEmpty());
+        QVERIFY(m_form->workspace().FNames[StatisticsTab].isEmpty());
     }
 
     void batchBesideTheTexts()
@@ -442,10 +442,10 @@ private slots:
     void aHiddenTabAnswersTheFolderConfirmation()
     {
         Answers answers(QStringLiteral("folder = cancel\n"));
-        m_form->NTS = 10;
+        m_form->workspace().NTS = 10;
         m_form->SetNumberOfTabs();
         m_form->editor(12)->setPlainText(QStringLiteral("Текст скрытой вкладки."));
-        m_form->FNames[12] = m_folder + QStringLiteral("hidden.txt");
+        m_form->workspace().FNames[12] = m_folder + QStringLiteral("hidden.txt");
         prefs().AudioTarget = true;
         openText(QStringLiteral("Текст для записи."), QStringLiteral("t.txt"));
         QVERIFY(!m_recorder->WAudio(1, QStringLiteral("?"), -1));

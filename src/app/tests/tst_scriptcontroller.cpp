@@ -47,14 +47,14 @@ private slots:
     void scriptInTheWindowReportsToTheStatisticsTab()
     {
         m_form->editor(1)->setPlainText(QStringLiteral("print(\"a\") print(\"b\") print(1, nil, true)"));
-        m_form->FNames[1] = m_home->path() + QStringLiteral("/t.lua");
+        m_form->workspace().FNames[1] = m_home->path() + QStringLiteral("/t.lua");
         m_form->PageControl1Change();
         m_form->action(QStringLiteral("AArgoDebug"))->trigger();
         QCOMPARE(m_form->activeNumber(), 16);
         QCOMPARE(common::rawEditorText(*m_form->editor(16)->document()),
                  QStringLiteral("# Lua>t.lua\r\rab1\tnil\ttrue"));
-        QVERIFY(m_form->FNames[16].isEmpty());
-        QVERIFY(m_form->Modi[16]);
+        QVERIFY(m_form->workspace().FNames[16].isEmpty());
+        QVERIFY(m_form->workspace().Modi[16]);
         // Running the report itself is refused.
         m_form->action(QStringLiteral("AArgoDebug"))->trigger();
         QCOMPARE(m_log->log().size(), 1);

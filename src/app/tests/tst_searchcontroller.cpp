@@ -30,7 +30,7 @@ private slots:
         auto* settings = new SettingsController(*m_form, m_home->filePath("$.cfg"));
         new SearchController(*m_form, *settings);
         m_form->editor(1)->setPlainText("кот, кит; КОТ.");
-        m_form->FNames[1] = "/books/t.txt";
+        m_form->workspace().FNames[1] = "/books/t.txt";
         m_form->activateTab(0);
         m_form->action("AFind")->trigger();
         m_dialog = m_form->findChild<search::TFR*>("FR");
@@ -70,7 +70,7 @@ private slots:
         control<QLineEdit>("eFR3")->setText("пёс");
         control<QPushButton>("btReplReplAll")->click();
         QCOMPARE(m_form->editor(1)->toPlainText(), QStringLiteral("пёс, кит; пёс."));
-        QVERIFY(m_form->Modi[1]);
+        QVERIFY(m_form->workspace().Modi[1]);
         m_form->editor(1)->undo();
         QCOMPARE(m_form->editor(1)->toPlainText(), QStringLiteral("кот, кит; КОТ."));
     }

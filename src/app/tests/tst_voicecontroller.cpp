@@ -32,7 +32,7 @@ private slots:
     void listHoldsTheEngineVoices()
     {
         m_voices->VoicesListCreate();
-        QVERIFY(m_form->VoiceAvailable);
+        QVERIFY(m_form->runState().VoiceAvailable);
         QVERIFY(m_list->findText("Russian") >= 0);
         QVERIFY(m_list->count() > 10);
         QCOMPARE(m_form->findChild<QComboBox*>("cbX")->count(), 36);

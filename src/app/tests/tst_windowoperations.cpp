@@ -120,16 +120,16 @@ private slots:
     {
         QTextEdit* edit = m_form->editor(2);
         edit->setPlainText(QStringLiteral("Hello\nworld"));
-        m_form->Modi[2] = false;
+        m_form->workspace().Modi[2] = false;
         m_ops->WSel(2, 4, 3);
         QCOMPARE(m_ops->WSetSelText(2, std::nullopt), std::optional<QString>(QStringLiteral("o\rw")));
-        QVERIFY(!m_form->Modi[2]);
+        QVERIFY(!m_form->workspace().Modi[2]);
         QCOMPARE(m_ops->WSetSelText(2, QStringLiteral("X")), std::optional<QString>(QStringLiteral("o\rw")));
         QCOMPARE(common::rawEditorText(*edit->document()), QStringLiteral("HellXorld"));
         QCOMPARE(edit->textCursor().position(), 5);
         QVERIFY(!edit->textCursor().hasSelection());
-        QVERIFY(m_form->Modi[2]);
-        m_form->NTS = 5;
+        QVERIFY(m_form->workspace().Modi[2]);
+        m_form->workspace().NTS = 5;
         QCOMPARE(m_ops->WSetSelText(7, QStringLiteral("X")), std::nullopt);
     }
 
@@ -159,21 +159,21 @@ private slots:
         QFETCH(QString, result);
         m_form->editor(1)->setPlainText(first);
         m_form->editor(2)->setPlainText(QStringLiteral("two"));
-        m_form->BufferEdit->setPlainText(QStringLiteral("buffer"));
+        m_form->BufferEdit()->setPlainText(QStringLiteral("buffer"));
         m_ops->WAdd(1, other, separator);
         QCOMPARE(m_ops->WText(1), result);
-        QVERIFY(m_form->Modi[1]);
+        QVERIFY(m_form->workspace().Modi[1]);
     }
 
     void newText()
     {
-        m_form->FNames[4] = QStringLiteral("/x/a.txt");
+        m_form->workspace().FNames[4] = QStringLiteral("/x/a.txt");
         m_ops->WNew(4, QStringLiteral("kept\nname"), false);
         QCOMPARE(m_ops->WText(4), QStringLiteral("kept\rname"));
-        QCOMPARE(m_form->FNames[4], QStringLiteral("/x/a.txt"));
-        QVERIFY(!m_form->Modi[4]);
+        QCOMPARE(m_form->workspace().FNames[4], QStringLiteral("/x/a.txt"));
+        QVERIFY(!m_form->workspace().Modi[4]);
         m_ops->WNew(4, QStringLiteral("new"), true);
-        QCOMPARE(m_form->FNames[4], QString());
+        QCOMPARE(m_form->workspace().FNames[4], QString());
         QCOMPARE(m_form->pageControl()->tabText(3), QStringLiteral("4"));
         m_ops->riname = QStringLiteral("/x/b.txt");
         m_ops->WNew(-1, QString(), true);
@@ -184,15 +184,15 @@ private slots:
     void saveWithoutANameUsesATimeStamp()
     {
         m_form->editor(5)->setPlainText(QStringLiteral("stamped"));
-        m_form->Modi[5] = true;
+        m_form->workspace().Modi[5] = true;
         m_ops->WSave(5, QString(), false);
         const QStringList saved = QDir(m_home->path()).entryList({QStringLiteral("*.txt")}, QDir::Files);
         QCOMPARE(saved.size(), 1);
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d{8}-\\d{6}\\.txt$")).match(saved.first()).hasMatch(),
                  qPrintable(saved.first()));
-        QCOMPARE(m_form->FNames[5], m_home->path() + u'/' + saved.first());
-        QVERIFY(!m_form->Modi[5]);
-        QCOMPARE(textOf(m_form->FNames[5]), QStringLiteral("stamped"));
+        QCOMPARE(m_form->workspace().FNames[5], m_home->path() + u'/' + saved.first());
+        QVERIFY(!m_form->workspace().Modi[5]);
+        QCOMPARE(textOf(m_form->workspace().FNames[5]), QStringLiteral("stamped"));
     }
 
     void saveByExtension_data()
@@ -222,7 +222,7 @@ private slots:
         m_ops->WSave(1, name, false);
         const QString path = m_home->path() + u'/' + saved;
         QVERIFY2(readFile(path).startsWith(start), qPrintable(readFile(path).left(8).toHex()));
-        QCOMPARE(m_form->FNames[1], path);
+        QCOMPARE(m_form->workspace().FNames[1], path);
     }
 
     // A script's save in ANSI asks before losing characters, as the window's save does.
@@ -251,10 +251,10 @@ private slots:
 
     void saveTheHiddenEditorKeepsItsName()
     {
-        m_form->BufferEdit->setPlainText(QStringLiteral("buffer"));
+        m_form->BufferEdit()->setPlainText(QStringLiteral("buffer"));
         m_ops->WSave(-1, QStringLiteral("b.txt"), false);
         QCOMPARE(m_ops->WName(-1), m_home->path() + QStringLiteral("/b.txt"));
-        m_form->BufferEdit->setPlainText(QStringLiteral("again"));
+        m_form->BufferEdit()->setPlainText(QStringLiteral("again"));
         m_ops->WSave(-1, QString(), false);
         QCOMPARE(textOf(m_home->path() + QStringLiteral("/b.txt")), QStringLiteral("again"));
     }
@@ -275,13 +275,13 @@ private slots:
         QTextEdit* source = m_form->editor(2);
         source->setPlainText(QStringLiteral("unsaved"));
         source->document()->setModified(true);
-        m_form->Modi[2] = true;
+        m_form->workspace().Modi[2] = true;
         m_ops->WMove(2, 3);
         QCOMPARE(m_ops->WText(3), QStringLiteral("unsaved"));
-        QVERIFY(m_form->Modi[3]);
-        QCOMPARE(m_form->FNames[3], QString());
+        QVERIFY(m_form->workspace().Modi[3]);
+        QCOMPARE(m_form->workspace().FNames[3], QString());
         QCOMPARE(m_ops->WText(2), QString());
-        QVERIFY(!m_form->Modi[2]);
+        QVERIFY(!m_form->workspace().Modi[2]);
         QCOMPARE(QDir(m_home->path()).entryList({QStringLiteral("~*")}, QDir::Files | QDir::Hidden),
                  QStringList());
         // A target that is not a tab is refused.
@@ -291,7 +291,7 @@ private slots:
 
     void activate()
     {
-        m_form->NTS = 5;
+        m_form->workspace().NTS = 5;
         m_form->SetNumberOfTabs();
         m_form->activateTab(1);
         QCOMPARE(m_ops->WActive(8, true), 2);
@@ -301,7 +301,7 @@ private slots:
         QCOMPARE(m_ops->WActive(0, false), 2);
         QCOMPARE(m_form->activeNumber(), 16);
         QVERIFY(m_form->editor(16)->isReadOnly());
-        QCOMPARE(m_form->RichEdit, m_form->editor(16));
+        QCOMPARE(m_form->RichEdit(), m_form->editor(16));
         QCOMPARE(m_ops->WActive(4, true), 16);
         QVERIFY(!m_form->editor(4)->isReadOnly());
     }
@@ -334,14 +334,14 @@ private slots:
         m_prefs.ParagChangeText = indent;
         m_form->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->addItem(QStringLiteral("Anna"));
         m_form->editor(1)->setPlainText(QStringLiteral("кот\nспит"));
-        m_form->FNames[1] = QStringLiteral("/x/one.txt");
-        m_form->FNames[2] = QStringLiteral("/x/two.txt");
+        m_form->workspace().FNames[1] = QStringLiteral("/x/one.txt");
+        m_form->workspace().FNames[2] = QStringLiteral("/x/two.txt");
         m_ops->WFilter(1, 2, set, false);
         QCOMPARE(m_ops->WText(2), QString(result).replace(QStringLiteral("\r\n"), QStringLiteral("\r")));
-        QCOMPARE(m_form->FNames[2], QString());
-        QVERIFY(m_form->Modi[2]);
+        QCOMPARE(m_form->workspace().FNames[2], QString());
+        QVERIFY(m_form->workspace().Modi[2]);
         m_ops->WFilter(1, 1, set, false);
-        QCOMPARE(m_form->FNames[1], QStringLiteral("/x/one.txt"));
+        QCOMPARE(m_form->workspace().FNames[1], QStringLiteral("/x/one.txt"));
     }
 
     // With voice markers obeyed, each passage is changed by the set of its own voice, as reading would

@@ -60,9 +60,9 @@ private slots:
         QTemporaryDir home;
         TForm1 form(home.path() + "/");
         QStringList spoken;
-        form.setHandler("ACBSpeak", [&] { spoken << QGuiApplication::clipboard()->text(); });
+        form.workbench().commands.setHandler("ACBSpeak", [&] { spoken << QGuiApplication::clipboard()->text(); });
         QGuiApplication::clipboard()->setText("copied before");
-        HotKeyActions keys(form, advanced);
+        HotKeyActions keys(form.workbench(), advanced);
         keys.otherProgramSelection = [selection] { return selection; };
         keys.run(5);
         QCOMPARE(spoken, QStringList{read});

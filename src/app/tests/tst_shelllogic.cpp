@@ -2,100 +2,15 @@
 
 #include "app/core/HotKeys.h"
 #include "app/core/StatusLogic.h"
-#include "app/core/TabLogic.h"
 
 using namespace vocitor::app;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
-class TabLogicTest : public QObject
+class ShellLogicTest : public QObject
 {
     Q_OBJECT
 private slots:
-    void labels()
-    {
-        QCOMPARE(tabLabel(1), QStringLiteral("1"));
-        QCOMPARE(tabLabel(9), QStringLiteral("9"));
-        QCOMPARE(tabLabel(10), QStringLiteral("A"));
-        QCOMPARE(tabLabel(15), QStringLiteral("F"));
-        QCOMPARE(tabLabel(16), QStringLiteral("0"));
-        QCOMPARE(tabLabel(17), QString());
-    }
-
-    void whereToPlace_data()
-    {
-        // Tabs are described as "name:text" per number 1..16 separated by "|"; blank text is " ".
-        QTest::addColumn<int>("visibleTabs");
-        QTest::addColumn<QString>("tabs");
-        QTest::addColumn<QString>("fileName");
-        QTest::addColumn<int>("index");
-        QTest::newRow("already open elsewhere") << 10 << "a.txt:x|/b/c.txt:y|:" << "/b/c.txt" << 1;
-        QTest::newRow("first free blank tab") << 10 << "a.txt:x|:text|: \t\r\n" << "/new.txt" << 2;
-        QTest::newRow("name compared exactly") << 10 << "/B/C.txt:y|:" << "/b/c.txt" << 1;
-        QTest::newRow("hidden tab holding it is not used") << 3 << "a:x|b:y|/c.txt:z" << "/c.txt" << 15;
-        QTest::newRow("no free visible tab: statistics") << 3 << "a:x|:y|:" << "/n.txt" << 15;
-        QTest::newRow("two tabs: second document") << 2 << "a:x|:|:" << "/n.txt" << 15;
-        QTest::newRow("empty name takes a free tab") << 10 << "a:x|:" << "" << 1;
-    }
-    void whereToPlace()
-    {
-        QFETCH(int, visibleTabs);
-        QFETCH(QString, tabs);
-        QFETCH(QString, fileName);
-        QFETCH(int, index);
-        QStringList names(17), texts(17);
-        const QStringList parts = tabs.split(u'|');
-        for (int n = 1; n <= 16; ++n) {
-            const QString part = n <= parts.size() ? parts[n - 1] : QString();
-            names[n] = part.section(u':', 0, 0);
-            texts[n] = part.section(u':', 1);
-        }
-        TabsSnapshot snapshot;
-        snapshot.visibleTabs = visibleTabs;
-        snapshot.fileName = [&](int n) { return names[n]; };
-        snapshot.isBlank = [&](int n) { return texts[n].trimmed().isEmpty(); };
-        QCOMPARE(WhereToPlace(fileName, snapshot), index);
-    }
-
-    void captions_data()
-    {
-        QTest::addColumn<QString>("fileName");
-        QTest::addColumn<int>("index");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("first tab") << "/home/u/Книга.txt" << 0 << "1 - Книга";
-        QTest::newRow("letter tab") << "/x/a.b.txt" << 9 << "A - a.b";
-        QTest::newRow("untitled") << "" << 14 << "F";
-        QTest::newRow("stored backslash path") << "C:\\books\\war.fb2" << 2 << "3 - war";
-        QTest::newRow("64 characters at most") << "/x/" + QString(70, u'ж') + ".txt" << 1 << "2 - " + QString(64, u'ж');
-        QTest::newRow("statistics tab keeps its caption") << "/x/a.txt" << 15 << "0 - Статистика";
-    }
-    void captions()
-    {
-        QFETCH(QString, fileName);
-        QFETCH(int, index);
-        QFETCH(QString, caption);
-        QCOMPARE(APTitle(fileName, index, QStringLiteral("0 - Статистика")), caption);
-    }
-
-    void mainCaption_data()
-    {
-        QTest::addColumn<QString>("fileName");
-        QTest::addColumn<bool>("modified");
-        QTest::addColumn<QString>("caption");
-        QTest::newRow("untitled") << "" << false << "Vocitor";
-        QTest::newRow("untitled modified") << "" << true << "* Vocitor";
-        QTest::newRow("name without its folder") << "/home/u/a.txt" << false << "Vocitor - a.txt";
-        QTest::newRow("modified, extension kept") << "/home/u/Книга.fb2" << true << "* Vocitor - Книга.fb2";
-        QTest::newRow("stored with backslashes") << "C:\\books\\b.rtf" << false << "Vocitor - b.rtf";
-    }
-    void mainCaption()
-    {
-        QFETCH(QString, fileName);
-        QFETCH(bool, modified);
-        QFETCH(QString, caption);
-        QCOMPARE(GoodMainFormCap(fileName, modified), caption);
-    }
-
     void status_data()
     {
         QTest::addColumn<qsizetype>("length");
@@ -194,5 +109,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TabLogicTest)
-#include "tst_tablogic.moc"
+QTEST_GUILESS_MAIN(ShellLogicTest)
+#include "tst_shelllogic.moc"

@@ -1,6 +1,6 @@
-#include "app/core/TabLogic.h"
+#include "workbench/TabLogic.h"
 
-namespace vocitor::app {
+namespace vocitor::workbench {
 
 namespace {
 
@@ -27,20 +27,6 @@ QString tabLabel(int number)
     return labels.at(number - 1);
 }
 
-int WhereToPlace(const QString& fileName, const TabsSnapshot& tabs)
-{
-    const int lastDocument = qBound(1, tabs.visibleTabs, TabCount) - 1;
-    if (!fileName.isEmpty()) {
-        for (int n = 1; n <= lastDocument; ++n)
-            if (tabs.fileName(n) == fileName)
-                return n - 1;
-    }
-    for (int n = 1; n <= lastDocument; ++n)
-        if (tabs.fileName(n).isEmpty() && tabs.isBlank(n))
-            return n - 1;
-    return StatisticsTab - 1;
-}
-
 QString APTitle(const QString& fileName, int index, const QString& currentCaption)
 {
     if (index < 0 || index >= StatisticsTab - 1)
@@ -59,4 +45,4 @@ QString GoodMainFormCap(const QString& fileName, bool modified)
     return caption;
 }
 
-} // namespace vocitor::app
+} // namespace vocitor::workbench

@@ -1,11 +1,11 @@
-#include "app/core/CommandTable.h"
+#include "workbench/commands/CommandTable.h"
 
 #include <QKeySequence>
 #include <QSet>
 #include <QStringList>
 #include <QTest>
 
-using namespace vocitor::app;
+using namespace vocitor::workbench;
 
 namespace {
 

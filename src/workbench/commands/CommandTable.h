@@ -6,7 +6,7 @@
 #include <QString>
 #include <vector>
 
-namespace vocitor::app {
+namespace vocitor::workbench {
 
 struct CommandRow
 {
@@ -58,4 +58,4 @@ const CommandRow* findCommand(const QString& id);
 /// The menu item or submenu with this objectName in the main menu or a context menu, or nullptr.
 const MenuItem* findMenuItem(const QString& name);
 
-} // namespace vocitor::app
+} // namespace vocitor::workbench

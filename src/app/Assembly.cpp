@@ -1,0 +1,92 @@
+#include "app/Assembly.h"
+
+#include "app/DictionaryPanel.h"
+#include "app/DocumentCommands.h"
+#include "app/MultilingvaController.h"
+#include "app/ReadingController.h"
+#include "app/RecordingController.h"
+#include "app/ScriptController.h"
+#include "app/SearchController.h"
+#include "app/SecondaryWindows.h"
+#include "app/SettingsController.h"
+#include "app/SpeechPipeline.h"
+#include "app/SpeechServices.h"
+#include "app/TabCommands.h"
+#include "app/VoiceController.h"
+#include "speech/CombinedSpeechEngine.h"
+#include "speech/VoiceSession.h"
+
+#include <QDialog>
+#include <QListWidget>
+
+namespace vocitor::app {
+
+Assembly::Assembly(const QString& startDir, const QString& cfgPath) : workbench(startDir), form(workbench)
+{
+    workbench.windows.add(&form);
+    new TabCommands(form);
+    settings = new SettingsController(form, cfgPath);
+    documents = new DocumentCommands(form, settings->prefs());
+    settings->GetOtherPrefs();
+    settings->GetGeneralPrefs();
+    search = new SearchController(form, *settings);
+    documents->DefaultEnc();
+    documents->ODFilter();
+    // espeak-ng's voices, then the command voices of profiles/voices/*.voice.
+    auto* engine = speech::CombinedSpeechEngine::createDefault(startDir + QStringLiteral("profiles/voices"), &form);
+    voiceSession = new speech::VoiceSession(engine, &form);
+    voices = new VoiceController(form, *voiceSession);
+    {
+        const common::Prefs& p = settings->prefs();
+        voices->SelVoice = p.SelVoice;
+        voices->SelVoiceName = p.SelVoiceName;
+        voices->VoiceStored = settings->voiceStored();
+        voiceSession->PrevVoice = p.PrevVoice;
+        voiceSession->setRate(p.SelSpeedVoice);
+        voiceSession->setPitch(p.SelPitchVoice);
+        voiceSession->setAudioFormat(p.SpeedAudio);
+        voiceSession->setXml(p.IsXML);
+    }
+    voices->VoicesListCreate();
+    settings->addContributor([session = voiceSession](common::Prefs& p) {
+        p.SelVoice = session->voiceIndex();
+        p.SelVoiceName = session->voiceName();
+        p.PrevVoice = session->PrevVoice;
+        p.SelSpeedVoice = session->rate();
+        p.SelPitchVoice = session->pitch();
+        p.SpeedAudio = session->audioFormat();
+        p.IsXML = session->isXml();
+    });
+    dictionaryPanel = new DictionaryPanel(form, *voiceSession);
+    dictionaryPanel->LastOpenedDic = settings->prefs().LastOpenedDic;
+    voiceSession->restoreVoiceSets(settings->prefs().sMetaDict);
+    settings->addContributor([panel = dictionaryPanel, this](common::Prefs& prefs) {
+        prefs.sMetaDict = panel->sMetaDict();
+        prefs.LastOpenedDic = panel->LastOpenedDic;
+        if (auto* list = workbench.windows.control<QListWidget>(QStringLiteral("Form1"),
+                                                                QStringLiteral("CheckListBox1"))) {
+            prefs.DicsPanelOpen = list->isVisible();
+            if (list->isVisible())
+                prefs.DicsPanelWidth = list->width();
+        }
+    });
+    scripts = new ScriptController(form, *settings);
+    scripts->setVoiceSession(voiceSession);
+    auto* pipeline = new SpeechPipeline(form, *voices, *settings);
+    reading = new ReadingController(form, *engine, *voices, *pipeline, *settings);
+    new MultilingvaController(form, *voices, *settings);
+    recorder = new RecordingController(form, *voices, *pipeline, *settings);
+    m_speech = std::make_unique<SpeechServices>(voiceSession, reading, recorder);
+    workbench.speech = m_speech.get();
+    for (QDialog* window : createSecondaryWindows(&form))
+        workbench.windows.add(window);
+    if (settings->prefs().DicsPanelOpen)
+        workbench.commands.run(QStringLiteral("ADic"));
+}
+
+Assembly::~Assembly()
+{
+    workbench.speech = nullptr;
+}
+
+} // namespace vocitor::app

@@ -1,0 +1,54 @@
+#pragma once
+// The program put together: the workbench, the main window and every controller, wired as the program
+// starts them. The program and the tests assemble it in this one place.
+
+#include "app/TForm1.h"
+#include "workbench/Workbench.h"
+
+#include <memory>
+
+namespace vocitor::speech {
+class VoiceSession;
+}
+
+namespace vocitor::app {
+
+class DictionaryPanel;
+class DocumentCommands;
+class ReadingController;
+class RecordingController;
+class ScriptController;
+class SearchController;
+class SettingsController;
+class SpeechServices;
+class VoiceController;
+
+class Assembly
+{
+public:
+    /// Reads the settings at `cfgPath`, lists the voices and restores the dictionary set; the window is
+    /// not shown and no document is opened yet.
+    Assembly(const QString& startDir, const QString& cfgPath);
+    ~Assembly();
+    Assembly(const Assembly&) = delete;
+    Assembly& operator=(const Assembly&) = delete;
+
+    workbench::Workbench workbench;
+    TForm1 form;
+
+    // The controllers belong to the window; these are for the start-up work and for tests.
+    SettingsController* settings = nullptr;
+    DocumentCommands* documents = nullptr;
+    SearchController* search = nullptr;
+    speech::VoiceSession* voiceSession = nullptr;
+    VoiceController* voices = nullptr;
+    DictionaryPanel* dictionaryPanel = nullptr;
+    ScriptController* scripts = nullptr;
+    ReadingController* reading = nullptr;
+    RecordingController* recorder = nullptr;
+
+private:
+    std::unique_ptr<SpeechServices> m_speech;
+};
+
+} // namespace vocitor::app

@@ -1,0 +1,42 @@
+#include "app/SpeechServices.h"
+
+#include "app/ReadingController.h"
+#include "app/RecordingController.h"
+#include "scripting/NotAvailable.h"
+#include "speech/VoiceSession.h"
+
+namespace vocitor::app {
+
+SpeechServices::SpeechServices(speech::VoiceSession* voices, ReadingController* reading,
+                               RecordingController* recording)
+    : m_voices(voices), m_reading(reading), m_recording(recording)
+{
+}
+
+QStringList SpeechServices::voiceNames() const
+{
+    return m_voices ? m_voices->voiceNames() : QStringList();
+}
+
+QStringList SpeechServices::shortVoiceNames() const
+{
+    return m_voices ? m_voices->shortVoiceNames() : QStringList();
+}
+
+void SpeechServices::WSpeak(int i, bool wait)
+{
+    if (m_reading)
+        m_reading->WSpeak(i, wait);
+    else
+        scripting::notAvailable("WSpeak", "reading aloud");
+}
+
+bool SpeechServices::WAudio(int i, const QString& folder, int split)
+{
+    if (m_recording)
+        return m_recording->WAudio(i, folder, split);
+    scripting::notAvailable("WAudio", "audio recording");
+    return false;
+}
+
+} // namespace vocitor::app
