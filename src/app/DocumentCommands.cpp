@@ -3,6 +3,7 @@
 #include "app/PrintSetup.h"
 #include "app/TForm1.h"
 #include "app/TabEditor.h"
+#include "workbench/LongOperation.h"
 #include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/Prefs.h"
@@ -44,22 +45,6 @@ namespace {
 
 constexpr int MaxOpenedFiles = 16;
 
-/// Clears and restores a flag, so that no early return leaves a command locked.
-class BusyGuard
-{
-public:
-    explicit BusyGuard(bool& busy) : m_busy(busy), m_entered(!busy) { m_busy = true; }
-    ~BusyGuard()
-    {
-        if (m_entered) m_busy = false;
-    }
-    bool entered() const { return m_entered; }
-
-private:
-    bool& m_busy;
-    bool m_entered;
-};
-
 QString encodingName(int number)
 {
     switch (number) {
@@ -86,8 +71,9 @@ DocumentCommands::DocumentCommands(TForm1& form, common::Prefs& prefs)
 
     auto bind = [this](const char* id, auto handler) {
         m_form.workbench().commands.setHandler(QString::fromLatin1(id), [this, handler] {
-            BusyGuard guard(m_busy);
-            if (guard.entered()) handler();
+            // One file command at a time: converters keep the window alive while they work.
+            const workbench::LongOperation operation(m_form.runState(), QStringLiteral("documents"));
+            if (!operation.refused()) handler();
         });
     };
     bind("AOpen", [this] { AOpenExecute(); });

@@ -110,7 +110,6 @@ private:
     /// By tab number: the plain-text file the tab's document was read from or written to. Such a document is
     /// saved again as plain text whatever its extension.
     QHash<int, TextFile> m_textFiles;
-    bool m_busy = false; ///< a file command runs (converters keep the window alive while they work)
 };
 
 } // namespace vocitor::app

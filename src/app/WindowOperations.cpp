@@ -5,6 +5,7 @@
 #include "app/TabCommands.h"
 #include "app/VoiceController.h"
 #include "speech/VoiceSession.h"
+#include "workbench/LongOperation.h"
 #include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/Prefs.h"
@@ -281,17 +282,12 @@ QString WindowOperations::changedText(int source, const QString& dname, bool gau
     settings.hashAlgorithm = m_prefs.HashAlgorithm;
     settings.orderedRules = m_prefs.DicRO;
     settings.blockSize = m_prefs.BytesInFrag;
+    workbench::LongOperation operation(m_form.runState(), QStringLiteral("WFilter"));
     settings.stop = &m_form.runState().Basta;
     if (gauger) {
-        settings.progress = [this](qsizetype done, qsizetype total) {
-            m_form.setProgress(int(done), int(total));
-            QCoreApplication::processEvents();
-        };
+        settings.progress = [&operation](qsizetype done, qsizetype total) { operation.step(done, total); };
     }
-    m_form.runState().Basta = false;
-    const QString changed = scripting::ChangedByDictionary(WText(source), dname, settings);
-    if (gauger) m_form.setProgress(0);
-    return changed;
+    return scripting::ChangedByDictionary(WText(source), dname, settings);
 }
 
 void WindowOperations::WFilter(int i, int j, const QString& dname, bool gauger)

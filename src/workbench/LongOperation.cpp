@@ -30,9 +30,6 @@ LongOperation::~LongOperation()
         m_state.UnForbidUserFeatures();
     m_state.setProgress(0);
     m_state.m_running.remove(m_name);
-    // A stop request ends with the work it stopped; an outer operation still has to see it.
-    if (m_state.m_running.isEmpty())
-        m_state.Basta = false;
     emit m_state.changed();
 }
 

@@ -2,8 +2,9 @@
 // The one guard of a long operation (a conversion, a search over a text, a recording, a script). While it
 // lives the operation is marked as running under its name, a second start under the same name is refused,
 // the stop request is cleared at the start, the progress bar moves and events keep running. Whatever way
-// the operation leaves (return, exception), the flags it set are put back, the progress bar is reset and,
-// when no other long operation runs, the stop request is cleared.
+// the operation leaves (return, exception), the flags it set are put back and the progress bar is reset.
+// A stop request stays set when it leaves, so that a script around it stops too; an operation that must
+// leave none behind holds Basta at false.
 
 #include "workbench/RunState.h"
 

@@ -8,6 +8,7 @@
 #include "app/TForm1.h"
 #include "common/Prefs.h"
 #include "support/TestSupport.h"
+#include "workbench/LongOperation.h"
 
 #include <QAction>
 #include <QDir>
@@ -192,6 +193,25 @@ private slots:
         QCOMPARE(m_form->workspace().BookMarks[1], QStringLiteral("2:3"));
         m_form->action("ASave")->trigger();
         QCOMPARE(readFile(file), bytes);
+    }
+
+    // While a file command is at work (a converter runs, events come in), another one waits its turn.
+    void aFileCommandDoesNotStartInsideAnother()
+    {
+        const QString file = m_home->filePath("new.txt");
+        writeFile(file, "new text");
+        Answers answers("open = " + file);
+        m_form->activateTab(0);
+        m_form->editor(1)->setPlainText("old text");
+        m_form->workspace().Modi[1] = false;
+        m_form->editor(1)->document()->setModified(false);
+        {
+            const workbench::LongOperation converting(m_form->runState(), QStringLiteral("documents"));
+            m_form->action("AOpen")->trigger();
+            QCOMPARE(m_form->editor(1)->toPlainText(), QStringLiteral("old text"));
+        }
+        m_form->action("AOpen")->trigger();
+        QCOMPARE(m_form->editor(1)->toPlainText(), QStringLiteral("new text"));
     }
 
     // "Открыть..." shows a document from its start, whatever it is, so that reading starts there.

@@ -69,6 +69,7 @@ private slots:
             op.hold(state.WaveFile, QStringLiteral("/x.wav"));
             op.hold(state.AudioName, QStringLiteral("/x.mp3"));
             op.hold(state.ExtraStop, false);
+            op.hold(state.Basta, false); // a recording leaves no stop request behind
             op.forbidUserFeatures();
             op.step(50, 100);
             QCOMPARE(state.progressValue(), 50);
@@ -96,7 +97,7 @@ private slots:
         QVERIFY(!LongOperation(state, QStringLiteral("AMP3")).refused());
     }
 
-    void anOuterOperationStillSeesTheStop()
+    void whatRunsAroundStillSeesTheStop()
     {
         RunState state;
         LongOperation script(state, QStringLiteral("script"));
@@ -106,6 +107,9 @@ private slots:
             QVERIFY(!search.pumpEvents());
         }
         QVERIFY(script.stopRequested());
+        // The next operation starts afresh.
+        LongOperation next(state, QStringLiteral("AFind"));
+        QVERIFY(!next.stopRequested());
     }
 
     void stepsLetEventsRunAndSeeTheStopKey()
