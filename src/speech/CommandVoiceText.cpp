@@ -1,5 +1,7 @@
 #include "speech/CommandVoiceText.h"
 
+#include "common/CharacterReference.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -54,28 +56,6 @@ std::optional<Tag> parseTag(QStringView s, qsizetype at)
     return std::nullopt;
 }
 
-/// The character an entity stands for and the entity's length; none when `at` starts no entity.
-std::optional<std::pair<char32_t, qsizetype>> parseEntity(QStringView s, qsizetype at)
-{
-    const qsizetype semicolon = s.indexOf(u';', at + 1);
-    if (semicolon < 0 || semicolon - at > 12) return std::nullopt;
-    const QStringView name = s.sliced(at + 1, semicolon - at - 1);
-    const qsizetype length = semicolon - at + 1;
-    if (name == u"amp") return std::pair{U'&', length};
-    if (name == u"lt") return std::pair{U'<', length};
-    if (name == u"gt") return std::pair{U'>', length};
-    if (name == u"quot") return std::pair{U'"', length};
-    if (name == u"apos") return std::pair{U'\'', length};
-    if (name.startsWith(u'#') && name.size() > 1) {
-        bool ok = false;
-        const uint code = (name[1] == u'x' || name[1] == u'X') ? name.sliced(2).toUInt(&ok, 16)
-                                                               : name.sliced(1).toUInt(&ok, 10);
-        if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF))
-            return std::pair{char32_t(code), length};
-    }
-    return std::nullopt;
-}
-
 bool isWordChar(char32_t c)
 {
     switch (QChar::category(c)) {
@@ -114,10 +94,6 @@ CommandVoiceText CommandVoiceText::fromText(QStringView text, bool isXml)
 {
     CommandVoiceText out;
     const qsizetype n = text.size();
-    const auto putCodePoint = [&](char32_t c, int begin, int end) {
-        for (const QChar unit : QString::fromUcs4(&c, 1))
-            out.append(unit, begin, end);
-    };
     qsizetype i = 0;
     while (i < n) {
         const QChar c = text[i];
@@ -151,9 +127,12 @@ CommandVoiceText CommandVoiceText::fromText(QStringView text, bool isXml)
                 continue;
             }
         } else if (isXml && c == u'&') {
-            if (const auto entity = parseEntity(text, i)) {
-                putCodePoint(entity->first, int(i), int(i + entity->second));
-                i += entity->second;
+            QString decoded;
+            if (const qsizetype taken = common::decodeCharacterReference(
+                    text, i, common::CharacterReferenceRules::spokenMarkup(), decoded)) {
+                for (const QChar unit : decoded)
+                    out.append(unit, int(i), int(i + taken));
+                i += taken;
                 continue;
             }
         }

@@ -1,5 +1,7 @@
 #include "speech/MarkupTranslator.h"
 
+#include "common/CharacterReference.h"
+
 #include "speech/PhonemeConverter.h"
 #include "speech/SpeechLog.h"
 
@@ -38,6 +40,8 @@ struct Tag
     }
 };
 
+constexpr auto kSpokenReferences = common::CharacterReferenceRules::spokenMarkup();
+
 bool isNameStart(QChar c)
 {
     return c.isLetter() || c == u'_' || c == u':';
@@ -46,45 +50,6 @@ bool isNameStart(QChar c)
 bool isNameChar(QChar c)
 {
     return isNameStart(c) || c.isDigit() || c == u'-' || c == u'.';
-}
-
-/// The character an entity stands for, with the entity's length; none when `at` starts no entity.
-std::optional<std::pair<char32_t, qsizetype>> parseEntity(QStringView s, qsizetype at)
-{
-    const qsizetype semicolon = s.indexOf(u';', at + 1);
-    if (semicolon < 0 || semicolon - at > 12) return std::nullopt;
-    const QStringView name = s.sliced(at + 1, semicolon - at - 1);
-    const qsizetype length = semicolon - at + 1;
-    if (name == u"amp") return std::pair{U'&', length};
-    if (name == u"lt") return std::pair{U'<', length};
-    if (name == u"gt") return std::pair{U'>', length};
-    if (name == u"quot") return std::pair{U'"', length};
-    if (name == u"apos") return std::pair{U'\'', length};
-    if (name.startsWith(u'#') && name.size() > 1) {
-        bool ok = false;
-        const uint code = (name[1] == u'x' || name[1] == u'X') ? name.sliced(2).toUInt(&ok, 16)
-                                                               : name.sliced(1).toUInt(&ok, 10);
-        if (ok && code > 0 && code <= 0x10FFFF && !(code >= 0xD800 && code <= 0xDFFF))
-            return std::pair{char32_t(code), length};
-    }
-    return std::nullopt;
-}
-
-QString decodeEntities(QStringView value)
-{
-    QString out;
-    for (qsizetype i = 0; i < value.size(); ++i) {
-        if (value[i] == u'&') {
-            if (const auto entity = parseEntity(value, i)) {
-                const char32_t c = entity->first;
-                out += QString::fromUcs4(&c, 1);
-                i += entity->second - 1;
-                continue;
-            }
-        }
-        out += value[i];
-    }
-    return out;
 }
 
 std::optional<Tag> parseTag(QStringView s, qsizetype at)
@@ -130,14 +95,16 @@ std::optional<Tag> parseTag(QStringView s, qsizetype at)
             if (s[i] == u'"' || s[i] == u'\'') {
                 const qsizetype close = s.indexOf(s[i], i + 1);
                 if (close < 0) return std::nullopt;
-                attribute.value = decodeEntities(s.sliced(i + 1, close - i - 1));
+                attribute.value =
+                    common::decodeCharacterReferences(s.sliced(i + 1, close - i - 1), kSpokenReferences);
                 i = close + 1;
             } else {
                 const qsizetype valueStart = i;
                 while (i < n && !s[i].isSpace() && s[i] != u'>' &&
                        !(s[i] == u'/' && i + 1 < n && s[i + 1] == u'>'))
                     ++i;
-                attribute.value = decodeEntities(s.sliced(valueStart, i - valueStart));
+                attribute.value = common::decodeCharacterReferences(s.sliced(valueStart, i - valueStart),
+                                                                    kSpokenReferences);
             }
         }
         tag.attributes.push_back(std::move(attribute));
@@ -202,9 +169,12 @@ public:
                     continue;
                 }
             } else if (c == u'&') {
-                if (const auto entity = parseEntity(m_src, i)) {
-                    putChar(entity->first, int(i), int(i + entity->second));
-                    i += entity->second;
+                QString decoded;
+                if (const qsizetype taken =
+                        common::decodeCharacterReference(m_src, i, kSpokenReferences, decoded)) {
+                    for (const char32_t c : decoded.toUcs4())
+                        putChar(c, int(i), int(i + taken));
+                    i += taken;
                     continue;
                 }
             }

@@ -1,6 +1,6 @@
 #include "documents/formats/docx/DocxScanner.h"
 
-#include "documents/formats/html/CharacterReference.h"
+#include "common/CharacterReference.h"
 #include "documents/formats/html/MarkupTags.h"
 #include "documents/formats/html/TextLayout.h"
 
@@ -36,7 +36,8 @@ QString DocxScanner::scan()
     while (i < n) {
         const QChar c = m_xml[i];
         if (c == u'&') {
-            const qsizetype taken = CharacterReference::decodeXml(m_xml, i, m_out);
+            const qsizetype taken = common::decodeCharacterReference(
+                m_xml, i, common::CharacterReferenceRules::xmlDocument(), m_out);
             i += taken > 0 ? taken : 1;
         } else if (c == u'<') {
             i = atTag(i);

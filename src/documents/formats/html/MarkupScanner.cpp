@@ -1,6 +1,6 @@
 #include "documents/formats/html/MarkupScanner.h"
 
-#include "documents/formats/html/CharacterReference.h"
+#include "common/CharacterReference.h"
 #include "documents/formats/html/MarkupTags.h"
 #include "documents/formats/html/TextLayout.h"
 
@@ -73,7 +73,8 @@ QString MarkupScanner::scan()
     while (i < n) {
         const QChar c = m_text[i];
         if (c == u'&') {
-            const qsizetype taken = CharacterReference::decodeMarkup(m_text, i, m_out);
+            const qsizetype taken = common::decodeCharacterReference(
+                m_text, i, common::CharacterReferenceRules::webPage(), m_out);
             i += taken > 0 ? taken : 1;
         } else if (c == u'<') {
             i = atTag(i);

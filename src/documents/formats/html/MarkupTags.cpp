@@ -1,6 +1,6 @@
 #include "documents/formats/html/MarkupTags.h"
 
-#include "documents/formats/html/CharacterReference.h"
+#include "common/CharacterReference.h"
 
 #include <array>
 
@@ -127,8 +127,11 @@ QString plainText(QStringView fragment, bool xml)
             if (end < 0) break;
             i = end;
         } else if (c == u'&') {
-            const qsizetype n = xml ? CharacterReference::decodeXml(fragment, i, decoded)
-                                    : CharacterReference::decodeMarkup(fragment, i, decoded);
+            const qsizetype n =
+                common::decodeCharacterReference(fragment, i,
+                                                 xml ? common::CharacterReferenceRules::xmlDocument()
+                                                     : common::CharacterReferenceRules::webPage(),
+                                                 decoded);
             if (n > 0) i += n - 1;
         } else {
             decoded += c;

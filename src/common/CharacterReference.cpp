@@ -1,17 +1,17 @@
-#include "documents/formats/html/CharacterReference.h"
+#include "common/CharacterReference.h"
 
 #include <array>
 
-namespace vocitor::documents::CharacterReference {
+namespace vocitor::common {
 namespace {
 
-struct NamedEntity
+struct NamedReference
 {
     QLatin1StringView name; // with its "&" and ";"
     QLatin1StringView replacement;
 };
 
-constexpr std::array<NamedEntity, 14> kMarkupEntities{{
+constexpr std::array<NamedReference, 14> kWebPageNames{{
     {QLatin1StringView("&copy;"), QLatin1StringView("(c)")},
     {QLatin1StringView("&nbsp;"), QLatin1StringView(" ")},
     {QLatin1StringView("&amp;"), QLatin1StringView("&")},
@@ -28,17 +28,13 @@ constexpr std::array<NamedEntity, 14> kMarkupEntities{{
     {QLatin1StringView("&larr;"), QLatin1StringView("")},
 }};
 
-constexpr std::array<NamedEntity, 5> kXmlEntities{{
+constexpr std::array<NamedReference, 5> kXmlNames{{
     {QLatin1StringView("&amp;"), QLatin1StringView("&")},
     {QLatin1StringView("&lt;"), QLatin1StringView("<")},
     {QLatin1StringView("&gt;"), QLatin1StringView(">")},
     {QLatin1StringView("&quot;"), QLatin1StringView("\"")},
     {QLatin1StringView("&apos;"), QLatin1StringView("'")},
 }};
-
-// A numeric reference is "&#", at most this many letters or digits, and ";". Anything longer is text with a
-// stray "&", so a lone "&#" never swallows the rest of a paragraph.
-constexpr qsizetype kMaxNumericBody = 16;
 
 bool isAsciiAlnum(QChar c)
 {
@@ -67,12 +63,17 @@ quint32 parseNumber(QStringView digits, int base)
     return value;
 }
 
+bool namesCharacter(quint32 codePoint)
+{
+    return codePoint != 0 && codePoint <= 0x10FFFF && !(codePoint >= 0xD800 && codePoint <= 0xDFFF);
+}
+
 // Returns the length of "&#...;" at `ampersand`, or 0 when none is there; `body` gets what lies between.
-qsizetype numericSpan(QStringView text, qsizetype ampersand, QStringView& body)
+qsizetype numericSpan(QStringView text, qsizetype ampersand, qsizetype maxBody, QStringView& body)
 {
     if (ampersand + 2 >= text.size() || text[ampersand + 1] != u'#') return 0;
     const qsizetype start = ampersand + 2;
-    const qsizetype limit = std::min(text.size(), start + kMaxNumericBody + 1);
+    const qsizetype limit = std::min(text.size(), start + maxBody + 1);
     for (qsizetype i = start; i < limit; ++i) {
         if (text[i] == u';') {
             body = text.sliced(start, i - start);
@@ -84,11 +85,11 @@ qsizetype numericSpan(QStringView text, qsizetype ampersand, QStringView& body)
 }
 
 template <std::size_t N>
-qsizetype decodeNamed(const std::array<NamedEntity, N>& table, QStringView text, qsizetype ampersand,
+qsizetype decodeNamed(const std::array<NamedReference, N>& table, QStringView text, qsizetype ampersand,
                       Qt::CaseSensitivity cs, QString& out)
 {
     const QStringView rest = text.sliced(ampersand);
-    for (const NamedEntity& e : table) {
+    for (const NamedReference& e : table) {
         if (rest.startsWith(e.name, cs)) {
             out += e.replacement;
             return e.name.size();
@@ -101,7 +102,7 @@ qsizetype decodeNamed(const std::array<NamedEntity, N>& table, QStringView text,
 
 void appendCodePoint(QString& out, quint32 codePoint)
 {
-    if (codePoint == 0 || codePoint > 0x10FFFF || (codePoint >= 0xD800 && codePoint <= 0xDFFF)) return;
+    if (!namesCharacter(codePoint)) return;
     if (codePoint > 0xFFFF) {
         out += QChar(QChar::highSurrogate(codePoint));
         out += QChar(QChar::lowSurrogate(codePoint));
@@ -110,27 +111,41 @@ void appendCodePoint(QString& out, quint32 codePoint)
     }
 }
 
-qsizetype decodeMarkup(QStringView text, qsizetype ampersand, QString& out)
+qsizetype decodeCharacterReference(QStringView text, qsizetype ampersand,
+                                   const CharacterReferenceRules& rules, QString& out)
 {
-    if (const qsizetype n = decodeNamed(kMarkupEntities, text, ampersand, Qt::CaseInsensitive, out)) return n;
+    const qsizetype named = rules.names == CharacterReferenceRules::Names::WebPage
+                                ? decodeNamed(kWebPageNames, text, ampersand, Qt::CaseInsensitive, out)
+                                : decodeNamed(kXmlNames, text, ampersand, Qt::CaseSensitive, out);
+    if (named > 0) return named;
     QStringView body;
-    const qsizetype n = numericSpan(text, ampersand, body);
-    if (n > 0) appendCodePoint(out, parseNumber(body, 10)); // hexadecimal forms name nothing here
-    return n;
+    const qsizetype length = numericSpan(text, ampersand, rules.maxNumberLength, body);
+    if (length == 0) return 0;
+    quint32 codePoint = 0;
+    if (body.startsWith(u'x') || body.startsWith(u'X'))
+        codePoint = rules.hexadecimal ? parseNumber(body.sliced(1), 16) : 0;
+    else
+        codePoint = parseNumber(body, 10);
+    if (!namesCharacter(codePoint)) return rules.dropUnnamedNumbers ? length : 0;
+    appendCodePoint(out, codePoint);
+    return length;
 }
 
-qsizetype decodeXml(QStringView text, qsizetype ampersand, QString& out)
+QString decodeCharacterReferences(QStringView text, const CharacterReferenceRules& rules)
 {
-    if (const qsizetype n = decodeNamed(kXmlEntities, text, ampersand, Qt::CaseSensitive, out)) return n;
-    QStringView body;
-    const qsizetype n = numericSpan(text, ampersand, body);
-    if (n > 0) {
-        if (body.startsWith(u'x') || body.startsWith(u'X'))
-            appendCodePoint(out, parseNumber(body.sliced(1), 16));
-        else
-            appendCodePoint(out, parseNumber(body, 10));
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        if (text[i] == u'&') {
+            if (const qsizetype taken = decodeCharacterReference(text, i, rules, out)) {
+                i += taken;
+                continue;
+            }
+        }
+        out += text[i];
+        ++i;
     }
-    return n;
+    return out;
 }
 
-} // namespace vocitor::documents::CharacterReference
+} // namespace vocitor::common
