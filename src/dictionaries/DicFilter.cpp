@@ -159,20 +159,12 @@ QString Filter0ForBigText(const QString& text, const QList<DicFragment>& fragmen
 {
     const QList<PlainRule> rules = plainRules(dic);
     bool changed = false;
-    QString result;
-    result.reserve(text.size() + text.size() / 8);
-    qsizetype covered = 0; // source characters accounted for
-    const qsizetype total = fragments.size();
-    for (qsizetype i = 0; i < total; ++i) {
-        const DicFragment& fragment = fragments.at(i);
-        const qsizetype pos = qBound(qsizetype(0), fragment.pos, text.size());
-        if (pos > covered) result += QStringView(text).sliced(covered, pos - covered);
-        result += applyPlainRules(fragment.text, rules, dic, {}, stop, observer, &changed);
-        covered = qMax(covered, qBound(pos, pos + qMax(fragment.length, qsizetype(0)), text.size()));
-        if (options.progress) options.progress(i + 1, total);
-        if (stopped(stop)) break;
-    }
-    if (covered < text.size()) result += QStringView(text).sliced(covered);
+    const QString result = FilterFragments(
+        text, fragments,
+        [&](const QString& fragment) {
+            return applyPlainRules(fragment, rules, dic, {}, stop, observer, &changed);
+        },
+        options.progress, stop);
     if (textChanged) *textChanged = changed;
     return result;
 }

@@ -20,22 +20,14 @@ QString RexFilterForBigText(const QString& text, const QList<RexFragment>& fragm
 {
     const RexRuleSet rules(rexRules);
     bool changed = false;
-    QString result;
-    result.reserve(text.size() + text.size() / 8);
-    qsizetype covered = 0; // source characters accounted for
-    const qsizetype total = fragments.size();
-    for (qsizetype i = 0; i < total; ++i) {
-        const RexFragment& fragment = fragments.at(i);
-        const qsizetype pos = qBound(qsizetype(0), fragment.pos, text.size());
-        if (pos > covered) result += QStringView(text).sliced(covered, pos - covered);
-        const QString filtered = rules.apply(fragment.text, nullptr, observer);
-        if (filtered != fragment.text) changed = true;
-        result += filtered;
-        covered = qMax(covered, qBound(pos, pos + qMax(fragment.length, qsizetype(0)), text.size()));
-        if (options.progress) options.progress(i + 1, total);
-        if (stop && stop->load(std::memory_order_relaxed)) break;
-    }
-    if (covered < text.size()) result += QStringView(text).sliced(covered);
+    const QString result = FilterFragments(
+        text, fragments,
+        [&](const QString& fragment) {
+            QString filtered = rules.apply(fragment, nullptr, observer);
+            if (filtered != fragment) changed = true;
+            return filtered;
+        },
+        options.progress, stop);
     if (textChanged) *textChanged = changed;
     return result;
 }

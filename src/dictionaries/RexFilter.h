@@ -3,6 +3,7 @@
 // search and replace dialog) to a text. The rules and switches come in as arguments, so a reading, a
 // replace-all and a report can each run with their own rule list at the same time.
 
+#include "dictionaries/FilterFragments.h"
 #include "dictionaries/RexRuleSet.h"
 
 #include <QList>
@@ -21,15 +22,8 @@ struct RexOptions
     RexRuleSet::Progress progress;
 };
 
-/// One fragment of a long text as the reading cutter produces it: the stretch of the source it covers and
-/// the text that is filtered in its place (with CR LF line ends or blanked voice markers, when the cutter
-/// made them so).
-struct RexFragment
-{
-    qsizetype pos = 0;    ///< start in the source text
-    qsizetype length = 0; ///< number of source characters the fragment stands for
-    QString text;
-};
+/// A fragment of a long text as the reading cutter produces it.
+using RexFragment = TextFragment;
 
 /// Applies the rules in list order to the text and returns the result. Blank lines, comments and rules
 /// whose pattern does not compile are skipped. `stop` set between two rules leaves out the rest of them.

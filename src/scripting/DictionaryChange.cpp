@@ -22,14 +22,6 @@ bool namesRules(const QString& set)
     return SetNamesKind(set, QStringLiteral(".dic")) || SetNamesKind(set, QStringLiteral(".rex"));
 }
 
-QList<RexFragment> fragmentsOf(const QString& text, int blockSize)
-{
-    QList<RexFragment> fragments;
-    for (const common::TFrag& f : common::SplitIntoFragments(text, blockSize, false, true))
-        fragments.append({f.Pos - 1, f.Len, f.Text});
-    return fragments;
-}
-
 /// One set's rules on a whole text, fragment by fragment, with progress.
 QString applySet(const QString& text, const QString& set, const DictionaryChangeSettings& s)
 {
@@ -39,7 +31,7 @@ QString applySet(const QString& text, const QString& set, const DictionaryChange
     if (!rex.isEmpty()) {
         RexOptions options;
         options.progress = s.progress;
-        result = RexFilterForBigText(result, fragmentsOf(result, s.blockSize), rex, options, s.stop);
+        result = RexFilterForBigText(result, FragmentsForFilters(result, s.blockSize), rex, options, s.stop);
     }
     const QStringList dic =
         cache.load(set, QStringLiteral(".dic"), s.dicFolder, s.orderedRules, s.hashAlgorithm);
@@ -50,7 +42,8 @@ QString applySet(const QString& text, const QString& set, const DictionaryChange
         if (s.hashAlgorithm)
             result = Filter(result, dic, options, s.stop);
         else
-            result = Filter0ForBigText(result, fragmentsOf(result, s.blockSize), dic, options, s.stop);
+            result =
+                Filter0ForBigText(result, FragmentsForFilters(result, s.blockSize), dic, options, s.stop);
     }
     return result;
 }

@@ -1,6 +1,5 @@
 #include "scripting/LuaLibrary.h"
 
-#include "common/Fragments.h"
 #include "common/Interaction.h"
 #include "common/TextCodec.h"
 #include "dictionaries/DicFilter.h"
@@ -263,10 +262,8 @@ QString filterByDic(ScriptEnvironment& env, const QString& text, const QString& 
         result = dictionaries::Filter(text, dic, options);
     } else {
         if (env.orderedRules()) dic = OrderedDicRules(dic);
-        QList<dictionaries::DicFragment> fragments;
-        for (const common::TFrag& f : common::SplitIntoFragments(text, env.blockSize(), false, true))
-            fragments.append({f.Pos - 1, f.Len, f.Text});
-        result = dictionaries::Filter0ForBigText(text, fragments, dic, options);
+        result = dictionaries::Filter0ForBigText(
+            text, dictionaries::FragmentsForFilters(text, env.blockSize()), dic, options);
     }
     if (gauge) env.setGaugePosition(0);
     return IndentParagraphs(result, env.paragraphIndent());
