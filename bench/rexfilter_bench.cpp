@@ -4,7 +4,7 @@
 //
 //   cmake --build build/dev --target rexfilter_bench && build/dev/bench/rexfilter_bench [runs]
 
-#include "dictionaries/RegexService.h"
+#include "common/RegexService.h"
 #include "dictionaries/RexFilter.h"
 
 #include <QCoreApplication>
@@ -20,6 +20,7 @@
 #include <random>
 
 using namespace vocitor::dictionaries;
+using vocitor::common::RegexService;
 
 namespace {
 

@@ -1,10 +1,13 @@
 #include "dictionaries/RexRule.h"
 
 #include "common/KeyValue.h"
+#include "common/RegexService.h"
 #include "common/TextCodec.h"
-#include "dictionaries/RegexService.h"
 
 namespace vocitor::dictionaries {
+
+using common::Regex;
+using common::RegexService;
 
 namespace {
 

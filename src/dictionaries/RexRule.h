@@ -6,7 +6,7 @@
 // "\=" in a line is an escaped "=" (it becomes "\x3d" before the line is split), and "\xHH" in the
 // replacement is the character of byte HH in the ANSI code page.
 
-#include "dictionaries/Regex.h"
+#include "common/Regex.h"
 
 #include <QString>
 
@@ -29,10 +29,10 @@ public:
     /// The replacement template with "\xHH" decoded.
     const QString& replacement() const { return m_replacement; }
     bool isCaseSensitive() const { return m_caseSensitive; }
-    Regex::Options regexOptions() const;
+    common::Regex::Options regexOptions() const;
     /// The compiled expression (through the program's regular-expression service); invalid when the line
     /// is no rule.
-    Regex compile() const;
+    common::Regex compile() const;
 
     /// "\x" followed by two hexadecimal digits becomes that byte read in the ANSI code page; any other "\x"
     /// loses its backslash. Other backslashes stay.

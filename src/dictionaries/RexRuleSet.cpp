@@ -4,6 +4,9 @@
 
 namespace vocitor::dictionaries {
 
+using common::Regex;
+using common::ReplacementTemplate;
+
 RexRuleSet::RexRuleSet(const QStringList& lines)
 {
     m_rules.reserve(lines.size());

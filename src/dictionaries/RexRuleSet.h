@@ -2,8 +2,8 @@
 // A list of regular-expression rules parsed and compiled once, then applied in order to any number of
 // texts (every fragment of a long text, every fragment of a reading).
 
-#include "dictionaries/Regex.h"
-#include "dictionaries/ReplacementTemplate.h"
+#include "common/Regex.h"
+#include "common/ReplacementTemplate.h"
 #include "dictionaries/RexRule.h"
 
 #include <QList>
@@ -44,8 +44,8 @@ private:
     struct Entry
     {
         RexRule rule;
-        Regex regex;
-        ReplacementTemplate replacement;
+        common::Regex regex;
+        common::ReplacementTemplate replacement;
         bool replacementWellFormed = true;
     };
 

@@ -1,13 +1,13 @@
 #include "search/RexSearch.h"
 
-#include "dictionaries/RegexService.h"
+#include "common/RegexService.h"
 #include "i18n/FormatMsg.h"
 #include "i18n/Messages.h"
 
 namespace vocitor::search {
 
-using dictionaries::Regex;
-using dictionaries::RegexMatch;
+using common::Regex;
+using common::RegexMatch;
 
 namespace {
 
@@ -33,8 +33,8 @@ RexSearch::RexSearch(const QString& pattern, const QString& text, const QString&
     const bool caseSensitive = pattern.startsWith(u'@');
     const QString expression = withoutCaseMark(pattern);
     if (expression.isEmpty()) return;
-    m_regex = dictionaries::RegexService::compile(expression, caseSensitive ? Regex::Options(Regex::MultiLine)
-                                                                            : Regex::DefaultOptions);
+    m_regex = common::RegexService::compile(expression, caseSensitive ? Regex::Options(Regex::MultiLine)
+                                                                      : Regex::DefaultOptions);
     if (!m_regex.isValid()) fail();
 }
 

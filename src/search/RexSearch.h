@@ -4,8 +4,8 @@
 // on, in place: "^" matches there and look-behind sees nothing before it, so a search from the caret
 // behaves as if the text began at the caret.
 
-#include "dictionaries/Regex.h"
-#include "dictionaries/ReplacementTemplate.h"
+#include "common/Regex.h"
+#include "common/ReplacementTemplate.h"
 #include "search/TextMatch.h"
 
 #include <QString>
@@ -38,13 +38,13 @@ public:
     static QString withoutCaseMark(const QString& pattern);
 
 private:
-    std::optional<dictionaries::RegexMatch> firstNonEmpty(const QString& subject);
+    std::optional<common::RegexMatch> firstNonEmpty(const QString& subject);
     void fail();
 
     QString m_pattern;
     QString m_text; ///< the text, or its copy with lone surrogates as U+FFFD (same positions)
-    dictionaries::Regex m_regex;
-    dictionaries::ReplacementTemplate m_template;
+    common::Regex m_regex;
+    common::ReplacementTemplate m_template;
     QString m_error;
 };
 

@@ -1,8 +1,8 @@
-#include "dictionaries/RegexMatch.h"
+#include "common/RegexMatch.h"
 
-#include "dictionaries/Regex.h"
+#include "common/Regex.h"
 
-namespace vocitor::dictionaries {
+namespace vocitor::common {
 
 RegexMatch::RegexMatch(const QString& subject, QList<qsizetype> spans, std::shared_ptr<const RegexCode> code)
     : m_subject(subject), m_spans(std::move(spans)), m_code(std::move(code))
@@ -82,4 +82,4 @@ QString RegexMatch::captured(QStringView name) const
     return captured(numberOf(name));
 }
 
-} // namespace vocitor::dictionaries
+} // namespace vocitor::common

@@ -1,9 +1,9 @@
-#include "dictionaries/ReplacementTemplate.h"
+#include "common/ReplacementTemplate.h"
 
-#include "dictionaries/Regex.h"
-#include "dictionaries/RegexMatch.h"
+#include "common/Regex.h"
+#include "common/RegexMatch.h"
 
-namespace vocitor::dictionaries {
+namespace vocitor::common {
 
 namespace {
 
@@ -145,4 +145,4 @@ QString ReplacementTemplate::expand(const RegexMatch& match) const
     return out;
 }
 
-} // namespace vocitor::dictionaries
+} // namespace vocitor::common

@@ -3,7 +3,7 @@
 // number of times directly on QString data. Copies share the compiled code; matching is thread-safe.
 // Obtain one from RegexService, which keeps recently compiled patterns.
 
-#include "dictionaries/RegexMatch.h"
+#include "common/RegexMatch.h"
 
 #include <QFlags>
 #include <QList>
@@ -11,7 +11,7 @@
 #include <QStringList>
 #include <memory>
 
-namespace vocitor::dictionaries {
+namespace vocitor::common {
 
 class ReplacementTemplate;
 
@@ -100,4 +100,4 @@ private:
 Q_DECLARE_OPERATORS_FOR_FLAGS(Regex::Options)
 Q_DECLARE_OPERATORS_FOR_FLAGS(Regex::MatchFlags)
 
-} // namespace vocitor::dictionaries
+} // namespace vocitor::common

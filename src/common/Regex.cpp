@@ -1,6 +1,6 @@
-#include "dictionaries/Regex.h"
+#include "common/Regex.h"
 
-#include "dictionaries/ReplacementTemplate.h"
+#include "common/ReplacementTemplate.h"
 
 #include <pcre2.h>
 
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-namespace vocitor::dictionaries {
+namespace vocitor::common {
 
 // The compiled code and what is known about it; shared by every copy of a Regex and by its matches.
 struct RegexCode
@@ -420,4 +420,4 @@ bool Regex::isWellFormed(QStringView text)
     return true;
 }
 
-} // namespace vocitor::dictionaries
+} // namespace vocitor::common

@@ -14,7 +14,7 @@
 #include <QStringView>
 #include <span>
 
-namespace vocitor::dictionaries {
+namespace vocitor::common {
 
 class Regex;
 class RegexMatch;
@@ -53,4 +53,4 @@ private:
     bool m_usesNames = false;
 };
 
-} // namespace vocitor::dictionaries
+} // namespace vocitor::common

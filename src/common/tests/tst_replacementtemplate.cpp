@@ -1,9 +1,9 @@
 #include <QTest>
 
-#include "dictionaries/Regex.h"
-#include "dictionaries/ReplacementTemplate.h"
+#include "common/Regex.h"
+#include "common/ReplacementTemplate.h"
 
-using namespace vocitor::dictionaries;
+using namespace vocitor::common;
 
 class ReplacementTemplateTest : public QObject
 {

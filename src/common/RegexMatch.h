@@ -8,7 +8,7 @@
 #include <memory>
 #include <span>
 
-namespace vocitor::dictionaries {
+namespace vocitor::common {
 
 class Regex;
 struct RegexCode;
@@ -58,4 +58,4 @@ private:
     std::shared_ptr<const RegexCode> m_code;
 };
 
-} // namespace vocitor::dictionaries
+} // namespace vocitor::common

@@ -1,4 +1,4 @@
-#include "dictionaries/RegexService.h"
+#include "common/RegexService.h"
 
 #include <QHash>
 #include <QMutex>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace vocitor::dictionaries {
+namespace vocitor::common {
 
 namespace {
 
@@ -117,4 +117,4 @@ void RegexService::clearCache()
     cache().clear();
 }
 
-} // namespace vocitor::dictionaries
+} // namespace vocitor::common

@@ -1,10 +1,10 @@
 #include <QTest>
 
-#include "dictionaries/Regex.h"
-#include "dictionaries/RegexService.h"
-#include "dictionaries/ReplacementTemplate.h"
+#include "common/Regex.h"
+#include "common/RegexService.h"
+#include "common/ReplacementTemplate.h"
 
-using namespace vocitor::dictionaries;
+using namespace vocitor::common;
 
 using Spans = QList<qsizetype>; // start, length of each match
 

@@ -3,12 +3,12 @@
 // scripts) compiles them here, so that the options and the syntax are the same everywhere and a pattern
 // used again (a rule applied to every fragment of a reading) is compiled only once.
 
-#include "dictionaries/Regex.h"
+#include "common/Regex.h"
 
 #include <QString>
 #include <QStringView>
 
-namespace vocitor::dictionaries {
+namespace vocitor::common {
 
 class RegexService
 {
@@ -29,4 +29,4 @@ public:
     static void clearCache();
 };
 
-} // namespace vocitor::dictionaries
+} // namespace vocitor::common
