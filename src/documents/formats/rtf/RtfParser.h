@@ -2,6 +2,10 @@
 // Reads RTF tokens with a stack of group states (destination, character and paragraph properties) and hands
 // text, pictures, paragraphs and table cells to an RtfDocumentBuilder. Groups nested deeper than a fixed
 // limit are skipped whole, so input of any shape costs time and memory in proportion to its size.
+// The parser's parts live in one file per kind of destination: RtfParser.cpp (groups, text, the body's
+// destinations), RtfParserDefinitions.cpp (font, colour and list tables), RtfParserFormatting.cpp
+// (character and paragraph properties), RtfParserTables.cpp (table rows and cells) and
+// RtfParserPictures.cpp.
 
 #include "documents/formats/rtf/RtfDocumentBuilder.h"
 #include "documents/formats/rtf/RtfTokenizer.h"
@@ -116,6 +120,10 @@ private:
     void hexByte(unsigned char byte);
     void unicodeChar(int value);
     bool destinationWord(Word word, State& state);
+    void fontTableWord(Word word, int value, State& state);
+    void colorTableWord(Word word, int value);
+    void listTableWord(Word word, int value);
+    void listOverrideWord(Word word, int value);
     bool bodyWord(Word word, bool has, int value, State& state);
     bool tableWord(Word word, int value, State& state);
     bool pictureWord(Word word, int value);
