@@ -4,6 +4,7 @@
 //
 //   cmake --build build/dev --target codec_bench && nice -n 19 build/dev/bench/codec_bench [runs] [megabytes]
 
+#include "BenchSupport.h"
 #include "common/TextCodec.h"
 
 #include <QElapsedTimer>
@@ -20,6 +21,8 @@ using namespace vocitor::common;
 
 namespace {
 
+using vocitor::bench::medianMs;
+
 /// Russian-like words with spaces, punctuation and line ends: `characters` characters.
 QString generateText(qsizetype characters)
 {
@@ -27,27 +30,12 @@ QString generateText(qsizetype characters)
     QString text;
     text.reserve(characters + 64);
     while (text.size() < characters) {
-        const int letters = 2 + int(rng() % 9);
-        for (int l = 0; l < letters; ++l)
-            text += QChar(0x0430 + int(rng() % 32));
+        vocitor::bench::appendCyrillicLetters(rng, text);
         const unsigned r = rng() % 40;
         text += r == 0 ? QStringLiteral(".\r\n") : r < 4 ? QStringLiteral(", ") : r == 4 ? QStringLiteral(" ё ") : QStringLiteral(" ");
     }
     text.truncate(characters);
     return text;
-}
-
-double medianMs(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        work();
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 void row(const char* what, double ms, double reference)

@@ -15,6 +15,7 @@
 // rules of every form and case-sensitive rules added) and on a few thousand small random rule lists and
 // texts go to FILE, so that two builds of the engines can be compared byte for byte.
 
+#include "BenchSupport.h"
 #include "dictionaries/DicFilter.h"
 #include "dictionaries/DicWordSteps.h"
 #include "dictionaries/RuleObserver.h"
@@ -37,45 +38,7 @@ using namespace vocitor::dictionaries;
 
 namespace {
 
-const QString consonants = QStringLiteral("бвгджзклмнпрстфхцчшщ");
-const QString vowels = QStringLiteral("аеиоуыэюяё");
-
-class Generator
-{
-public:
-    explicit Generator(unsigned seed) : m_rng(seed) {}
-    unsigned below(unsigned n) { return unsigned(m_rng() % n); }
-    double unit() { return double(m_rng()) / double(std::mt19937::max()); }
-
-private:
-    std::mt19937 m_rng;
-};
-
-QString syllable(Generator& g)
-{
-    QString s;
-    s += consonants.at(g.below(consonants.size()));
-    s += vowels.at(g.below(vowels.size()));
-    if (g.below(4) == 0) s += consonants.at(g.below(consonants.size()));
-    return s;
-}
-
-QStringList vocabulary(Generator& g, int size)
-{
-    QStringList words;
-    QSet<QString> seen;
-    while (words.size() < size) {
-        QString word;
-        const unsigned syllables = 1 + g.below(4);
-        for (unsigned i = 0; i < syllables; ++i)
-            word += syllable(g);
-        if (!seen.contains(word)) {
-            seen.insert(word);
-            words.append(word);
-        }
-    }
-    return words;
-}
+using Generator = vocitor::bench::WordGenerator;
 
 QString makeText(Generator& g, const QStringList& words, qsizetype length)
 {
@@ -112,7 +75,7 @@ QString makeText(Generator& g, const QStringList& words, qsizetype length)
 QString stressed(const QString& word)
 {
     for (qsizetype i = 0; i < word.size(); ++i) {
-        if (vowels.contains(word.at(i))) return word.left(i + 1) + u'+' + word.mid(i + 1);
+        if (Generator::vowels().contains(word.at(i))) return word.left(i + 1) + u'+' + word.mid(i + 1);
     }
     return word + u'+';
 }
@@ -466,7 +429,7 @@ void writeChecks(const QString& path)
         return;
     }
     Generator g(20240612);
-    const QStringList words = vocabulary(g, 120'000);
+    const QStringList words = g.vocabulary(120'000);
     const QString text = makeText(g, words, 1'000'000);
     const Rules rules = makeRules(g, words, 100'000);
     const QStringList dic = rules.words + rules.others;
@@ -547,7 +510,7 @@ int main(int argc, char** argv)
     const bool plainToo = argc <= 2 || qstrcmp(argv[2], "hashed") != 0;
 
     Generator g(20240612);
-    const QStringList words = vocabulary(g, 120'000);
+    const QStringList words = g.vocabulary(120'000);
     const QString text = makeText(g, words, 1'000'000);
     const Rules rules = makeRules(g, words, 100'000);
     const QStringList dic = rules.words + rules.others;

@@ -9,6 +9,7 @@
 //
 //   cmake --build build/dev --target documents_bench && build/dev/bench/documents_bench [runs] [megabytes] [NUL characters, 100000]
 
+#include "BenchSupport.h"
 #include "app/DocumentCommands.h"
 #include "app/TForm1.h"
 #include "app/TabEditor.h"
@@ -39,6 +40,8 @@ using namespace vocitor::documents;
 
 namespace {
 
+using vocitor::bench::medianMs;
+
 /// Lines of Russian-like words with punctuation, about `bytes` long once written in UTF-8 (`utf8`) or in a
 /// single-byte code page.
 QString generateText(qsizetype bytes, bool utf8Size)
@@ -50,9 +53,7 @@ QString generateText(qsizetype bytes, bool utf8Size)
     while (utf8 < bytes) {
         const int words = 6 + int(rng() % 10);
         for (int w = 0; w < words; ++w) {
-            const int letters = 2 + int(rng() % 9);
-            for (int l = 0; l < letters; ++l)
-                text += QChar(0x0430 + int(rng() % 32));
+            const int letters = bench::appendCyrillicLetters(rng, text);
             utf8 += (utf8Size ? 2 : 1) * letters + 1;
             text += (rng() % 12 == 0) ? QStringLiteral(", ") : QStringLiteral(" ");
         }
@@ -60,19 +61,6 @@ QString generateText(qsizetype bytes, bool utf8Size)
         utf8 += 3;
     }
     return text;
-}
-
-double medianMs(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer clock;
-        clock.start();
-        work();
-        times.push_back(double(clock.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
 }
 
 QByteArray plainRead(const QString& path)

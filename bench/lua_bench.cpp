@@ -7,6 +7,7 @@
 //
 //   cmake --build build/dev --target lua_bench && build/dev/bench/lua_bench [runs]
 
+#include "BenchSupport.h"
 #include "FakeEnvironment.h"
 #include "common/ScriptedInteraction.h"
 #include "scripting/ScriptHost.h"
@@ -27,20 +28,6 @@ using namespace vocitor;
 using vocitor::scripting::testing::FakeEnvironment;
 
 namespace {
-
-/// The median time of `runs` calls, in milliseconds.
-double median(int runs, const std::function<void()>& work)
-{
-    std::vector<double> times;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
 
 void bareState()
 {
@@ -65,12 +52,12 @@ int main(int argc, char** argv)
 
     std::printf("Lua host, median of %d runs\n\n", runs);
 
-    const double empty = median(runs, [&] { host.Argot(QStringLiteral("local _ = 0"), QString()); });
-    const double bare = median(runs, bareState);
+    const double empty = bench::medianMs(runs, [&] { host.Argot(QStringLiteral("local _ = 0"), QString()); });
+    const double bare = bench::medianMs(runs, bareState);
     const QString lua = QStandardPaths::findExecutable(QStringLiteral("lua5.3"));
     double process = 0;
     if (!lua.isEmpty()) {
-        process = median(runs, [&] {
+        process = bench::medianMs(runs, [&] {
             QProcess p;
             p.start(lua, {QStringLiteral("-e"), QString()});
             p.waitForFinished();
@@ -87,9 +74,9 @@ int main(int argc, char** argv)
         std::printf("  lua5.3 not found: no process reference\n");
 
     const int printRuns = std::max(1, runs / 10);
-    const double prints = median(
+    const double prints = bench::medianMs(
         printRuns, [&] { host.Argot(QStringLiteral("for i = 1, 200000 do print(i) end"), QString()); });
-    const double reference = median(printRuns, [&] {
+    const double reference = bench::medianMs(printRuns, [&] {
         host.Argot(
             QStringLiteral("local t, n = {}, 0 local function keep(v) n = n + 1 t[n] = tostring(v) end "
                            "for i = 1, 200000 do keep(i) end"),

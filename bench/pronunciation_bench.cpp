@@ -5,6 +5,7 @@
 // every sentence against the same fragments filtered set by set (target: about 1, and each set prepared
 // once). Times are the best of several runs, so that a busy machine shows the same ratios.
 
+#include "BenchSupport.h"
 #include "common/Fragments.h"
 #include "dictionaries/DictionaryCache.h"
 #include "dictionaries/PronunciationFilter.h"
@@ -21,6 +22,8 @@ using namespace vocitor::dictionaries;
 
 namespace {
 
+using vocitor::bench::bestMs;
+
 QString word(QRandomGenerator& rng, const QString& letters)
 {
     QString w;
@@ -30,24 +33,24 @@ QString word(QRandomGenerator& rng, const QString& letters)
     return w;
 }
 
+/// `count` words of `letters` (appended to `words`) and a plain rule for each that writes it in capitals.
+QString capitalsRules(QRandomGenerator& rng, const QString& letters, int count, QStringList& words)
+{
+    QString rules;
+    for (int i = 0; i < count; ++i) {
+        const QString w = word(rng, letters);
+        words << w;
+        rules += w + u'=' + w.toUpper() + u'\n';
+    }
+    return rules;
+}
+
 void writeText(const QString& path, const QString& text)
 {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         std::abort();
     f.write(text.toUtf8());
-}
-
-template <typename Run> double bestMs(int runs, Run run)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        best = std::min(best, t.nsecsElapsed() / 1e6);
-    }
-    return best;
 }
 
 } // namespace
@@ -60,26 +63,16 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     const QString russian = QStringLiteral("абвгдеёжзийклмнопрстуфхцчшщыэюя");
     const QString latin = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
-    QString dic;
     QStringList vocabulary;
-    for (int i = 0; i < 100000; ++i) {
-        const QString w = word(rng, russian);
-        vocabulary << w;
-        dic += w + u'=' + w.toUpper() + u'\n';
-    }
+    QString dic = capitalsRules(rng, russian, 100000, vocabulary);
     for (int i = 0; i < 300; ++i)
         dic += word(rng, russian) + QStringLiteral("*=x\n") + word(rng, russian) + u' ' + word(rng, russian)
                + QStringLiteral("=фраза\n");
     QString rex;
     for (int i = 0; i < 500; ++i)
         rex += QStringLiteral("\\b%1\\b=%2\n").arg(word(rng, russian), word(rng, russian));
-    QString english;
     QStringList englishWords;
-    for (int i = 0; i < 100000; ++i) {
-        const QString w = word(rng, latin);
-        englishWords << w;
-        english += w + u'=' + w.toUpper() + u'\n';
-    }
+    const QString english = capitalsRules(rng, latin, 100000, englishWords);
     writeText(dir.filePath("big.dic"), dic);
     writeText(dir.filePath("rules.rex"), rex);
     writeText(dir.filePath("english.dic"), english);

@@ -4,6 +4,7 @@
 //
 //   cmake --build build/dev --target rexfilter_bench && build/dev/bench/rexfilter_bench [runs]
 
+#include "BenchSupport.h"
 #include "common/RegexService.h"
 #include "dictionaries/RexFilter.h"
 
@@ -24,45 +25,7 @@ using vocitor::common::RegexService;
 
 namespace {
 
-const QString consonants = QStringLiteral("бвгджзклмнпрстфхцчшщ");
-const QString vowels = QStringLiteral("аеиоуыэюяё");
-
-class Generator
-{
-public:
-    explicit Generator(unsigned seed) : m_rng(seed) {}
-    unsigned below(unsigned n) { return unsigned(m_rng() % n); }
-    double unit() { return double(m_rng()) / double(std::mt19937::max()); }
-
-private:
-    std::mt19937 m_rng;
-};
-
-QString syllable(Generator& g)
-{
-    QString s;
-    s += consonants.at(g.below(consonants.size()));
-    s += vowels.at(g.below(vowels.size()));
-    if (g.below(4) == 0) s += consonants.at(g.below(consonants.size()));
-    return s;
-}
-
-QStringList vocabulary(Generator& g, int size)
-{
-    QStringList words;
-    QSet<QString> seen;
-    while (words.size() < size) {
-        QString word;
-        const unsigned syllables = 1 + g.below(4);
-        for (unsigned i = 0; i < syllables; ++i)
-            word += syllable(g);
-        if (!seen.contains(word)) {
-            seen.insert(word);
-            words.append(word);
-        }
-    }
-    return words;
-}
+using Generator = vocitor::bench::WordGenerator;
 
 const QStringList units{"руб", "кг", "км", "см", "мм", "шт", "мин", "сек", "коп", "тыс"};
 
@@ -104,7 +67,8 @@ QString makeText(Generator& g, const QStringList& words, qsizetype length)
 QString stressed(const QString& word)
 {
     for (qsizetype i = 0; i < word.size(); ++i) {
-        if (vowels.contains(word.at(i).toLower())) return word.left(i + 1) + u'+' + word.mid(i + 1);
+        if (Generator::vowels().contains(word.at(i).toLower()))
+            return word.left(i + 1) + u'+' + word.mid(i + 1);
     }
     return word + u'+';
 }
@@ -139,7 +103,7 @@ QList<Substitution> makeRules(const QStringList& words)
         rules.append({"\\b(\\d+) " + unit + "ов\\b", "$1 " + unit + "овых", false});
     }
     for (int i = 0; rules.size() < 500; ++i)
-        rules.append({"([" + vowels.mid(i % 5, 2) + "])" + words.at(next + i).right(2) + "\\b",
+        rules.append({"([" + Generator::vowels().mid(i % 5, 2) + "])" + words.at(next + i).right(2) + "\\b",
                       "$1" + stressed(words.at(next + i).right(2)), false});
     return rules;
 }
@@ -185,7 +149,7 @@ int main(int argc, char** argv)
     dir.setAutoRemove(qEnvironmentVariableIsEmpty("KEEP_BENCH_FILES"));
 
     Generator g(20240611);
-    const QStringList words = vocabulary(g, 4000);
+    const QStringList words = g.vocabulary(4000);
     const QString text = makeText(g, words, 1'000'000);
     const QList<Substitution> rules = makeRules(words);
     QStringList rexRules;

@@ -2,7 +2,9 @@
 // Small helpers shared by the tests: files written and read in one line, and scripted answers to the
 // program's questions for the life of a scope.
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include "common/ScriptedInteraction.h"
@@ -11,8 +13,10 @@
 
 namespace vocitor::testing {
 
+/// Writes the bytes, making the file's folder first when it is missing.
 inline void writeFile(const QString& path, const QByteArray& bytes)
 {
+    QVERIFY2(QDir().mkpath(QFileInfo(path).absolutePath()), qPrintable(path));
     QFile f(path);
     QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
     QCOMPARE(f.write(bytes), qint64(bytes.size()));

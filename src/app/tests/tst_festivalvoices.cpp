@@ -29,10 +29,16 @@
 #include "speech/EspeakEngine.h"
 #include "speech/VoiceSession.h"
 #include "speech/tests/SoxTool.h"
+#include "support/EditorSupport.h"
+#include "support/ProgramRun.h"
+#include "support/TestSupport.h"
 
 using namespace vocitor;
 using namespace vocitor::app;
 using namespace vocitor::speech::test;
+using vocitor::testing::readFile;
+using vocitor::testing::SelectionLog;
+using vocitor::testing::writeFile;
 
 namespace {
 
@@ -44,19 +50,6 @@ const QString ShippedVoices = QStringLiteral(VOCITOR_SOURCE_DIR "/data/defaults/
 // A sentence that Festival and espeak-ng say at clearly different lengths (6.2 s and 4.7 s).
 const QString Sentence =
     QStringLiteral("Запись книги вторым голосом: медленное утро над тихой рекой, туман и птицы.");
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 /// What is missing of Festival and its two voices; empty when all is there.
 QString missingFestival()
@@ -142,21 +135,6 @@ int endOfLastWord(const QString& text)
         --end;
     return int(end);
 }
-
-/// Every selection the editor shows while a reading goes on.
-struct SelectionLog
-{
-    explicit SelectionLog(QTextEdit* editor)
-    {
-        QObject::connect(editor, &QTextEdit::cursorPositionChanged, editor, [this, editor] {
-            const QTextCursor c = editor->textCursor();
-            anchors << c.anchor();
-            positions << c.position();
-        });
-    }
-    QList<int> anchors;
-    QList<int> positions;
-};
 
 } // namespace
 
@@ -291,7 +269,7 @@ private slots:
     void freshProgramFolderReadsWithTheRussianVoice()
     {
         // A program folder that names no voice: only the recording goes to a WAV file.
-        QVERIFY(writeFile(m_folder + QStringLiteral("$.cfg"), "[AudioConverter]\nACNumber=0\n"));
+        writeFile(m_folder + QStringLiteral("$.cfg"), "[AudioConverter]\nACNumber=0\n");
         QString error;
         const double expected = espeakSeconds(m_home->path(), Sentence, QStringLiteral("ru"), error);
         QVERIFY2(expected > 3, qPrintable(error));
@@ -310,9 +288,9 @@ private slots:
     void recordingWithTheVoiceStoredByName()
     {
         // Entry 0 by number, Festival's Russian voice by name: the name wins.
-        QVERIFY(writeFile(m_folder + QStringLiteral("$.cfg"),
-                          "[SpeechEngine]\nNumber=0\nVoiceName=Russian (Festival)\n"
-                          "[AudioConverter]\nACNumber=0\n"));
+        writeFile(m_folder + QStringLiteral("$.cfg"),
+                  "[SpeechEngine]\nNumber=0\nVoiceName=Russian (Festival)\n"
+                  "[AudioConverter]\nACNumber=0\n");
         QString error;
         const double expected =
             text2waveSeconds(m_home->path(), Sentence, QStringLiteral("voice_msu_ru_nsh_clunits"), error);
@@ -370,34 +348,25 @@ private:
     /// The real program records Sentence from book.txt unattended; the seconds of book.wav.
     double recordBook(QString& error)
     {
-        if (!writeFile(m_folder + QStringLiteral("book.txt"), "\xEF\xBB\xBF" + Sentence.toUtf8())) {
+        writeFile(m_folder + QStringLiteral("book.txt"), "\xEF\xBB\xBF" + Sentence.toUtf8());
+        writeFile(m_folder + QStringLiteral("answers.txt"), QByteArray());
+        if (QTest::currentTestFailed()) {
             error = QStringLiteral("book.txt not written");
             return 0;
         }
-        writeFile(m_folder + QStringLiteral("answers.txt"), QByteArray());
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VOCITOR_HOME"), m_home->path());
-        env.insert(QStringLiteral("VOCITOR_ANSWERS"), m_folder + QStringLiteral("answers.txt"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("VOCITOR_AUDIO_OUTPUT"), QStringLiteral("null"));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(m_home->path());
-        process.start(qEnvironmentVariable("VOCITOR_APP"),
-                      {m_folder + QStringLiteral("book.txt"), QStringLiteral("/s"), QStringLiteral("/q")});
-        if (!process.waitForFinished(2 * Patience)) {
-            process.kill();
-            process.waitForFinished();
+        const testing::ProgramRun run = testing::runProgram(
+            {m_folder + QStringLiteral("book.txt"), QStringLiteral("/s"), QStringLiteral("/q")},
+            {m_home->path(), m_folder + QStringLiteral("answers.txt"), {}, 2 * Patience});
+        if (!run.finished) {
             error = QStringLiteral("the program did not end");
             return 0;
         }
-        const QString errors = QString::fromUtf8(process.readAllStandardError());
-        if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-            error = QStringLiteral("exit code %1: %2").arg(process.exitCode()).arg(errors);
+        if (run.exitCode != 0) {
+            error = QStringLiteral("exit code %1: %2").arg(run.exitCode).arg(run.errors);
             return 0;
         }
         const auto info = soxInfo(m_folder + QStringLiteral("book.wav"), error);
-        if (!info) error += u'\n' + errors;
+        if (!info) error += u'\n' + run.errors;
         return info ? info->seconds : 0;
     }
 };

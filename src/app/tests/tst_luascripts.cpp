@@ -9,33 +9,13 @@
 
 #include "common/IniFile.h"
 #include "common/TextCodec.h"
+#include "support/ProgramRun.h"
+#include "support/TestSupport.h"
 
 using namespace vocitor;
-
-namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
-
-struct Run
-{
-    int exitCode = -1;
-    bool finished = false;
-    QString errors; ///< standard error: every message and question of the run is logged there
-};
-
-} // namespace
+using vocitor::testing::readFile;
+using vocitor::testing::writeFile;
+using Run = vocitor::testing::ProgramRun;
 
 class LuaScriptsTest : public QObject
 {
@@ -199,26 +179,8 @@ private:
     Run runScript(const QString& script)
     {
         writeFile(m_folder + QStringLiteral("answers.txt"), "question = Cancel\n");
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VOCITOR_HOME"), m_home->path());
-        env.insert(QStringLiteral("VOCITOR_ANSWERS"), m_folder + QStringLiteral("answers.txt"));
-        env.insert(QStringLiteral("VOCITOR_DEFAULTS"), QStringLiteral(VOCITOR_SOURCE_DIR "/data/defaults"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("VOCITOR_AUDIO_OUTPUT"), QStringLiteral("null"));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(m_home->path());
-        process.start(qEnvironmentVariable("VOCITOR_APP"),
-                      {QStringLiteral("/a"), script, QStringLiteral("/q")});
-        Run run;
-        run.finished = process.waitForFinished(60000);
-        if (!run.finished) {
-            process.kill();
-            process.waitForFinished();
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.errors = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return testing::runProgram({QStringLiteral("/a"), script, QStringLiteral("/q")},
+                                   {m_home->path(), m_folder + QStringLiteral("answers.txt")});
     }
 
     std::unique_ptr<QTemporaryDir> m_home;

@@ -22,6 +22,7 @@
 #include "common/IniFile.h"
 #include "common/Prefs.h"
 #include "common/ui/WindowPlacement.h"
+#include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 
 using namespace vocitor;
@@ -371,7 +372,7 @@ private slots:
 
     void secondCopyHandsOverItsDocument()
     {
-        const QString app = qEnvironmentVariable("VOCITOR_APP");
+        const QString app = testing::programPath();
         QVERIFY2(QFile::exists(app), "VOCITOR_APP must name the built program");
         const QString startDir = m_home->path() + "/";
         const QString book = m_home->filePath("book one.txt");
@@ -386,10 +387,7 @@ private slots:
         connect(&instance, &SingleInstance::fileReceived, &form, &TForm1::openFromOtherCopy);
 
         QProcess second;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VOCITOR_HOME", m_home->path());
-        env.insert("QT_QPA_PLATFORM", "offscreen");
-        second.setProcessEnvironment(env);
+        second.setProcessEnvironment(testing::programEnvironment({m_home->path()}));
         second.start(app, {book});
         QVERIFY(second.waitForStarted());
         QTRY_COMPARE_WITH_TIMEOUT(form.workspace().FNames[1], book, 15000);
@@ -403,7 +401,7 @@ private slots:
     {
         // A copy running a script (reading a long text meanwhile) must not take the document of a
         // later normal start: that start opens its own window and is the one that receives documents.
-        const QString app = qEnvironmentVariable("VOCITOR_APP");
+        const QString app = testing::programPath();
         QVERIFY2(QFile::exists(app), "VOCITOR_APP must name the built program");
         const QString startDir = m_home->path() + "/";
         writeFile(m_home->filePath("book.txt"), "\xEF\xBB\xBFКнига");
@@ -413,11 +411,7 @@ WNew(1, string.rep('Это длинное предложение для чтен
 local f = io.open(home .. 'ready.txt', 'w') f:write('ready') f:close()
 WSpeak(1, true)
 )");
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert("VOCITOR_HOME", m_home->path());
-        env.insert("VOCITOR_DEFAULTS", VOCITOR_SOURCE_DIR "/data/defaults");
-        env.insert("VOCITOR_AUDIO_OUTPUT", "null");
-        env.insert("QT_QPA_PLATFORM", "offscreen");
+        const QProcessEnvironment env = testing::programEnvironment({m_home->path()});
         QProcess working;
         working.setProcessEnvironment(env);
         working.start(app, {"/a", m_home->filePath("work.lua"), "/q"});

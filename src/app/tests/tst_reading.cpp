@@ -28,20 +28,19 @@
 #include "common/TextCodec.h"
 #include "speech/EspeakEngine.h"
 #include "speech/VoiceSession.h"
+#include "support/EditorSupport.h"
+#include "support/ProgramRun.h"
+#include "support/TestSupport.h"
 
 using namespace vocitor;
 using namespace vocitor::app;
+using vocitor::testing::writeFile;
+using Run = vocitor::testing::ProgramRun;
+using vocitor::testing::SelectionLog;
 
 namespace {
 
 constexpr int Patience = 30000; // ms a reading may take on a slow machine; never a speed target
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 /// A text of `sentences` short English sentences, long enough to stop or pause in the middle.
 QString longText(int sentences)
@@ -51,21 +50,6 @@ QString longText(int sentences)
         parts << QStringLiteral("This is sentence number %1 of a rather long text.").arg(i + 1);
     return parts.join(u' ');
 }
-
-/// Every selection the editor shows while a reading goes on.
-struct SelectionLog
-{
-    explicit SelectionLog(QTextEdit* editor)
-    {
-        QObject::connect(editor, &QTextEdit::cursorPositionChanged, editor, [this, editor] {
-            const QTextCursor c = editor->textCursor();
-            anchors << c.anchor();
-            positions << c.position();
-        });
-    }
-    QList<int> anchors;
-    QList<int> positions;
-};
 
 } // namespace
 
@@ -603,34 +587,13 @@ private slots:
     }
 
 private:
-    struct Run
-    {
-        bool finished = false;
-        int exitCode = -1;
-        QString errors;
-    };
     Run runProgram(const QStringList& arguments)
     {
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VOCITOR_HOME"), m_home->path());
-        env.insert(QStringLiteral("VOCITOR_ANSWERS"), m_home->filePath("answers.txt"));
-        env.insert(QStringLiteral("VOCITOR_DEFAULTS"), QStringLiteral(VOCITOR_SOURCE_DIR "/data/defaults"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("VOCITOR_AUDIO_OUTPUT"), QStringLiteral("null"));
-        env.insert(QStringLiteral("VOCITOR_NULL_SINK_SPEED"), QStringLiteral("50"));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(m_home->path());
-        process.start(qEnvironmentVariable("VOCITOR_APP"), arguments);
-        Run run;
-        run.finished = process.waitForFinished(Patience);
-        if (!run.finished) {
-            process.kill();
-            process.waitForFinished();
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.errors = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return testing::runProgram(arguments,
+                                   {m_home->path(),
+                                    m_home->filePath("answers.txt"),
+                                    {{QStringLiteral("VOCITOR_NULL_SINK_SPEED"), QStringLiteral("50")}},
+                                    Patience});
     }
 
     void setText(const QString& text, int caret)

@@ -14,28 +14,20 @@
 #include "speech/EspeakEngine.h"
 #include "speech/tests/FfprobeTool.h"
 #include "speech/tests/SoxTool.h"
+#include "support/ProgramRun.h"
+#include "support/TestSupport.h"
 
 using namespace vocitor;
 using namespace vocitor::speech::test;
+using vocitor::testing::readFile;
+using vocitor::testing::writeFile;
+using Run = vocitor::testing::ProgramRun;
 
 namespace {
 
 const QString Book =
     QStringLiteral("Первый абзац книги: утро над рекой.\rВторой абзац, в нём два предложения. "
                    "Вот второе!\rТретий и последний абзац.");
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 /// A document as the program reads UTF-8: with a byte-order mark, paragraphs ended by CR LF.
 QByteArray document(const QString& text)
@@ -44,13 +36,6 @@ QByteArray document(const QString& text)
     crlf.replace(QStringLiteral("\r"), QStringLiteral("\r\n"));
     return QByteArray("\xEF\xBB\xBF") + crlf.toUtf8();
 }
-
-struct Run
-{
-    bool finished = false;
-    int exitCode = -1;
-    QString errors; ///< standard error: every message of the run is logged there
-};
 
 /// The seconds of speech espeak-ng's command line makes of a text with a voice.
 double referenceSeconds(const QString& dir, const QString& text, const QString& voice, QString& error)
@@ -86,38 +71,23 @@ private:
     /// A $.cfg with the Russian voice and the given lines (section headers included).
     void writeSettings(const QString& lines)
     {
-        QVERIFY(writeFile(m_folder + QStringLiteral("$.cfg"),
-                          (QStringLiteral("[SpeechEngine]\nNumber=%1\n").arg(m_russian) + lines).toUtf8()));
+        writeFile(m_folder + QStringLiteral("$.cfg"),
+                  (QStringLiteral("[SpeechEngine]\nNumber=%1\n").arg(m_russian) + lines).toUtf8());
     }
 
-    /// Starts the program in the program folder, headless, answering from `answers`.
-    void start(QProcess& process, const QStringList& arguments, const QString& answers = QString())
+    /// The program folder, headless, answering from `answers`, logging what the recording does.
+    testing::ProgramSetup setup(const QString& answers = QString())
     {
         writeFile(m_folder + QStringLiteral("answers.txt"), answers.toUtf8());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VOCITOR_HOME"), m_home->path());
-        env.insert(QStringLiteral("VOCITOR_ANSWERS"), m_folder + QStringLiteral("answers.txt"));
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("VOCITOR_AUDIO_OUTPUT"), QStringLiteral("null"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vocitor.recording.info=true"));
-        process.setProcessEnvironment(env);
-        process.setWorkingDirectory(m_home->path());
-        process.start(qEnvironmentVariable("VOCITOR_APP"), arguments);
+        return {m_home->path(),
+                m_folder + QStringLiteral("answers.txt"),
+                {{QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vocitor.recording.info=true")}},
+                100000};
     }
 
     Run record(const QStringList& arguments, const QString& answers = QString())
     {
-        QProcess process;
-        start(process, arguments, answers);
-        Run run;
-        run.finished = process.waitForFinished(100000);
-        if (!run.finished) {
-            process.kill();
-            process.waitForFinished();
-        }
-        run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
-        run.errors = QString::fromUtf8(process.readAllStandardError());
-        return run;
+        return testing::runProgram(arguments, setup(answers));
     }
 
     /// Records `text` from a file of that name in the program folder.
@@ -275,7 +245,7 @@ private slots:
         QFETCH(QString, why);
         writeSettings(QStringLiteral("[AudioConverter]\nACNumber=5\nCustomAudioEnc1=%1\n").arg(encoder));
         const QString earlier = m_folder + QStringLiteral("book.mp3");
-        QVERIFY(writeFile(earlier, "an earlier recording"));
+        writeFile(earlier, "an earlier recording");
         const Run run = recordText(QStringLiteral("book.txt"), Book);
         QVERIFY2(run.finished, qPrintable(run.errors));
         QVERIFY2(run.exitCode != 0, qPrintable(run.errors));
@@ -297,7 +267,7 @@ private slots:
     void aWaveFileAlreadyThereStays()
     {
         writeSettings(QStringLiteral("[AudioConverter]\nACNumber=5\nCustomAudioEnc1=lame|--bad %1 %2|mp3\n"));
-        QVERIFY(writeFile(m_folder + QStringLiteral("book.wav"), "the user's own sound"));
+        writeFile(m_folder + QStringLiteral("book.wav"), "the user's own sound");
         const Run run = recordText(QStringLiteral("book.txt"), Book);
         QVERIFY2(run.finished && run.exitCode != 0, qPrintable(run.errors));
         QCOMPARE(readFile(m_folder + QStringLiteral("book.wav")), QByteArray("the user's own sound"));
@@ -313,21 +283,26 @@ private slots:
     void aKilledRunLeavesTheOlderFile()
     {
         const QString script = m_folder + QStringLiteral("enc/slow.sh");
-        QVERIFY(writeFile(script, "#!/bin/sh\n"
-                                  "head -c 5000 \"$1\" > \"$2\"\n"
-                                  "echo $$ > \"$(dirname \"$0\")/pid\"\n"
-                                  "exec sleep 100\n"));
+        writeFile(script, "#!/bin/sh\n"
+                          "head -c 5000 \"$1\" > \"$2\"\n"
+                          "echo $$ > \"$(dirname \"$0\")/pid\"\n"
+                          "exec sleep 100\n");
         QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
         writeSettings(QStringLiteral("[AudioConverter]\nACNumber=5\nCustomAudioEnc1=%~enc/slow.sh|%1 %2|mp3\n"));
-        QVERIFY(writeFile(m_folder + QStringLiteral("book.mp3"), "an earlier recording"));
-        QVERIFY(writeFile(m_folder + QStringLiteral("book.txt"), document(Book)));
+        writeFile(m_folder + QStringLiteral("book.mp3"), "an earlier recording");
+        writeFile(m_folder + QStringLiteral("book.txt"), document(Book));
         QProcess program;
-        start(program, {m_folder + QStringLiteral("book.txt"), QStringLiteral("/s"), QStringLiteral("/q")});
-        QTRY_VERIFY_WITH_TIMEOUT(!readFile(m_folder + QStringLiteral("enc/pid")).trimmed().isEmpty(), 60000);
+        testing::startProgram(
+            program, {m_folder + QStringLiteral("book.txt"), QStringLiteral("/s"), QStringLiteral("/q")},
+            setup());
+        const QString pidFile = m_folder + QStringLiteral("enc/pid");
+        QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(pidFile) && !readFile(pidFile).trimmed().isEmpty(), 60000);
         const qint64 pid = program.processId();
         ::kill(pid_t(pid), SIGKILL);
         QVERIFY(program.waitForFinished());
-        ::kill(pid_t(readFile(m_folder + QStringLiteral("enc/pid")).trimmed().toLongLong()), SIGKILL);
+        const pid_t encoder = pid_t(readFile(pidFile).trimmed().toLongLong());
+        QVERIFY(encoder > 0);
+        ::kill(encoder, SIGKILL);
 
         const QString temporary = QStringLiteral(".book.~vocitor-%1-0~.mp3").arg(pid);
         QCOMPARE(readFile(m_folder + QStringLiteral("book.mp3")), QByteArray("an earlier recording"));
@@ -350,9 +325,9 @@ private slots:
     void customEncoderGetsTheNamesAsTheyAre()
     {
         const QString script = m_folder + QStringLiteral("enc/args.sh");
-        QVERIFY(writeFile(script, "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > "
-                                  "\"$(dirname \"$0\")/args.log\"\n"
-                                  "cp \"$1\" \"$2\"\n"));
+        writeFile(script, "#!/bin/sh\n{ echo \"$#\"; for a in \"$@\"; do echo \"$a\"; done; } > "
+                          "\"$(dirname \"$0\")/args.log\"\n"
+                          "cp \"$1\" \"$2\"\n");
         QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
         writeSettings(
             QStringLiteral("[AudioConverter]\nACNumber=5\nCustomAudioEnc1=%~enc/args.sh|%1 %2|xyz\n"));
@@ -412,22 +387,15 @@ private slots:
         QVERIFY2(sox.waitForFinished(60000) && sox.exitCode() == 0, sox.readAllStandardError().constData());
         writeSettings(QStringLiteral("[AudioConverter]\nACNumber=0\n"));
         writeFile(m_folder + QStringLiteral("short.txt"), document(QStringLiteral("Короткий текст.")));
-        QProcess process;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("VOCITOR_HOME"), m_home->path());
-        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        env.insert(QStringLiteral("VOCITOR_AUDIO_OUTPUT"), QStringLiteral("null"));
-        env.insert(QStringLiteral("QT_LOGGING_RULES"), QStringLiteral("vocitor.recording.info=true"));
-        process.setProcessEnvironment(env);
-        process.start(qEnvironmentVariable("VOCITOR_APP"),
-                      {m_folder + QStringLiteral("short.txt"), QStringLiteral("/s"), QStringLiteral("/q")});
-        const bool finished = process.waitForFinished(60000);
-        const QString errors = QString::fromUtf8(process.readAllStandardError());
-        if (!finished) process.kill();
-        QVERIFY2(finished, qPrintable(errors));
-        QCOMPARE(process.exitCode(), 0);
-        QVERIFY2(errors.contains(QStringLiteral("completion sound: 120.00 s on the null device")),
-                 qPrintable(errors));
+        testing::ProgramSetup unanswered = setup();
+        unanswered.answers.clear();
+        unanswered.timeoutMs = 60000;
+        const Run run = testing::runProgram(
+            {m_folder + QStringLiteral("short.txt"), QStringLiteral("/s"), QStringLiteral("/q")}, unanswered);
+        QVERIFY2(run.finished, qPrintable(run.errors));
+        QCOMPARE(run.exitCode, 0);
+        QVERIFY2(run.errors.contains(QStringLiteral("completion sound: 120.00 s on the null device")),
+                 qPrintable(run.errors));
         QVERIFY(QFileInfo::exists(m_folder + QStringLiteral("short.wav")));
     }
 
@@ -451,8 +419,8 @@ private slots:
 
     void dictionariesApplyAsForReading()
     {
-        QVERIFY(writeFile(m_folder + QStringLiteral("dic/animals.rex"), "\\bкот\\b=гиппопотам\r\n"));
-        QVERIFY(writeFile(m_folder + QStringLiteral("dic/words.dic"), "спит=бежит\r\n"));
+        writeFile(m_folder + QStringLiteral("dic/animals.rex"), "\\bкот\\b=гиппопотам\r\n");
+        writeFile(m_folder + QStringLiteral("dic/words.dic"), "спит=бежит\r\n");
         writeSettings(
             QStringLiteral("Dictionary=Russian=animals.rex|words.dic\n[AudioConverter]\nACNumber=0\n"));
         const Run run =
@@ -472,7 +440,7 @@ private slots:
     void scriptsRecordATab()
     {
         writeSettings(QStringLiteral("[AudioConverter]\nACNumber=1\nAudioTarget=1\n"));
-        QVERIFY(writeFile(m_folder + QStringLiteral("t.lua"), R"(
+        writeFile(m_folder + QStringLiteral("t.lua"), R"(
 local home = OtherUtils('', 0)
 WNew(1, 'Текст, записанный скриптом.')
 WSave(1, home .. 'doc.txt')
@@ -481,7 +449,7 @@ local asked = WAudio(1)
 local out = io.open(home .. 'result.txt', 'w')
 out:write(tostring(into), ' ', tostring(asked))
 out:close()
-)"));
+)");
         const Run run =
             record({QStringLiteral("/a"), m_folder + QStringLiteral("t.lua"), QStringLiteral("/q")},
                    QStringLiteral("folder = cancel\n"));

@@ -16,25 +16,14 @@
 #include "common/RawEditorText.h"
 #include "common/ScriptedInteraction.h"
 #include "common/TextCodec.h"
+#include "support/TestSupport.h"
 
 using namespace vocitor;
 using namespace vocitor::app;
+using vocitor::testing::readFile;
+using vocitor::testing::writeFile;
 
 namespace {
-
-QByteArray readFile(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).path());
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
 
 QString textOf(const QString& path)
 {

@@ -5,6 +5,7 @@
 #include "documents/DocumentOpener.h"
 #include "documents/formats/doc/DocToHtml.h"
 #include "documents/formats/doc/DocToText.h"
+#include "support/TestSupport.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -20,6 +21,7 @@
 
 using namespace vocitor::documents;
 using namespace Qt::Literals::StringLiterals;
+using vocitor::testing::readFile;
 
 namespace {
 
@@ -67,15 +69,10 @@ void installStubs(const QString& bin, const Behaviour& behaviour)
     }
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
+/// The stand-ins' log; empty when none of them was started.
 QString readLog(const QString& path)
 {
-    return QString::fromUtf8(readFile(path));
+    return QFile::exists(path) ? QString::fromUtf8(readFile(path)) : QString();
 }
 
 // Raises a stop flag after a while, from another thread, as the window's stop command does.

@@ -5,6 +5,7 @@
 
 #include "PandocFixture.h"
 #include "documents/formats/doc/DocToText.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -23,6 +24,7 @@
 
 using namespace vocitor::documents;
 using namespace Qt::Literals::StringLiterals;
+using vocitor::testing::writeFile;
 
 namespace {
 
@@ -60,12 +62,6 @@ QImage picture()
         for (int x = 20; x < 40; ++x)
             image.setPixel(x, y, qRgb(200, 0, 0));
     return image;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // The editor position of a line's column: a paragraph break counts as one character.
@@ -159,7 +155,7 @@ void TestImportDocReal::initTestCase()
     for (const auto& [markdown, name] : {std::pair{kBook, u"novel"_s}, std::pair{kShort, u"note"_s}}) {
         const QByteArray docx = vocitor::documents::tests::pandoc(markdown, u"docx"_s, &failure, {}, work);
         QVERIFY2(!docx.isEmpty(), qPrintable(failure));
-        QVERIFY(writeFile(QDir(work).filePath(name + u".docx"_s), docx));
+        writeFile(QDir(work).filePath(name + u".docx"_s), docx);
     }
 
     // Both documents in one run of the office, with a profile of its own.

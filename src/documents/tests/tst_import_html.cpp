@@ -4,6 +4,7 @@
 #include "PandocFixture.h"
 #include "documents/formats/html/MarkupSource.h"
 #include "documents/formats/html/MarkupToText.h"
+#include "support/TestSupport.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -17,6 +18,7 @@
 
 using namespace vocitor::documents;
 using namespace Qt::Literals::StringLiterals;
+using vocitor::testing::writeFile;
 
 namespace {
 
@@ -36,13 +38,6 @@ QByteArray pngBytes(QRgb colour)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QDir().mkpath(QFileInfo(path).absolutePath());
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // The positions of `parts` in `text`, each searched after the one before; -1 for a part not found in order.
@@ -240,8 +235,8 @@ void TestImportHtml::picturesBesideThePage()
     const QByteArray red = pngBytes(qRgb(255, 0, 0));
     const QByteArray blue = pngBytes(qRgb(0, 0, 255));
     const QString page = dir.filePath(u"page.htm"_s);
-    QVERIFY(writeFile(page + u".files/one.png"_s, red));         // the companion folder
-    QVERIFY(writeFile(dir.filePath(u"images/two.png"_s), blue)); // a folder the page names
+    writeFile(page + u".files/one.png"_s, red);         // the companion folder
+    writeFile(dir.filePath(u"images/two.png"_s), blue); // a folder the page names
     const QString source =
         u"<p>ab<img src=\"saved/by/browser/one.png\">c<p><img alt='x' src='images/two.png'/>"
         "<img src=\"missing.png\"><img src=\"http://example.org/far.png\">"_s;

@@ -6,6 +6,7 @@
 #include "documents/DocumentOpener.h"
 #include "documents/DocumentSaver.h"
 #include "documents/ZipWriter.h"
+#include "support/TestSupport.h"
 
 #include <QDir>
 #include <QRandomGenerator>
@@ -19,21 +20,10 @@
 
 using namespace vocitor;
 using namespace vocitor::documents;
+using vocitor::testing::readFile;
+using vocitor::testing::writeFile;
 
 namespace {
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
 
 struct Answers
 {

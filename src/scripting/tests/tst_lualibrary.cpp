@@ -5,10 +5,12 @@
 #include "FakeEnvironment.h"
 #include "common/ScriptedInteraction.h"
 #include "scripting/ScriptHost.h"
+#include "support/TestSupport.h"
 
 using namespace vocitor;
 using namespace vocitor::scripting;
-using testing::FakeEnvironment;
+using vocitor::scripting::testing::FakeEnvironment;
+using vocitor::testing::writeFile;
 
 namespace {
 
@@ -19,13 +21,6 @@ QString runAndPrint(FakeEnvironment& env, QString script)
     env.report.clear();
     ScriptHost(env).Argot(script, QString());
     return env.report.mid(QStringLiteral("# Lua>\r\n\r\n").size());
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 } // namespace

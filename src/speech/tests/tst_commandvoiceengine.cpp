@@ -8,11 +8,13 @@
 #include "i18n/Messages.h"
 #include "speech/CommandVoiceEngine.h"
 #include "speech/WaveFileStream.h"
+#include "support/TestSupport.h"
 
 #include <cmath>
 
 using namespace vocitor::speech;
 using namespace vocitor::speech::test;
+using vocitor::testing::readFile;
 
 namespace {
 
@@ -72,12 +74,6 @@ bool alive(qint64 pid)
     const QByteArray text = stat.readAll();
     const qsizetype close = text.lastIndexOf(')');
     return close > 0 && close + 2 < text.size() && text[close + 2] != 'Z';
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
