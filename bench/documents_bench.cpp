@@ -105,7 +105,7 @@ public:
     {
         m_answers->setAnswers(QStringLiteral("open = ") + path);
         m_form.action(QStringLiteral("AOpen"))->trigger();
-        (void)m_form.RichEdit->viewport()->grab();
+        (void)m_form.RichEdit()->viewport()->grab();
     }
     QTextEdit& editor() { return *m_form.editor(1); }
     static void settle()
