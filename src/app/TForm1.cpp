@@ -738,11 +738,7 @@ void TForm1::openFromOtherCopy(const QString& fileName)
         m_ws.BookMarks[n].clear();
         if (m_wb.documents && m_wb.documents->openIntoTab(index, fileName)) {
             m_ws.FNames[n] = fileName;
-            APTitle(fileName, index);
-            // The caret stands where m_ws.CharPos says, so "/r" reads the document from its start.
-            QTextCursor c = m_richEdit->textCursor();
-            c.setPosition(0);
-            m_richEdit->setTextCursor(c);
+            APTitle(fileName, index); // the opened document has its caret at 0, so "/r" reads it from the start
         }
     }
     PageControl1Change();

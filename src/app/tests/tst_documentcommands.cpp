@@ -353,6 +353,18 @@ private slots:
         QCOMPARE(m_form->activeModified(), modified);
     }
 
+    // A file handed over by another copy opens at its start with nothing selected, so "/r" reads it all.
+    void fileFromAnotherCopyOpensAtItsStart()
+    {
+        const QString file = m_home->filePath("handed.txt");
+        writeFile(file, QByteArray("first line\r\nsecond line\r\n"));
+        m_form->openFromOtherCopy(file);
+        QTextEdit* editor = m_form->editor(m_form->activeNumber());
+        QCOMPARE(m_form->workspace().FNames[m_form->activeNumber()], file);
+        QCOMPARE(editor->textCursor().position(), 0);
+        QVERIFY(!editor->textCursor().hasSelection());
+    }
+
     void saveInTheDefaultEncoding_data()
     {
         QTest::addColumn<QString>("item");
