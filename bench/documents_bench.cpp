@@ -12,7 +12,7 @@
 #include "BenchSupport.h"
 #include "app/DocumentCommands.h"
 #include "app/TForm1.h"
-#include "app/TabEditor.h"
+#include "documents/ui/TabEditor.h"
 #include "common/Prefs.h"
 #include "common/ScriptedInteraction.h"
 #include "common/TextCodec.h"
@@ -180,7 +180,7 @@ void longLines(int runs, const QString& folder, int nulCharacters)
         const double sameSize = ordinary * double(line.text.size()) / double(Size);
         std::printf("  %-42s %7lld chars %9.1f ms   x%.2f of ordinary text of its size (%s)\n", line.what,
                     static_cast<long long>(line.text.size()), ms, ms / sameSize,
-                    qobject_cast<app::TabEditor*>(&window.editor())->plainestLayout() ? "plainest layout"
+                    qobject_cast<documents::TabEditor*>(&window.editor())->plainestLayout() ? "plainest layout"
                                                                                        : "usual layout");
     }
     std::printf("\n");

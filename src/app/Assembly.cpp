@@ -23,7 +23,6 @@ namespace vocitor::app {
 
 Assembly::Assembly(const QString& startDir, const QString& cfgPath) : workbench(startDir), form(workbench)
 {
-    workbench.windows.add(&form);
     new TabCommands(form);
     settings = new SettingsController(form, cfgPath);
     documents = new DocumentCommands(form, settings->prefs());

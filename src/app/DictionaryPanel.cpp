@@ -1,6 +1,6 @@
 #include "app/DictionaryPanel.h"
 
-#include "app/TForm1.h"
+#include "workbench/MainView.h"
 #include "workbench/TabLogic.h"
 #include "common/RawEditorText.h"
 #include "common/TextUtil.h"
@@ -31,10 +31,11 @@ QColor kindColour(const QString& name)
 
 } // namespace
 
-DictionaryPanel::DictionaryPanel(TForm1& form, speech::VoiceSession& session)
-    : QObject(&form), m_form(form), m_session(session)
+DictionaryPanel::DictionaryPanel(workbench::MainView& form, speech::VoiceSession& session)
+    : QObject(form.widget()), m_form(form), m_session(session)
 {
-    m_list = m_form.findChild<QListWidget*>(QStringLiteral("CheckListBox1"));
+    m_list = m_form.workbench().windows.control<QListWidget>(m_form.widget()->objectName(),
+                                                             QStringLiteral("CheckListBox1"));
     m_list->setToolTip(i18n::msg(u"Msg_DicPanelHint"));
     m_list->setStyleSheet(QStringLiteral("QListWidget::item { height: 22px; color: black; }"
                                          "QListWidget::item:selected { background: #87CEEB; border: 1px solid blue; }"
@@ -164,7 +165,7 @@ void DictionaryPanel::AEditDicExecute()
     const bool activeFree = m_form.workspace().FNames[n].isEmpty()
                             && common::isBlankText(common::rawEditorText(*m_form.editor(n)->document()));
     if (!activeFree)
-        index = m_form.WhereToPlace(path);
+        index = m_form.workspace().WhereToPlace(path);
     m_form.activateTab(index);
     if (m_form.workbench().documents && m_form.workbench().documents->openIntoTab(index, path)) {
         m_form.workspace().FNames[index + 1] = path;

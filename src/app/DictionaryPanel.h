@@ -13,15 +13,18 @@ namespace vocitor::speech {
 class VoiceSession;
 }
 
+namespace vocitor::workbench {
+class MainView;
+}
+
 namespace vocitor::app {
 
-class TForm1;
 
 class DictionaryPanel : public QObject
 {
     Q_OBJECT
 public:
-    DictionaryPanel(TForm1& form, speech::VoiceSession& session);
+    DictionaryPanel(workbench::MainView& form, speech::VoiceSession& session);
 
     /// The stored form of the per-voice map.
     QString sMetaDict() const;
@@ -43,7 +46,7 @@ private:
     void fill();
     void updateKindCommands();
 
-    TForm1& m_form;
+    workbench::MainView& m_form;
     speech::VoiceSession& m_session;
     QListWidget* m_list = nullptr;
     bool m_filling = false;

@@ -1,8 +1,8 @@
 #include "app/DocumentCommands.h"
 
 #include "app/PrintSetup.h"
-#include "app/TForm1.h"
-#include "app/TabEditor.h"
+#include "workbench/MainView.h"
+#include "documents/ui/TabEditor.h"
 #include "workbench/LongOperation.h"
 #include "workbench/TabLogic.h"
 #include "common/Interaction.h"
@@ -14,6 +14,7 @@
 #include "documents/DocumentOpener.h"
 #include "documents/DocumentSaver.h"
 #include "documents/PlainText.h"
+#include "documents/formats/vok/VokContent.h"
 #include "i18n/FormatMsg.h"
 #include "i18n/Messages.h"
 
@@ -63,8 +64,8 @@ QString encodingName(int number)
 
 } // namespace
 
-DocumentCommands::DocumentCommands(TForm1& form, common::Prefs& prefs)
-    : QObject(&form), m_form(form), m_prefs(prefs), m_openFilter(DocumentNames::openFilter()),
+DocumentCommands::DocumentCommands(workbench::MainView& form, common::Prefs& prefs)
+    : QObject(form.widget()), m_form(form), m_prefs(prefs), m_openFilter(DocumentNames::openFilter()),
       m_printSetup(std::make_unique<PrintDialogSetup>())
 {
     m_form.workbench().documents = this;
@@ -116,7 +117,7 @@ OpenResult DocumentCommands::openInto(int index, const QString& name, bool impor
     m_form.setRichEdit(edit);
     const bool tab = index >= 0;
     m_form.runState().Basta = false;
-    auto* tabEditor = qobject_cast<TabEditor*>(edit);
+    auto* tabEditor = qobject_cast<documents::TabEditor*>(edit);
     if (tabEditor) tabEditor->prepareForLoading();
     // Loading clears the document and inserts the new text at 0, which would carry the editor's caret (or
     // the other end of its selection) to the end of the text: taking it back to the start afterwards makes
@@ -152,10 +153,12 @@ OpenResult DocumentCommands::openInto(int index, const QString& name, bool impor
         edit->setAcceptRichText(result.rich);
         if (tab && result.bookmarks) m_form.workspace().BookMarks[index + 1] = *result.bookmarks;
         // The tab's pictures belong to the document it held, whether or not this one brings its own.
-        if (tab) m_form.GalleryList().removeTab(index);
+        if (tab) m_form.workspace().GalleryList.removeTab(index);
         if (tab && importPictures) {
             for (const documents::ImportedPicture& picture : result.pictures)
-                m_form.GalleryList().add(index, int(picture.position), picture.name, picture.bytes);
+                m_form.workspace().GalleryList.add(index, int(picture.position),
+                                                     documents::VokContent::safePictureName(picture.name),
+                                                     picture.bytes);
         }
         // A document opens at its first page, with nothing selected.
         parked.back = QTextCursor(edit->document());
@@ -229,7 +232,7 @@ void DocumentCommands::AOpenExecute()
     m_prefs.LastOpenedType = filterIndex;
     // The active tab stays where it was; its editor becomes the current one again, ready for typing.
     m_form.PageControl1Change();
-    if (m_form.isVisible()) m_form.RichEdit()->setFocus();
+    if (m_form.isShown()) m_form.RichEdit()->setFocus();
 }
 
 void DocumentCommands::ODFilter()
@@ -290,7 +293,7 @@ bool DocumentCommands::SaveVOK(QTextEdit* editor, int number, const QString& pat
     const bool tab = number >= 1 && number <= TabCount;
     QList<documents::VokContent::Picture> attached;
     if (tab && pictures)
-        for (const documents::GalleryPicture& p : m_form.GalleryList().picturesOf(number - 1))
+        for (const workbench::GalleryPicture& p : m_form.workspace().GalleryList.picturesOf(number - 1))
             attached << documents::VokContent::Picture{p.pos, p.name, p.data};
     QString error;
     if (DocumentSaver::saveVok(*editor->document(), path, tab ? m_form.workspace().BookMarks[number] : QString(),
@@ -498,7 +501,7 @@ void DocumentCommands::APrintExecute()
     printer.setDocName(m_form.workspace().sFileName);
     printer.setPageMargins(QMarginsF(m_prefs.PrnMargL, m_prefs.PrnMargT, m_prefs.PrnMargR, m_prefs.PrnMargB),
                            QPageLayout::Millimeter);
-    if (!m_printSetup || !m_printSetup->choose(printer, &m_form)) return;
+    if (!m_printSetup || !m_printSetup->choose(printer, m_form.widget())) return;
     PrintRichEdit(printer);
 }
 

@@ -20,10 +20,13 @@ namespace vocitor::common {
 struct Prefs;
 }
 
+namespace vocitor::workbench {
+class MainView;
+}
+
 namespace vocitor::app {
 
 class PrintSetup;
-class TForm1;
 
 class DocumentCommands : public QObject, public workbench::DocumentService
 {
@@ -31,7 +34,7 @@ class DocumentCommands : public QObject, public workbench::DocumentService
 public:
     /// Attaches the commands to the window and becomes the workbench's document service. `prefs` are the running
     /// window's settings (encoding, heuristic, open filter index, print margins); they must outlive this.
-    DocumentCommands(TForm1& form, common::Prefs& prefs);
+    DocumentCommands(workbench::MainView& form, common::Prefs& prefs);
     ~DocumentCommands() override;
 
     // Opening
@@ -97,7 +100,7 @@ private:
     void markSaved(int number, const QString& path);
     void reportWriteFailure(const QString& path, const QString& error);
 
-    TForm1& m_form;
+    workbench::MainView& m_form;
     common::Prefs& m_prefs;
     QString m_openFilter;
     QString m_openFolder; ///< where the open dialog was last left

@@ -1,10 +1,10 @@
 #include "app/MultilingvaController.h"
 
-#include "app/SettingsController.h"
-#include "app/TForm1.h"
+#include "workbench/SettingsService.h"
+#include "workbench/MainView.h"
 #include "app/VoiceController.h"
 #include "speech/VoiceSession.h"
-#include "app/core/StatusLogic.h"
+#include "workbench/StatusLogic.h"
 #include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/RawEditorText.h"
@@ -23,9 +23,9 @@ using vocitor::workbench::StatisticsTab;
 
 namespace vocitor::app {
 
-MultilingvaController::MultilingvaController(TForm1& form, VoiceController& voices,
-                                             SettingsController& settings)
-    : QObject(&form), m_form(form), m_voices(voices), m_settings(settings), m_dialog(new speech::TBil(&form))
+MultilingvaController::MultilingvaController(workbench::MainView& form, VoiceController& voices,
+                                             workbench::SettingsService& settings)
+    : QObject(form.widget()), m_form(form), m_voices(voices), m_settings(settings), m_dialog(new speech::TBil(form.widget()))
 {
     const common::Prefs& p = m_settings.prefs();
     m_dialog->setVoiceStrings(p.BilingvaRusVoice, p.BilingvaEngVoice);
@@ -37,13 +37,13 @@ MultilingvaController::MultilingvaController(TForm1& form, VoiceController& voic
 
     m_form.workbench().commands.setHandler(QStringLiteral("AMultilingva"), [this] { AMultilingvaExecute(); });
     m_form.workbench().commands.setHandler(QStringLiteral("ABilingvaOptions"), [this] { ABilinvaOptionsExecute(); });
-    m_form.addStatusContributor([this](StatusInput& in) { contributeStatus(in); });
+    m_form.addStatusContributor([this](workbench::StatusInput& in) { contributeStatus(in); });
     if (QMenu* menu = m_form.menu(QStringLiteral("NSpeakMultilingva")))
         menu->menuAction()->setCheckable(true);
     m_form.StatusExecute();
 }
 
-void MultilingvaController::contributeStatus(StatusInput& in)
+void MultilingvaController::contributeStatus(workbench::StatusInput& in)
 {
     // The switch may also change under a script's settings snapshot: the marks follow it here.
     const bool on = m_settings.prefs().Multilingva;

@@ -8,18 +8,21 @@ namespace vocitor::speech {
 class TBil;
 }
 
+namespace vocitor::workbench {
+class MainView;
+class SettingsService;
+struct StatusInput;
+}
+
 namespace vocitor::app {
 
-class SettingsController;
-class TForm1;
 class VoiceController;
-struct StatusInput;
 
 class MultilingvaController : public QObject
 {
     Q_OBJECT
 public:
-    MultilingvaController(TForm1& form, VoiceController& voices, SettingsController& settings);
+    MultilingvaController(workbench::MainView& form, VoiceController& voices, workbench::SettingsService& settings);
 
     void AMultilingvaExecute();
     void ABilinvaOptionsExecute();
@@ -39,11 +42,11 @@ private:
     QString voiceOrDefault(const QString& stored, const QString& language) const;
     /// Puts a whole new text into the active tab as one edit step and marks the tab modified.
     void replaceActiveText(const QString& text);
-    void contributeStatus(StatusInput& in);
+    void contributeStatus(workbench::StatusInput& in);
 
-    TForm1& m_form;
+    workbench::MainView& m_form;
     VoiceController& m_voices;
-    SettingsController& m_settings;
+    workbench::SettingsService& m_settings;
     speech::TBil* m_dialog;
 };
 

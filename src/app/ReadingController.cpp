@@ -1,10 +1,10 @@
 #include "app/ReadingController.h"
 
-#include "app/SettingsController.h"
+#include "workbench/SettingsService.h"
 #include "app/SpeechPipeline.h"
-#include "app/TForm1.h"
+#include "workbench/MainView.h"
 #include "app/VoiceController.h"
-#include "app/core/StatusLogic.h"
+#include "workbench/StatusLogic.h"
 #include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/RawEditorText.h"
@@ -37,9 +37,9 @@ QString selectedRawText(QTextEdit* editor)
 
 } // namespace
 
-ReadingController::ReadingController(TForm1& form, speech::SpeechEngine& engine, VoiceController& voices,
-                                     SpeechPipeline& pipeline, SettingsController& settings)
-    : QObject(&form), m_form(form), m_engine(engine), m_voices(voices), m_pipeline(pipeline),
+ReadingController::ReadingController(workbench::MainView& form, speech::SpeechEngine& engine, VoiceController& voices,
+                                     SpeechPipeline& pipeline, workbench::SettingsService& settings)
+    : QObject(form.widget()), m_form(form), m_engine(engine), m_voices(voices), m_pipeline(pipeline),
       m_settings(settings), m_timer(new QTimer(this))
 {
     m_timer->setObjectName(QStringLiteral("TimerNextFragment"));
@@ -63,7 +63,7 @@ ReadingController::ReadingController(TForm1& form, speech::SpeechEngine& engine,
     m_form.workbench().commands.setHandler(QStringLiteral("ARepeatSpeak"), [this] { ARepeatSpeakExecute(); });
     connect(&m_form.runState(), &workbench::RunState::documentReadingStopRequested, this,
             &ReadingController::StopDocumentReading);
-    m_form.addStatusContributor([this](StatusInput& in) { contributeStatus(in); });
+    m_form.addStatusContributor([this](workbench::StatusInput& in) { contributeStatus(in); });
     m_form.runState().UnForbidUserFeatures();
     syncCheckMarks();
 }
@@ -82,7 +82,7 @@ void ReadingController::syncCheckMarks()
     m_form.workbench().commands.setChecked(QStringLiteral("ARepeatSpeak"), p.RepeatAloud);
 }
 
-void ReadingController::contributeStatus(StatusInput& in)
+void ReadingController::contributeStatus(workbench::StatusInput& in)
 {
     in.readPosition = ReadAloudPos;
     in.readLength = SpokenLength;
@@ -167,7 +167,7 @@ void ReadingController::AStopExecute()
         // script's reading leaves that to the script.
         if (m_form.runState().QuitAuto && !scriptReading) {
             endReadingControls();
-            m_form.close();
+            m_form.closeWindow();
             return;
         }
         if (documentReading && m_editor && m_editor == m_form.RichEdit()) {
@@ -365,7 +365,7 @@ void ReadingController::TimerNextFragmentTimer()
 void ReadingController::endReadingControls()
 {
     m_form.runState().UnForbidUserFeatures();
-    emit m_form.progressChanged(0);
+    m_form.showTaskbarProgress(0);
 }
 
 void ReadingController::SpVoiceEndStream(int stream)
@@ -375,11 +375,11 @@ void ReadingController::SpVoiceEndStream(int stream)
     const int mSpeak = m_form.runState().MSpeak;
     if (!m_form.runState().Pause && last) m_form.runState().MSpeak = 0;
     WaitNextFragment = true;
-    emit m_form.progressChanged(0);
+    m_form.showTaskbarProgress(0);
     // "/q": the reading the program was started for is over. A script's reading leaves that to the script.
     if (m_form.runState().QuitAuto && last && mSpeak != 3) {
         StopSpeech();
-        m_form.close();
+        m_form.closeWindow();
         return;
     }
     if (last && m_settings.prefs().RepeatAloud && m_form.runState().ModeIO == 0 && !m_form.runState().Pause && !m_form.runState().ExtraStop &&
@@ -416,7 +416,7 @@ void ReadingController::SpVoiceWord(int stream, int position, int length)
             }
             m_editor->setTextCursor(c);
             m_editor->ensureCursorVisible();
-            if (m_form.isVisible()) m_editor->setFocus();
+            if (m_form.isShown()) m_editor->setFocus();
         }
     } else {
         ReadAloudPos = read;

@@ -15,20 +15,23 @@ namespace vocitor::speech {
 class SpeechEngine;
 }
 
+namespace vocitor::workbench {
+class MainView;
+class SettingsService;
+struct StatusInput;
+}
+
 namespace vocitor::app {
 
-class SettingsController;
 class SpeechPipeline;
-class TForm1;
 class VoiceController;
-struct StatusInput;
 
 class ReadingController : public QObject
 {
     Q_OBJECT
 public:
-    ReadingController(TForm1& form, speech::SpeechEngine& engine, VoiceController& voices,
-                      SpeechPipeline& pipeline, SettingsController& settings);
+    ReadingController(workbench::MainView& form, speech::SpeechEngine& engine, VoiceController& voices,
+                      SpeechPipeline& pipeline, workbench::SettingsService& settings);
 
     // The reading under way (the rest of it lives on the main window: Speak, Pause, MSpeak, ExtraStop).
     QList<common::TFrag> Frags;    ///< the fragments of the text being read
@@ -78,15 +81,15 @@ private:
     void speakOther(int mSpeak, const QString& text, bool withoutDictionaries);
     void setSpeak(bool on);
     void endReadingControls();
-    void contributeStatus(StatusInput& in);
+    void contributeStatus(workbench::StatusInput& in);
     bool voiceMissing();
     void syncCheckMarks();
 
-    TForm1& m_form;
+    workbench::MainView& m_form;
     speech::SpeechEngine& m_engine;
     VoiceController& m_voices;
     SpeechPipeline& m_pipeline;
-    SettingsController& m_settings;
+    workbench::SettingsService& m_settings;
     QTimer* m_timer;
     int m_stream = 0;       ///< stream number of the fragment being spoken; 0 when none
     int m_silentStreams = 0; ///< negative numbers given to fragments with nothing to say

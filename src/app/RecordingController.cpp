@@ -1,11 +1,11 @@
 #include "app/RecordingController.h"
 
 #include "app/CompletionSound.h"
-#include "app/SettingsController.h"
+#include "workbench/SettingsService.h"
 #include "app/SpeechPipeline.h"
-#include "app/TForm1.h"
+#include "workbench/MainView.h"
 #include "app/VoiceController.h"
-#include "app/core/StatusLogic.h"
+#include "workbench/StatusLogic.h"
 #include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/RawEditorText.h"
@@ -78,13 +78,13 @@ speech::EncoderSettings encoderSettings(const common::Prefs& p)
 
 } // namespace
 
-RecordingController::RecordingController(TForm1& form, VoiceController& voices, SpeechPipeline& pipeline,
-                                         SettingsController& settings)
-    : QObject(&form), m_form(form), m_voices(voices), m_pipeline(pipeline), m_settings(settings),
+RecordingController::RecordingController(workbench::MainView& form, VoiceController& voices, SpeechPipeline& pipeline,
+                                         workbench::SettingsService& settings)
+    : QObject(form.widget()), m_form(form), m_voices(voices), m_pipeline(pipeline), m_settings(settings),
       m_sound(std::make_unique<CompletionSound>())
 {
     setObjectName(QStringLiteral("RecordingController"));
-    m_form.addStatusContributor([this](StatusInput& in) { in.recordingResult = m_resultNote; });
+    m_form.addStatusContributor([this](workbench::StatusInput& in) { in.recordingResult = m_resultNote; });
     // The account of a recording stays in the status bar until the user does something else.
     connect(&m_form.workbench().commands, &workbench::CommandRegistry::triggered, this, [this] {
         if (!m_resultNote.isEmpty()) showResult(QString());
@@ -207,7 +207,7 @@ bool RecordingController::makeMP3(const QString& targetDir, int splitMode)
     const QString wave = speech::waveFileName(folder, m_form.workspace().sFileName, QDateTime::currentDateTime());
     m_lastOutcome = MP3(wave);
     if (m_lastOutcome.ok() && !AudioFromScript) playCompletionSound();
-    emit m_form.progressChanged(0);
+    m_form.showTaskbarProgress(0);
     return AudioTargetFolderConfirm;
 }
 
@@ -330,7 +330,7 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
             if (!p.NoTrace) c.setPosition(end, QTextCursor::KeepAnchor);
             editor->setTextCursor(c);
             editor->ensureCursorVisible();
-            if (m_form.isVisible()) editor->setFocus();
+            if (m_form.isShown()) editor->setFocus();
         }
         m_form.showAudioProgress(AudioBatchActive && p.AudioSplit && AudioPartCount > 0
                                      ? (AudioPartIndex + 1) * 100 / AudioPartCount
@@ -444,7 +444,7 @@ void RecordingController::ABatchMP3Execute()
     if (!m_batchFailure.isEmpty()) note += QStringLiteral(". ") + m_batchFailure;
     showResult(note);
     if (allDone) playCompletionSound();
-    emit m_form.progressChanged(0);
+    m_form.showTaskbarProgress(0);
 }
 
 bool RecordingController::BatchMP3(const QStringList& files, const QString& target)
@@ -503,8 +503,8 @@ void RecordingController::quitUnattended()
 {
     // Unattended work ends without a question; nothing the recording did needs saving.
     m_form.runState().QuitUnattended = true;
-    QTimer::singleShot(0, &m_form, [this] {
-        if (m_form.close()) QCoreApplication::exit(m_exitCode);
+    QTimer::singleShot(0, m_form.widget(), [this] {
+        if (m_form.closeWindow()) QCoreApplication::exit(m_exitCode);
     });
 }
 

@@ -17,20 +17,23 @@
 #include <functional>
 #include <memory>
 
+namespace vocitor::workbench {
+class MainView;
+class SettingsService;
+}
+
 namespace vocitor::app {
 
 class CompletionSound;
-class SettingsController;
 class SpeechPipeline;
-class TForm1;
 class VoiceController;
 
 class RecordingController : public QObject
 {
     Q_OBJECT
 public:
-    RecordingController(TForm1& form, VoiceController& voices, SpeechPipeline& pipeline,
-                        SettingsController& settings);
+    RecordingController(workbench::MainView& form, VoiceController& voices, SpeechPipeline& pipeline,
+                        workbench::SettingsService& settings);
     ~RecordingController() override;
 
     /// How one recording ended.
@@ -114,10 +117,10 @@ private:
     void setBusy(bool busy);
     void showResult(const QString& note);
 
-    TForm1& m_form;
+    workbench::MainView& m_form;
     VoiceController& m_voices;
     SpeechPipeline& m_pipeline;
-    SettingsController& m_settings;
+    workbench::SettingsService& m_settings;
     std::unique_ptr<CompletionSound> m_sound;
     Outcome m_lastOutcome;
     int m_exitCode = 0;

@@ -2,8 +2,8 @@
 
 #include "app/DocumentCommands.h"
 #include "app/SearchController.h"
-#include "app/SettingsController.h"
-#include "app/TForm1.h"
+#include "workbench/SettingsService.h"
+#include "workbench/MainView.h"
 #include "speech/VoiceSession.h"
 #include "app/WindowOperations.h"
 #include "workbench/TabLogic.h"
@@ -75,8 +75,8 @@ int numberOr(const QString& text, int fallback)
 
 } // namespace
 
-ScriptController::ScriptController(TForm1& form, SettingsController& settings)
-    : QObject(&form), m_form(form), m_settings(settings),
+ScriptController::ScriptController(workbench::MainView& form, workbench::SettingsService& settings)
+    : QObject(form.widget()), m_form(form), m_settings(settings),
       m_windows(new WindowOperations(form, settings.prefs())), m_host(*this), m_autoTimer(new QTimer(this))
 {
     setObjectName(QStringLiteral("ScriptController"));
@@ -160,7 +160,7 @@ void ScriptController::closeUnattended()
                      "Vocitor: closing after the auto script; unsaved changes in tabs %s are discarded\n",
                      qPrintable(unsaved.join(QStringLiteral(", "))));
     m_form.runState().QuitUnattended = true;
-    if (m_form.close()) QCoreApplication::quit();
+    if (m_form.closeWindow()) QCoreApplication::quit();
 }
 
 // --- the run -------------------------------------------------------------------------------------------
@@ -322,15 +322,14 @@ QString ScriptController::voiceInfo(const QString& shortName)
                QString::number(m_voiceSession->rate()) + separator + QString::number(m_voiceSession->pitch()) +
                separator + QString::number(engine ? engine->volume() : speech::SpeechEngine::MaxVolume);
     }
-    return speech::FindVoice(voiceList(), shortName, m_form.currentVoiceName()) + separator +
-           QString::number(m_form.voiceRate()) + separator + QString::number(m_form.voicePitch()) + separator +
-           QString::number(speech::SpeechEngine::MaxVolume);
+    // No voices: the voice toolbar is empty and at its defaults.
+    return speech::FindVoice({}, shortName, QString()) + separator + QStringLiteral("0") + separator +
+           QStringLiteral("0") + separator + QString::number(speech::SpeechEngine::MaxVolume);
 }
 
 QStringList ScriptController::voiceList() const
 {
-    if (m_voiceSession) return m_voiceSession->voiceNames();
-    return m_form.voiceNames();
+    return m_voiceSession ? m_voiceSession->voiceNames() : QStringList();
 }
 
 std::optional<QString> ScriptController::findDialogState()

@@ -18,17 +18,20 @@ namespace vocitor::speech {
 class VoiceSession;
 }
 
+namespace vocitor::workbench {
+class MainView;
+class SettingsService;
+}
+
 namespace vocitor::app {
 
-class SettingsController;
-class TForm1;
 class WindowOperations;
 
 class ScriptController : public QObject, public scripting::ScriptEnvironment
 {
     Q_OBJECT
 public:
-    ScriptController(TForm1& form, SettingsController& settings);
+    ScriptController(workbench::MainView& form, workbench::SettingsService& settings);
     ~ScriptController() override;
 
     scripting::ScriptHost& host() { return m_host; }
@@ -100,8 +103,8 @@ private:
     /// A user's command starts no run while a script runs (its dialogs and gauges let commands through).
     bool idle() const { return m_host.depth() == 0; }
 
-    TForm1& m_form;
-    SettingsController& m_settings;
+    workbench::MainView& m_form;
+    workbench::SettingsService& m_settings;
     WindowOperations* m_windows;
     scripting::ScriptHost m_host;
     QTimer* m_autoTimer;

@@ -1,7 +1,7 @@
 #include "app/SearchController.h"
 
-#include "app/SettingsController.h"
-#include "app/TForm1.h"
+#include "workbench/SettingsService.h"
+#include "workbench/MainView.h"
 #include "workbench/TabLogic.h"
 #include "common/RawEditorText.h"
 #include "search/ui/EditorSearch.h"
@@ -14,10 +14,10 @@ using vocitor::workbench::StatisticsTab;
 
 namespace vocitor::app {
 
-SearchController::SearchController(TForm1& form, SettingsController& settings)
-    : QObject(&form), m_form(form), m_settings(settings)
+SearchController::SearchController(workbench::MainView& form, workbench::SettingsService& settings)
+    : QObject(form.widget()), m_form(form), m_settings(settings)
 {
-    m_dialog = new search::TFR(&form);
+    m_dialog = new search::TFR(form.widget());
     form.workbench().windows.add(m_dialog);
     m_dialog->setPlacementFile(&settings.file());
     m_search = new search::EditorSearch(*this, this);

@@ -11,16 +11,19 @@ class EditorSearch;
 class TFR;
 } // namespace vocitor::search
 
+namespace vocitor::workbench {
+class MainView;
+class SettingsService;
+}
+
 namespace vocitor::app {
 
-class SettingsController;
-class TForm1;
 
 class SearchController : public QObject, public search::SearchHost
 {
     Q_OBJECT
 public:
-    SearchController(TForm1& form, SettingsController& settings);
+    SearchController(workbench::MainView& form, workbench::SettingsService& settings);
 
     /// Shows the dialog, taking the editor's selection as the pattern where the page allows it.
     void AFindExecute();
@@ -35,8 +38,8 @@ public:
     void searchStatusChanged() override;
 
 private:
-    TForm1& m_form;
-    SettingsController& m_settings;
+    workbench::MainView& m_form;
+    workbench::SettingsService& m_settings;
     search::TFR* m_dialog = nullptr;
     search::EditorSearch* m_search = nullptr;
 };

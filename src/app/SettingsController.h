@@ -8,19 +8,20 @@
 
 #include "common/Prefs.h"
 #include "common/PrefsFile.h"
+#include "workbench/SettingsService.h"
 
 namespace vocitor::app {
 
 class TForm1;
 
-class SettingsController : public QObject
+class SettingsController : public QObject, public workbench::SettingsService
 {
     Q_OBJECT
 public:
     SettingsController(TForm1& form, const QString& cfgPath);
 
-    common::Prefs& prefs() { return m_prefs; }
-    common::PrefsFile& file() { return m_file; }
+    common::Prefs& prefs() override { return m_prefs; }
+    common::PrefsFile& file() override { return m_file; }
 
     /// Reads the settings applied before the interface language.
     void GetOtherPrefs();
@@ -30,10 +31,10 @@ public:
     /// Whether the settings read by GetGeneralPrefs named a voice.
     bool voiceStored() const { return m_voiceStored; }
     /// Takes the window's state into the settings and writes them (refused while saving is off).
-    bool SavePrefs();
+    bool SavePrefs() override;
 
     /// Lets a controller put its own state into the settings before they are saved.
-    void addContributor(std::function<void(common::Prefs&)> contributor)
+    void addContributor(std::function<void(common::Prefs&)> contributor) override
     {
         m_contributors.push_back(std::move(contributor));
     }

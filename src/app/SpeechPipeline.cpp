@@ -1,7 +1,7 @@
 #include "app/SpeechPipeline.h"
 
-#include "app/SettingsController.h"
-#include "app/TForm1.h"
+#include "workbench/SettingsService.h"
+#include "workbench/MainView.h"
 #include "app/VoiceController.h"
 #include "workbench/TabLogic.h"
 
@@ -11,8 +11,8 @@ using vocitor::workbench::StatisticsTab;
 
 namespace vocitor::app {
 
-SpeechPipeline::SpeechPipeline(TForm1& form, VoiceController& voices, SettingsController& settings)
-    : QObject(&form), m_form(form), m_settings(settings), m_road(voices.session())
+SpeechPipeline::SpeechPipeline(workbench::MainView& form, VoiceController& voices, workbench::SettingsService& settings)
+    : QObject(form.widget()), m_form(form), m_settings(settings), m_road(voices.session())
 {
     m_road.setPreparedObserver([this](const Prepared& prepared) {
         if (!m_settings.prefs().Debug) return;

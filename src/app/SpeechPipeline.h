@@ -7,17 +7,20 @@
 
 #include "speech/FragmentPipeline.h"
 
+namespace vocitor::workbench {
+class MainView;
+class SettingsService;
+}
+
 namespace vocitor::app {
 
-class TForm1;
 class VoiceController;
-class SettingsController;
 
 class SpeechPipeline : public QObject
 {
     Q_OBJECT
 public:
-    SpeechPipeline(TForm1& form, VoiceController& voices, SettingsController& settings);
+    SpeechPipeline(workbench::MainView& form, VoiceController& voices, workbench::SettingsService& settings);
 
     using Prepared = speech::FragmentPipeline::Prepared;
 
@@ -34,8 +37,8 @@ public:
     dictionaries::PronunciationFilter& filter() { return m_road.filter(); }
 
 private:
-    TForm1& m_form;
-    SettingsController& m_settings;
+    workbench::MainView& m_form;
+    workbench::SettingsService& m_settings;
     speech::FragmentPipeline m_road;
 };
 

@@ -23,6 +23,21 @@ QStringList SpeechServices::shortVoiceNames() const
     return m_voices ? m_voices->shortVoiceNames() : QStringList();
 }
 
+QString SpeechServices::currentVoiceName() const
+{
+    return m_voices ? m_voices->voiceName() : QString();
+}
+
+int SpeechServices::voiceRate() const
+{
+    return m_voices ? m_voices->rate() : 0;
+}
+
+int SpeechServices::voicePitch() const
+{
+    return m_voices ? m_voices->pitch() : 0;
+}
+
 void SpeechServices::WSpeak(int i, bool wait)
 {
     if (m_reading)

@@ -22,6 +22,9 @@ public:
 
     QStringList voiceNames() const override;
     QStringList shortVoiceNames() const override;
+    QString currentVoiceName() const override;
+    int voiceRate() const override;
+    int voicePitch() const override;
     void WSpeak(int i, bool wait) override;
     bool WAudio(int i, const QString& folder, int split) override;
 

@@ -1,8 +1,8 @@
 #include "app/TForm1.h"
 
-#include "app/TabEditor.h"
+#include "documents/ui/TabEditor.h"
 #include "workbench/commands/CommandTable.h"
-#include "app/core/StatusLogic.h"
+#include "workbench/StatusLogic.h"
 #include "common/Interaction.h"
 #include "common/RawEditorText.h"
 #include "common/TextUtil.h"
@@ -98,6 +98,7 @@ TForm1::TForm1(std::unique_ptr<workbench::Workbench> owned, workbench::Workbench
       m_ws(m_wb.workspace), m_run(m_wb.run)
 {
     setObjectName(QStringLiteral("Form1"));
+    m_wb.windows.add(this);
     resize(745, 560);
 
     m_bufferEdit = new QTextEdit(this);
@@ -176,7 +177,7 @@ void TForm1::createEditors()
         sheet->setObjectName(QStringLiteral("TabSheetW%1").arg(n));
         auto* sheetLayout = new QHBoxLayout(sheet);
         sheetLayout->setContentsMargins(0, 0, 0, 0);
-        auto* edit = new TabEditor(sheet);
+        auto* edit = new documents::TabEditor(sheet);
         edit->setDocument(m_ws.document(n));
         edit->setObjectName(QStringLiteral("RichEdit%1").arg(n));
         edit->setAcceptRichText(false);
@@ -574,7 +575,7 @@ void TForm1::StatusExecute()
         return;
     QTextDocument* doc = m_richEdit->document();
     const QTextCursor cursor = m_richEdit->textCursor();
-    StatusInput in;
+    workbench::StatusInput in;
     in.textLength = doc->characterCount() - 1;
     in.caretEnd = cursor.selectionEnd();
     const QTextBlock block = doc->findBlock(cursor.position());
@@ -595,7 +596,7 @@ void TForm1::StatusExecute()
     in.hint = m_hint;
     for (const auto& contribute : m_statusContributors)
         contribute(in);
-    const StatusTexts out = computeStatus(in);
+    const workbench::StatusTexts out = workbench::computeStatus(in);
     m_panels[0]->setText(out.panel0);
     if (out.panel1)
         m_panels[1]->setText(*out.panel1);
@@ -617,7 +618,7 @@ void TForm1::showAudioProgress(int percent)
     emit progressChanged(percent);
 }
 
-void TForm1::addStatusContributor(std::function<void(StatusInput&)> contributor)
+void TForm1::addStatusContributor(std::function<void(workbench::StatusInput&)> contributor)
 {
     m_statusContributors.push_back(std::move(contributor));
 }
@@ -628,10 +629,9 @@ void TForm1::clearTab(int number)
     if (!edit)
         return;
     edit->clear();
-    if (auto* tab = qobject_cast<TabEditor*>(edit))
+    if (auto* tab = qobject_cast<documents::TabEditor*>(edit))
         tab->chooseLineBreaking(); // an empty page has the usual layout again
     m_ws.clearTab(number);
-    m_gallery.removeTab(number - 1);
     APTitle(QString(), number - 1);
 }
 
@@ -650,7 +650,7 @@ bool TForm1::WMove(int from, int to, int selStart, int selLength)
     const bool modified = m_ws.Modi[from] || source->document()->isModified();
     const QString name = m_ws.FNames[from];
     target->setAcceptRichText(source->acceptRichText());
-    auto* tabTarget = qobject_cast<TabEditor*>(target);
+    auto* tabTarget = qobject_cast<documents::TabEditor*>(target);
     if (tabTarget)
         tabTarget->prepareForLoading();
     target->clear();
@@ -662,7 +662,7 @@ bool TForm1::WMove(int from, int to, int selStart, int selLength)
     m_ws.BookMarks[to] = m_ws.BookMarks[from];
     m_ws.Modi[to] = modified || name.isEmpty();
     m_ws.PicIndex[to] = m_ws.PicIndex[from];
-    m_gallery.moveTab(from - 1, to - 1);
+    m_ws.GalleryList.moveTab(from - 1, to - 1);
     APTitle(name, to - 1);
     clearTab(from);
     m_ws.CharPos[to] = selStart;
@@ -698,7 +698,6 @@ void TForm1::ReportReady(bool pageupd)
 {
     // The report replaced whatever the tab held: the bookmarks and pictures of that go with it.
     m_ws.reportReady();
-    m_gallery.removeTab(StatisticsTab - 1);
     if (m_pageControl->currentIndex() != StatisticsTab - 1) {
         QSignalBlocker block(m_pageControl);
         m_pageControl->setCurrentIndex(StatisticsTab - 1);

@@ -1,7 +1,7 @@
 #include "app/TabCommands.h"
 
 #include "app/TForm1.h"
-#include "app/TabEditor.h"
+#include "documents/ui/TabEditor.h"
 #include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/RawEditorText.h"
@@ -165,7 +165,7 @@ void TabCommands::AlternatePaste()
     if (!data)
         return;
     // A plain document never receives formatting; the clipboard itself is left as it is.
-    pasteInto(*edit, *data, rich);
+    documents::pasteInto(*edit, *data, rich);
     m_form.workspace().Modi[m_form.activeNumber()] = true;
     m_form.StatusExecute();
 }

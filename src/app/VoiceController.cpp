@@ -1,6 +1,6 @@
 #include "app/VoiceController.h"
 
-#include "app/TForm1.h"
+#include "workbench/MainView.h"
 #include "common/Interaction.h"
 #include "common/TextCodec.h"
 #include "i18n/Messages.h"
@@ -21,25 +21,31 @@ namespace vocitor::app {
 
 namespace {
 
-QComboBox* voiceList(TForm1& form)
+template <class T>
+T* control(workbench::MainView& form, const char* name)
 {
-    return form.findChild<QComboBox*>(QStringLiteral("ComboBox1"));
+    return form.workbench().windows.control<T>(form.widget()->objectName(), QString::fromLatin1(name));
 }
 
-QComboBox* formatList(TForm1& form)
+QComboBox* voiceList(workbench::MainView& form)
 {
-    return form.findChild<QComboBox*>(QStringLiteral("cbX"));
+    return control<QComboBox>(form, "ComboBox1");
 }
 
-QSpinBox* spin(TForm1& form, const char* name)
+QComboBox* formatList(workbench::MainView& form)
 {
-    return form.findChild<QSpinBox*>(QString::fromLatin1(name));
+    return control<QComboBox>(form, "cbX");
+}
+
+QSpinBox* spin(workbench::MainView& form, const char* name)
+{
+    return control<QSpinBox>(form, name);
 }
 
 } // namespace
 
-VoiceController::VoiceController(TForm1& form, speech::VoiceSession& session)
-    : QObject(&form), m_form(form), m_session(session)
+VoiceController::VoiceController(workbench::MainView& form, speech::VoiceSession& session)
+    : QObject(form.widget()), m_form(form), m_session(session)
 {
     QComboBox* voices = voiceList(m_form);
     voices->setToolTip(i18n::msg(u"Msg_VoiceListHint"));

@@ -10,15 +10,18 @@ class SpeechEngine;
 class VoiceSession;
 }
 
+namespace vocitor::workbench {
+class MainView;
+}
+
 namespace vocitor::app {
 
-class TForm1;
 
 class VoiceController : public QObject
 {
     Q_OBJECT
 public:
-    VoiceController(TForm1& form, speech::VoiceSession& session);
+    VoiceController(workbench::MainView& form, speech::VoiceSession& session);
 
     /// Fills the voice list from the engine and applies the voice named by the session's stored name, else
     /// its stored entry (see speech::startVoiceIndex). Without an engine the list stays empty,
@@ -38,7 +41,7 @@ public:
 private:
     void showFormats();
 
-    TForm1& m_form;
+    workbench::MainView& m_form;
     speech::VoiceSession& m_session;
 };
 

@@ -1,7 +1,7 @@
 #include "app/WindowOperations.h"
 
 #include "app/DocumentCommands.h"
-#include "app/TForm1.h"
+#include "workbench/MainView.h"
 #include "app/TabCommands.h"
 #include "app/VoiceController.h"
 #include "speech/VoiceSession.h"
@@ -45,8 +45,8 @@ bool isTab(int n)
 
 } // namespace
 
-WindowOperations::WindowOperations(TForm1& form, common::Prefs& prefs)
-    : QObject(&form), m_form(form), m_prefs(prefs)
+WindowOperations::WindowOperations(workbench::MainView& form, common::Prefs& prefs)
+    : QObject(form.widget()), m_form(form), m_prefs(prefs)
 {
     setObjectName(QStringLiteral("WindowOperations"));
 }
@@ -271,12 +271,10 @@ QString WindowOperations::changedText(int source, const QString& dname, bool gau
 {
     scripting::DictionaryChangeSettings settings;
     settings.dicFolder = dicFolder();
-    settings.currentVoice = m_form.currentVoiceName();
     if (const workbench::SpeechService* speech = m_form.workbench().speech) {
+        settings.currentVoice = speech->currentVoiceName();
         settings.voices = speech->voiceNames();
         settings.shortVoices = speech->shortVoiceNames();
-    } else {
-        settings.voices = m_form.voiceNames();
     }
     settings.multilingva = m_prefs.Multilingva;
     settings.hashAlgorithm = m_prefs.HashAlgorithm;
@@ -336,7 +334,7 @@ int WindowOperations::WActive(int i, bool canedit)
     QTextEdit* edit = m_form.editor(n);
     if (n != before) {
         m_form.activateTab(n - 1);
-        if (m_form.isVisible()) edit->setFocus();
+        if (m_form.isShown()) edit->setFocus();
     }
     m_form.setRichEdit(edit);
     m_form.workspace().sFileName = m_form.workspace().FNames[n];

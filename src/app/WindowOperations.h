@@ -19,15 +19,18 @@ namespace vocitor::common {
 struct Prefs;
 }
 
+namespace vocitor::workbench {
+class MainView;
+}
+
 namespace vocitor::app {
 
-class TForm1;
 
 class WindowOperations : public QObject
 {
     Q_OBJECT
 public:
-    WindowOperations(TForm1& form, common::Prefs& prefs);
+    WindowOperations(workbench::MainView& form, common::Prefs& prefs);
 
     /// 0 and numbers above 16 become 16; -1 stays; numbers below -1 give 0 (refused).
     static int mapNumber(int i);
@@ -62,7 +65,7 @@ private:
     /// After a filter: the tab is modified; a new text in another tab (or the statistics tab) has no name.
     void afterFilter(int source, int target);
 
-    TForm1& m_form;
+    workbench::MainView& m_form;
     common::Prefs& m_prefs;
 };
 

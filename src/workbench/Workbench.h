@@ -7,6 +7,7 @@
 #include "workbench/CommandRegistry.h"
 #include "workbench/DocumentService.h"
 #include "workbench/RunState.h"
+#include "workbench/SettingsService.h"
 #include "workbench/SpeechService.h"
 #include "workbench/WindowRegistry.h"
 #include "workbench/Workspace.h"
@@ -30,6 +31,7 @@ public:
     // Services the program's parts provide to each other; null until the part that provides it exists.
     DocumentService* documents = nullptr;
     SpeechService* speech = nullptr;
+    SettingsService* settings = nullptr;
 };
 
 } // namespace vocitor::workbench

@@ -87,6 +87,7 @@ void Workspace::clearTab(int number)
     BookMarks[number].clear();
     CharPos[number] = 0;
     PicIndex[number] = 0;
+    GalleryList.removeTab(number - 1);
     emit documentReplaced(number);
 }
 
@@ -95,6 +96,7 @@ void Workspace::reportReady()
     FNames[StatisticsTab].clear();
     BookMarks[StatisticsTab].clear();
     PicIndex[StatisticsTab] = 0;
+    GalleryList.removeTab(StatisticsTab - 1);
     Modi[StatisticsTab] = true;
     m_documents[StatisticsTab]->setModified(false);
     emit documentReplaced(StatisticsTab);

@@ -3,6 +3,7 @@
 // picture index), which tabs are visible and which is active. Opening and saving (documents) fill it;
 // the main window shows it.
 
+#include "workbench/PictureGallery.h"
 #include "workbench/TabLogic.h"
 
 #include <QObject>
@@ -56,6 +57,7 @@ public:
     ModifiedMarks Modi{this};
     std::array<int, TabCount + 1> CharPos{};
     std::array<int, TabCount + 1> PicIndex{};
+    PictureGallery GalleryList; ///< the pictures of the tabs' documents, by tab index 0..15
 
     int NTS = 10;           ///< visible tabs, the statistics tab included
     QString sFileName;      ///< file name of the active tab's document
@@ -78,7 +80,7 @@ public:
     /// else the first visible untitled blank tab, else the statistics tab.
     int WhereToPlace(const QString& fileName) const;
 
-    /// Empties a tab: its document, name, bookmarks, modified mark, caret and picture index.
+    /// Empties a tab: its document, name, bookmarks, modified mark, caret, pictures and picture index.
     void clearTab(int number);
     /// The statistics tab received a report: it names no file and has no bookmarks or pictures, and it
     /// counts as modified.

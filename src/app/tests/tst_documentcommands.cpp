@@ -589,9 +589,9 @@ private slots:
         m_form->workbench().prefs.PicImport = true;
         m_form->editor(1)->setPlainText("first document with a picture");
         m_form->workspace().BookMarks[1] = "5:2|9";
-        m_form->GalleryList().add(0, 6, "p.png", "PNGDATA");
+        m_form->workspace().GalleryList.add(0, 6, "p.png", "PNGDATA");
         m_form->workspace().BookMarks[2] = "1";
-        m_form->GalleryList().add(1, 0, "other.png", "OTHER");
+        m_form->workspace().GalleryList.add(1, 0, "other.png", "OTHER");
         m_form->activateTab(1);
 
         const QString path = m_home->filePath("first.vok");
@@ -604,7 +604,7 @@ private slots:
         QCOMPARE(m_form->editor(5)->toPlainText(), QStringLiteral("first document with a picture"));
         QVERIFY(m_form->editor(5)->acceptRichText());
         QCOMPARE(m_form->workspace().BookMarks[5], QStringLiteral("5:2|9"));
-        const QList<documents::GalleryPicture> pictures = m_form->GalleryList().picturesOf(4);
+        const QList<workbench::GalleryPicture> pictures = m_form->workspace().GalleryList.picturesOf(4);
         QCOMPARE(pictures.size(), 1);
         QCOMPARE(pictures[0].pos, 6);
         QCOMPARE(pictures[0].name, QStringLiteral("p.png"));
@@ -613,11 +613,11 @@ private slots:
         // The hidden editor's document has no bookmarks and no pictures, and opening into it touches no tab.
         QVERIFY(m_documents->YOpen(4, buffer, true));
         QCOMPARE(m_form->workspace().BookMarks[5], QString());
-        QVERIFY(m_form->GalleryList().picturesOf(4).isEmpty());
+        QVERIFY(m_form->workspace().GalleryList.picturesOf(4).isEmpty());
         QVERIFY(m_documents->YOpen(-1, path, true));
         QCOMPARE(m_form->BufferEdit()->toPlainText(), QStringLiteral("first document with a picture"));
         QCOMPARE(m_form->workspace().BookMarks[2], QStringLiteral("1"));
-        QCOMPARE(m_form->GalleryList().entries().size(), 2);
+        QCOMPARE(m_form->workspace().GalleryList.entries().size(), 2);
     }
 
     void richCommandsFollowTheDocument_data()

@@ -192,9 +192,9 @@ private slots:
         form.workbench().prefs.PicImport = true;
         form.editor(number)->setPlainText("a book with a picture");
         form.workspace().BookMarks[number] = "3:4";
-        form.GalleryList().add(number - 1, 2, "cover.png", "PNGDATA");
+        form.workspace().GalleryList.add(number - 1, 2, "cover.png", "PNGDATA");
         form.workspace().PicIndex[number] = 1;
-        form.GalleryList().add(0, 1, "other.png", "OTHER"); // tab 1 keeps its own, except for "Все новые"
+        form.workspace().GalleryList.add(0, 1, "other.png", "OTHER"); // tab 1 keeps its own, except for "Все новые"
         form.activateTab(how == "ANewAllExCur" ? 0 : number - 1);
         if (how == "report") {
             form.editor(number)->setPlainText("report text");
@@ -202,10 +202,10 @@ private slots:
         } else {
             form.action(how)->trigger();
         }
-        QVERIFY(form.GalleryList().picturesOf(number - 1).isEmpty());
+        QVERIFY(form.workspace().GalleryList.picturesOf(number - 1).isEmpty());
         QCOMPARE(form.workspace().BookMarks[number], QString());
         QCOMPARE(form.workspace().PicIndex[number], 0);
-        QCOMPARE(form.GalleryList().picturesOf(0).size(), how == "ANewAll" ? 0 : 1);
+        QCOMPARE(form.workspace().GalleryList.picturesOf(0).size(), how == "ANewAll" ? 0 : 1);
 
         // The next document saved from the tab carries none of them.
         const QString vok = m_home->filePath("next.vok");
@@ -214,7 +214,7 @@ private slots:
         QVERIFY(documents.YOpen(number - 1, vok, true));
         QCOMPARE(form.editor(number)->toPlainText(), QStringLiteral("next"));
         QCOMPARE(form.workspace().BookMarks[number], QString());
-        QVERIFY(form.GalleryList().picturesOf(number - 1).isEmpty());
+        QVERIFY(form.workspace().GalleryList.picturesOf(number - 1).isEmpty());
     }
 
     // Pasting into a rich document keeps the formatting of RTF on the clipboard (preferred to its HTML);
@@ -330,8 +330,8 @@ private slots:
         form.editor(3)->setPlainText("moved text");
         form.workspace().FNames[3] = "/x/three.txt";
         form.workspace().Modi[3] = true;
-        form.GalleryList().add(2, 6, "p.png", "PNGDATA");
-        form.GalleryList().add(4, 0, "replaced.png", "OLD");
+        form.workspace().GalleryList.add(2, 6, "p.png", "PNGDATA");
+        form.workspace().GalleryList.add(4, 0, "replaced.png", "OLD");
         form.activateTab(2);
         QTextCursor c = form.editor(3)->textCursor();
         c.setPosition(6);
@@ -348,8 +348,8 @@ private slots:
         QVERIFY(form.editor(3)->document()->isEmpty());
         QVERIFY(form.workspace().FNames[3].isEmpty());
         // The pictures go with the document; those of the document it replaced are gone.
-        QVERIFY(form.GalleryList().picturesOf(2).isEmpty());
-        const QList<documents::GalleryPicture> pictures = form.GalleryList().picturesOf(4);
+        QVERIFY(form.workspace().GalleryList.picturesOf(2).isEmpty());
+        const QList<workbench::GalleryPicture> pictures = form.workspace().GalleryList.picturesOf(4);
         QCOMPARE(pictures.size(), 1);
         QCOMPARE(pictures[0].name, QStringLiteral("p.png"));
         QVERIFY(!form.action("AGetFromTab")->text().contains("<--"));

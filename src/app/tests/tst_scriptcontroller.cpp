@@ -119,9 +119,9 @@ private slots:
 
     void voiceInformation()
     {
-        auto* voices = m_form->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
-        voices->addItem(QStringLiteral("Anna, Russian"));
-        voices->addItem(QStringLiteral("Boris, Russian"));
+        speech::VoiceSession session(nullptr);
+        session.setVoices({QStringLiteral("Anna, Russian"), QStringLiteral("Boris, Russian")});
+        m_scripts->setVoiceSession(&session);
         QCOMPARE(m_scripts->voiceList(), (QStringList{"Anna, Russian", "Boris, Russian"}));
         QCOMPARE(m_scripts->voiceInfo(QStringLiteral("Boris, 3")).section(QChar(3), 0, 0),
                  QStringLiteral("Boris, Russian"));

@@ -1,9 +1,10 @@
 #include <QTest>
 
 #include "app/core/HotKeys.h"
-#include "app/core/StatusLogic.h"
+#include "workbench/StatusLogic.h"
 
 using namespace vocitor::app;
+namespace workbench = vocitor::workbench;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
@@ -47,14 +48,14 @@ private slots:
         QFETCH(int, mSpeak);
         QFETCH(QString, panel2);
         QFETCH(QString, title);
-        StatusInput in;
+        workbench::StatusInput in;
         in.textLength = length;
         in.caretEnd = caret;
         in.speaking = speaking;
         in.paused = paused;
         in.modeIO = modeIO;
         in.mSpeak = mSpeak;
-        const StatusTexts out = computeStatus(in);
+        const workbench::StatusTexts out = workbench::computeStatus(in);
         QCOMPARE(out.panel2, panel2);
         QCOMPARE(out.appTitle, title);
     }
@@ -73,12 +74,12 @@ private slots:
     {
         QFETCH(uint, code);
         QFETCH(QString, panel);
-        StatusInput in;
+        workbench::StatusInput in;
         in.textLength = 2;
         in.charAtCaret = char32_t(code);
-        QCOMPARE(computeStatus(in).panel1.value_or(QStringLiteral("<unchanged>")), panel);
+        QCOMPARE(workbench::computeStatus(in).panel1.value_or(QStringLiteral("<unchanged>")), panel);
         in.charAtCaret.reset();
-        QVERIFY(!computeStatus(in).panel1.has_value());
+        QVERIFY(!workbench::computeStatus(in).panel1.has_value());
     }
 
     void hotKeys_data()

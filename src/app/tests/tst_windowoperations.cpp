@@ -9,6 +9,7 @@
 #include <QTextEdit>
 
 #include "app/DocumentCommands.h"
+#include "app/SpeechServices.h"
 #include "app/TForm1.h"
 #include "app/TabCommands.h"
 #include "app/WindowOperations.h"
@@ -16,6 +17,7 @@
 #include "common/RawEditorText.h"
 #include "common/ScriptedInteraction.h"
 #include "common/TextCodec.h"
+#include "speech/VoiceSession.h"
 #include "support/TestSupport.h"
 
 using namespace vocitor;
@@ -321,7 +323,7 @@ private slots:
         QFETCH(QString, result);
         writeFile(m_home->path() + QStringLiteral("/dic/") + file, rules);
         m_prefs.ParagChangeText = indent;
-        m_form->findChild<QComboBox*>(QStringLiteral("ComboBox1"))->addItem(QStringLiteral("Anna"));
+        useVoices({QStringLiteral("Anna")});
         m_form->editor(1)->setPlainText(QStringLiteral("кот\nспит"));
         m_form->workspace().FNames[1] = QStringLiteral("/x/one.txt");
         m_form->workspace().FNames[2] = QStringLiteral("/x/two.txt");
@@ -354,20 +356,30 @@ private slots:
         writeFile(m_home->path() + QStringLiteral("/dic/b.dic"), "кот=пёс\r\n");
         writeFile(m_home->path() + QStringLiteral("/dic/a.rex"), "спит=сопит\r\n");
         m_prefs.Multilingva = true;
-        auto* voices = m_form->findChild<QComboBox*>(QStringLiteral("ComboBox1"));
-        voices->addItems({QStringLiteral("Anna"), QStringLiteral("Boris"), QStringLiteral("Clara")});
-        voices->setCurrentIndex(0);
+        useVoices({QStringLiteral("Anna"), QStringLiteral("Boris"), QStringLiteral("Clara")});
         m_form->editor(1)->setPlainText(text);
         m_ops->WFilter(1, 2, QStringLiteral("Boris=b.dic||Anna=a.rex"), false);
         QCOMPARE(m_ops->WText(2).simplified(), result);
     }
 
 private:
+    /// Voices by name, without an engine; the first is the voice in force.
+    void useVoices(const QStringList& names)
+    {
+        m_voices = std::make_unique<speech::VoiceSession>(nullptr);
+        m_voices->setVoices(names);
+        QVERIFY(m_voices->setVoice(names.first(), 0, 0, 100));
+        m_speech = std::make_unique<SpeechServices>(m_voices.get(), nullptr, nullptr);
+        m_form->workbench().speech = m_speech.get();
+    }
+
     std::unique_ptr<common::Interaction> m_previous;
     std::unique_ptr<QTemporaryDir> m_home;
     std::unique_ptr<TForm1> m_form;
     common::Prefs m_prefs;
     WindowOperations* m_ops = nullptr;
+    std::unique_ptr<speech::VoiceSession> m_voices;
+    std::unique_ptr<SpeechServices> m_speech;
     QString m_savedFolder;
 };
 

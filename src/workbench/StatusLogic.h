@@ -5,7 +5,7 @@
 #include <QString>
 #include <optional>
 
-namespace vocitor::app {
+namespace vocitor::workbench {
 
 struct StatusInput
 {
@@ -49,4 +49,4 @@ int caretPercent(qsizetype caretEnd, qsizetype textLength);
 
 StatusTexts computeStatus(const StatusInput& in);
 
-} // namespace vocitor::app
+} // namespace vocitor::workbench

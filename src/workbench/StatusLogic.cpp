@@ -1,9 +1,9 @@
-#include "app/core/StatusLogic.h"
+#include "workbench/StatusLogic.h"
 
 #include "common/CharClasses.h"
 #include "i18n/Messages.h"
 
-namespace vocitor::app {
+namespace vocitor::workbench {
 
 using i18n::msg;
 
@@ -85,4 +85,4 @@ StatusTexts computeStatus(const StatusInput& in)
     return out;
 }
 
-} // namespace vocitor::app
+} // namespace vocitor::workbench

@@ -1,4 +1,4 @@
-#include "app/TabEditor.h"
+#include "documents/ui/TabEditor.h"
 
 #include "documents/UnbreakableRuns.h"
 #include "documents/formats/rtf/RtfReader.h"
@@ -6,7 +6,7 @@
 #include <QMimeData>
 #include <QTextDocumentFragment>
 
-namespace vocitor::app {
+namespace vocitor::documents {
 
 namespace {
 
@@ -88,7 +88,7 @@ void TabEditor::chooseLineBreaking()
         setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
         m_scrollBarWhileLoading = false;
     }
-    if (documents::hasLongUnbreakableRun(*document())) {
+    if (hasLongUnbreakableRun(*document())) {
         usePlainestLayout();
         return;
     }
@@ -126,4 +126,4 @@ void TabEditor::insertFromMimeData(const QMimeData* source)
         QTextEdit::insertFromMimeData(source);
 }
 
-} // namespace vocitor::app
+} // namespace vocitor::documents

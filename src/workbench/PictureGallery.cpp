@@ -1,12 +1,10 @@
-#include "documents/PictureGallery.h"
+#include "workbench/PictureGallery.h"
 
-#include "documents/formats/vok/VokContent.h"
-
-namespace vocitor::documents {
+namespace vocitor::workbench {
 
 void PictureGallery::add(int tab, int pos, const QString& name, const QByteArray& data)
 {
-    m_entries << GalleryPicture{tab, pos, VokContent::safePictureName(name), data};
+    m_entries << GalleryPicture{tab, pos, name, data};
 }
 
 int PictureGallery::removeTab(int tab)
@@ -30,4 +28,4 @@ QList<GalleryPicture> PictureGallery::picturesOf(int tab) const
     return pictures;
 }
 
-} // namespace vocitor::documents
+} // namespace vocitor::workbench

@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-namespace vocitor::documents {
+namespace vocitor::workbench {
 
 struct GalleryPicture
 {
@@ -20,7 +20,7 @@ struct GalleryPicture
 class PictureGallery
 {
 public:
-    /// Adds a picture at the end; its name keeps neither folder nor the characters " | : and U+0006.
+    /// Adds a picture at the end; `name` is a bare file name as documents store it.
     void add(int tab, int pos, const QString& name, const QByteArray& data);
     /// Removes every picture of the tab; returns how many there were.
     int removeTab(int tab);
@@ -35,4 +35,4 @@ private:
     QList<GalleryPicture> m_entries;
 };
 
-} // namespace vocitor::documents
+} // namespace vocitor::workbench

@@ -7,7 +7,7 @@
 
 class QMimeData;
 
-namespace vocitor::app {
+namespace vocitor::documents {
 
 /// Inserts `data` in place of the editor's selection: with `rich`, its RTF ("text/rtf") or else its HTML
 /// with their formatting; otherwise, or when it holds neither, its plain text. The caret ends after it.
@@ -43,4 +43,4 @@ private:
     bool m_scrollBarWhileLoading = false; ///< the vertical scroll bar is shown for the loading only
 };
 
-} // namespace vocitor::app
+} // namespace vocitor::documents
