@@ -7,17 +7,29 @@
 // needed. Ratios are taken of CPU time: on a shared machine the time on the clock depends on what else
 // runs, and fresh pages cost many times more in a virtual machine than on bare metal.
 //
-//   cmake --build build/dev --target dicfilter_bench && build/dev/bench/dicfilter_bench [runs] [hashed]
-//   build/dev/bench/dicfilter_bench check FILE
+// The ratios move from machine to machine with what the caches hold: the rule table built beforehand has
+// been pushed out of them by the other parts when its turn comes, while the reference looks up in a QHash
+// it has just built. So the lookups are timed again in a QHash built before the runs too, and the engine
+// again straight after itself; with the cache sizes the system reports and its use of large pages printed
+// beside them, two machines' figures can be told apart.
 //
-// With "hashed" the plain engine is left out (for profiling the hashed one). With "check" nothing is
+//   cmake --build build/dev --target dicfilter_bench && build/dev/bench/dicfilter_bench [runs] [hashed]
+//   build/dev/bench/dicfilter_bench runs filter|reference
+//   build/dev/bench/dicfilter_bench check FILE [TEXT DICTIONARIES]
+//
+// With "hashed" the plain engine is left out (for profiling the hashed one). With "filter" or "reference"
+// only the engine with the table built beforehand, or only the reference lookups, run so many times and
+// nothing is timed: for counting either alone with perf stat or valgrind. With "check" nothing is
 // timed: the results of the engines on the benchmark's text and rules (sorted and unsorted, with star
 // rules of every form and case-sensitive rules added) and on a few thousand small random rule lists and
-// texts go to FILE, so that two builds of the engines can be compared byte for byte.
+// texts go to FILE, so that two builds of the engines can be compared byte for byte. Given a text file and
+// a set of dictionary files ("a.dic|b.dic", read as the program reads them, sorted for the hashed engine
+// and for the plain one), the results on them go to FILE as well.
 
 #include "BenchSupport.h"
 #include "dictionaries/DicFilter.h"
 #include "dictionaries/DicWordSteps.h"
+#include "dictionaries/DictionarySet.h"
 #include "dictionaries/RuleObserver.h"
 
 #include <QCoreApplication>
@@ -32,6 +44,7 @@
 #include <random>
 
 #include <sys/resource.h>
+#include <unistd.h>
 #include <time.h>
 
 using namespace vocitor::dictionaries;
@@ -156,6 +169,18 @@ Q_NEVER_INLINE QString referenceLookups(const QStringList& words, const Referenc
     return result;
 }
 
+// The system's use of large pages: "always", "madvise" (only where a program asks, as the rule table
+// does) or "never".
+QString largePages()
+{
+    QFile file(QStringLiteral("/sys/kernel/mm/transparent_hugepage/enabled"));
+    if (!file.open(QIODevice::ReadOnly)) return QStringLiteral("unknown");
+    const QString modes = QString::fromLatin1(file.readAll()).trimmed();
+    const qsizetype open = modes.indexOf(u'[');
+    const qsizetype close = modes.indexOf(u']', open);
+    return open >= 0 && close > open ? modes.mid(open + 1, close - open - 1) : modes;
+}
+
 // One thing measured: the CPU time of this thread (which a busy machine does not stretch the way it
 // stretches the time on the clock), the time on the clock, and the pages the system had to give the
 // thread for the first time (minor page faults: fresh memory, which costs far more in a virtual machine
@@ -211,6 +236,8 @@ struct Times
     Sample filter; ///< with the rule table built in the call
     Sample table;  ///< building the rule table alone
     Sample filterWithTable;
+    Sample filterAgain;   ///< again at once, its table still in the caches
+    Sample referenceKept; ///< lookups in a QHash built before the runs, as the rule table is
 };
 
 template <typename Run> Sample best(int runs, Run run)
@@ -421,13 +448,33 @@ void checkPhrases(CheckFile& out, int count)
     }
 }
 
-void writeChecks(const QString& path)
+// The engines on a text and dictionary set from files, the rule list loaded as a reading loads it.
+void checkFiles(CheckFile& out, const QString& textPath, const QString& set)
+{
+    QFile file(textPath);
+    if (!file.open(QIODevice::ReadOnly)) {
+        std::fprintf(stderr, "cannot read %s\n", qPrintable(textPath));
+        return;
+    }
+    const QString text = QString::fromUtf8(file.readAll());
+    QStringList unreadable;
+    const QStringList hashed = LoadDictionarySet(set, QStringLiteral(".dic"), QString(), true, true, &unreadable);
+    const QStringList plain = LoadDictionarySet(set, QStringLiteral(".dic"), QString(), true, false, &unreadable);
+    if (!unreadable.isEmpty()) std::fprintf(stderr, "cannot read %s\n", qPrintable(unreadable.join(u' ')));
+    std::printf("%s: %lld characters; %lld rule lines\n", qPrintable(textPath), qlonglong(text.size()),
+                qlonglong(hashed.size()));
+    checkEngines(out, QStringLiteral("files"), text, hashed, false, false);
+    checkEngines(out, QStringLiteral("files part, plain engine"), text.left(200'000), plain, true, true);
+}
+
+void writeChecks(const QString& path, const QString& textPath, const QString& set)
 {
     CheckFile out(path);
     if (!out.isOpen()) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
         return;
     }
+    if (!textPath.isEmpty()) checkFiles(out, textPath, set);
     Generator g(20240612);
     const QStringList words = g.vocabulary(120'000);
     const QString text = makeText(g, words, 1'000'000);
@@ -503,11 +550,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (argc > 2 && qstrcmp(argv[1], "check") == 0) {
-        writeChecks(QString::fromLocal8Bit(argv[2]));
+        writeChecks(QString::fromLocal8Bit(argv[2]), argc > 4 ? QString::fromLocal8Bit(argv[3]) : QString(),
+                    argc > 4 ? QString::fromLocal8Bit(argv[4]) : QString());
         return 0;
     }
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 3;
     const bool plainToo = argc <= 2 || qstrcmp(argv[2], "hashed") != 0;
+    const QByteArray only = argc > 2 ? QByteArray(argv[2]) : QByteArray();
 
     Generator g(20240612);
     const QStringList words = g.vocabulary(120'000);
@@ -515,12 +564,25 @@ int main(int argc, char** argv)
     const Rules rules = makeRules(g, words, 100'000);
     const QStringList dic = rules.words + rules.others;
     const QStringList textWords = SplitWords(text);
+    if (only == "filter" || only == "reference") {
+        const DicRuleTable table(dic);
+        const ReferenceTable reference = referenceTable(rules.words);
+        qsizetype size = 0;
+        for (int run = 0; run < runs; ++run) {
+            qsizetype hits = 0;
+            size += only == "filter" ? Filter(text, table).size()
+                                     : referenceLookups(textWords, reference, &hits).size();
+        }
+        std::printf("%s: %d runs, %lld characters out\n", only.constData(), runs, qlonglong(size));
+        return 0;
+    }
 
     Times times;
     qsizetype hits = 0;
     QString filtered;
     bool changed = false;
     const DicRuleTable table(dic);
+    const ReferenceTable kept = referenceTable(rules.words);
     DicCounts counts;
     for (int run = 0; run < runs; ++run) {
         Measure total;
@@ -547,6 +609,12 @@ int main(int argc, char** argv)
         m.start();
         Filter(text, table, options);
         m.keep(times.filterWithTable);
+        m.start();
+        Filter(text, table, options);
+        m.keep(times.filterAgain);
+        m.start();
+        referenceLookups(textWords, kept, &hits);
+        m.keep(times.referenceKept);
     }
 
     // The plain engine: 2,000 rules, the star and phrase rules among them.
@@ -567,6 +635,10 @@ int main(int argc, char** argv)
         qlonglong(text.size()), qlonglong(wordCount), qlonglong(distinct), runs);
     std::printf("word rules: %lld, star and phrase rules: %lld; words with a word rule: %.1f%%\n",
                 qlonglong(rules.words.size()), qlonglong(rules.others.size()), 100.0 * hits / wordCount);
+    std::printf("machine: caches L2 %ld KB, L3 %ld KB as the system reports them (in a virtual machine often "
+                "the whole processor's); large pages: %s\n",
+                sysconf(_SC_LEVEL2_CACHE_SIZE) / 1024, sysconf(_SC_LEVEL3_CACHE_SIZE) / 1024,
+                qPrintable(largePages()));
     std::printf("rule table: %d keys, %.1f MB; reference table: %lld keys\n", table.size(),
                 table.memoryBytes() / 1e6, qlonglong(rules.words.size()));
     std::printf("Filter: %lld words, %lld worked out (the rest known from an earlier place); per word worked out: "
@@ -582,12 +654,16 @@ int main(int argc, char** argv)
     line("Filter, rule table built in the call:", times.filter);
     line("  building the rule table alone:", times.table);
     line("Filter with the table built beforehand:", times.filterWithTable);
+    line("  the same again at once (its table in the caches):", times.filterAgain);
+    line("  lookups in a QHash built before the runs:", times.referenceKept);
     if (plainToo) line("Filter0 (2000 rules):", filter0);
     std::printf("ratio Filter, table built in the call / reference: %.2f CPU, %.2f clock (below 1 is faster)\n",
                 times.filter.cpuMs / times.reference.cpuMs, times.filter.wallMs / times.reference.wallMs);
     std::printf("ratio Filter, table built beforehand / reference lookups: %.2f CPU, %.2f clock\n",
                 times.filterWithTable.cpuMs / times.referenceLookups.cpuMs,
                 times.filterWithTable.wallMs / times.referenceLookups.wallMs);
+    std::printf("ratio Filter, table built beforehand / lookups in a QHash built before the runs: %.2f CPU\n",
+                times.filterWithTable.cpuMs / times.referenceKept.cpuMs);
     if (plainToo) std::printf("ratio Filter0 / reference: %.2f CPU\n", filter0.cpuMs / times.reference.cpuMs);
     std::printf("text changed: %s, output %lld and %lld characters\n", changed ? "yes" : "NO",
                 qlonglong(filtered.size()), qlonglong(filtered0.size()));

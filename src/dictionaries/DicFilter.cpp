@@ -118,6 +118,7 @@ QString Filter(const QString& text, const DicRuleTable& table, const DicOptions&
     DicWordEngine engine(table, options.sortRules);
     engine.reserve(total);
     for (qsizetype q = 0; q < total; ++q) {
+        engine.lookAhead(words, q);
         const QStringView word = words[size_t(q)];
         const bool lineBreak = word.size() == 1 && word.front() == kLineBreakMark;
         if (!lineBreak && word.size() < kLongWord && engine.applyRules(words, q, appliedPlaces))

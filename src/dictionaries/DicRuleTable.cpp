@@ -75,7 +75,8 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList) : m_ruleList(ruleList)
     const qsizetype count = ruleList.size();
     std::vector<KeyUnderway> keys;
     std::vector<char16_t> keyChars;
-    std::vector<quint64> keyIndex(powerOfTwoAtLeast(size_t(count) * 2), 0); // hash, key + 1
+    common::UninitializedVector<quint64> keyIndex; // hash, key + 1
+    keyIndex.assign(powerOfTwoAtLeast(size_t(count) * 2), 0);
     std::vector<RuleUnderway> rules;
     rules.reserve(size_t(count));
     // The rules' blocks, set aside until the keys' blocks are laid out: room for every line with its header
@@ -268,12 +269,16 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList) : m_ruleList(ruleList)
         const quint32 bit = key.hash >> m_keyBitsShift;
         m_keyBits[bit >> 6] |= quint64(1) << (bit & 63);
         markLength(m_keyLengths, text.size());
-        if (text.front() == u'$') markLength(m_dollarKeyLengths, text.size());
+        const bool stars = std::find(text.begin(), text.end(), u'*') != text.end();
+        if (text.front() == u'$') {
+            markLength(m_dollarKeyLengths, text.size());
+            if (!stars) markLength(m_dollarWordKeyLengths, text.size());
+        }
         if (text == u"$*")
             m_dollarStarSlot = slot;
         else if (text == u"*")
             m_starSlot = slot;
-        else if (std::find(text.begin(), text.end(), u'*') != text.end())
+        else if (stars)
             m_starKeys.add(text, slot);
     }
     for (KeyUnderway& key : keys)
@@ -289,7 +294,8 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList) : m_ruleList(ruleList)
 qsizetype DicRuleTable::memoryBytes() const
 {
     return qsizetype(sizeof(*this) + m_store.size() * sizeof(char16_t) + m_index.size() * sizeof(quint64)
-                     + m_keyBits.size() * sizeof(quint64) + m_keyLengths.size() + m_dollarKeyLengths.size())
+                     + m_keyBits.size() * sizeof(quint64) + m_keyLengths.size() + m_dollarKeyLengths.size()
+                     + m_dollarWordKeyLengths.size())
            + m_starKeys.memoryBytes();
 }
 
@@ -309,6 +315,22 @@ int DicRuleTable::findHashed(quint32 hash, QStringView first, QStringView rest) 
         if (std::equal(first.utf16(), first.utf16() + first.size(), chars) &&
             std::equal(rest.utf16(), rest.utf16() + rest.size(), chars + first.size()))
             return slot;
+    }
+}
+
+void DicRuleTable::prefetchKey(quint32 hash) const
+{
+    const quint32 bit = hash >> m_keyBitsShift;
+    if (!((m_keyBits[bit >> 6] >> (bit & 63)) & 1)) return;
+    const size_t mask = m_index.size() - 1;
+    for (size_t cell = hash & mask;; cell = (cell + 1) & mask) {
+        const quint64 entry = m_index[cell];
+        if (entry == 0) return;
+        if (quint32(entry >> 32) != hash) continue;
+        const char16_t* block = m_store.data() + quint32(entry);
+        __builtin_prefetch(block);
+        __builtin_prefetch(block + 32); // the first rule's line
+        return;
     }
 }
 

@@ -38,12 +38,26 @@ public:
 
     /// Whether some key has exactly n characters.
     bool hasKeyOfLength(qsizetype n) const { return hasLength(m_keyLengths, n); }
-    /// Whether some key that begins with "$" has exactly n characters.
-    bool hasDollarKeyOfLength(qsizetype n) const { return hasLength(m_dollarKeyLengths, n); }
+    /// Whether some key that begins with "$" has exactly n characters; with `withoutStars`, some such key
+    /// without a "*" (the only ones a stretch of a word without stars can be).
+    bool hasDollarKeyOfLength(qsizetype n, bool withoutStars = false) const
+    {
+        return hasLength(withoutStars ? m_dollarWordKeyLengths : m_dollarKeyLengths, n);
+    }
     /// The slot of a key, or -1. A slot stands for its key as long as the table lives.
     int find(QStringView key) const;
     /// The slot of the key "$" + rest, or -1.
     int findDollar(QStringView rest) const;
+    /// Asks the processor to fetch, ahead of a find() of a key with this hash, the cells it reads first
+    /// (`prefetchIndex`), or once those are at hand the block of the key they point to (`prefetchKey`).
+    /// Neither changes anything: a lookup some words ahead no longer waits for the memory.
+    void prefetchIndex(quint32 hash) const
+    {
+        const quint32 bit = hash >> m_keyBitsShift;
+        __builtin_prefetch(m_keyBits.data() + (bit >> 6));
+        __builtin_prefetch(m_index.data() + (hash & (m_index.size() - 1)));
+    }
+    void prefetchKey(quint32 hash) const;
     QString keyAt(int slot) const { return keyView(slot).toString(); }
     /// The number of keys.
     int size() const { return m_keyCount; }
@@ -161,13 +175,14 @@ private:
     common::UninitializedVector<char16_t> m_store;
     int m_keyCount = 0;
     // Open addressing by hash: the hash in the high half, the slot in the low half; 0 is empty.
-    std::vector<quint64> m_index;
+    common::UninitializedVector<quint64> m_index;
     // A bit for every key's hash, so that most keys that are not there need not be looked up.
     std::vector<quint64> m_keyBits;
     int m_keyBitsShift = 0;
     // m_keyLengths[n]: some key has n characters.
     std::vector<quint8> m_keyLengths;
     std::vector<quint8> m_dollarKeyLengths;
+    std::vector<quint8> m_dollarWordKeyLengths;
     DicStarKeyIndex m_starKeys;
     int m_dollarStarSlot = -1;
     int m_starSlot = -1;

@@ -56,9 +56,11 @@ void DicWordEngine::candidateSlots(QStringView word, QStringView lower, std::vec
     const QStringView core = withoutOuterPunctuation(word);
     const qsizetype coreStart = core.data() - word.data();
     const qsizetype coreEnd = coreStart + core.size();
+    // A stretch without stars can only be a "$" key without them.
+    const bool starless = dollar && !word.contains(u'*');
     for (qsizetype n = length; n >= core.size(); --n) {
         const bool plainLength = m_table.hasKeyOfLength(n);
-        const bool dollarLength = dollar && m_table.hasDollarKeyOfLength(n + 1);
+        const bool dollarLength = dollar && m_table.hasDollarKeyOfLength(n + 1, starless);
         if (!plainLength && !dollarLength) continue;
         const qsizetype first = core.isEmpty() ? 0 : std::max<qsizetype>(0, coreEnd - n);
         const qsizetype last = core.isEmpty() ? length - n : std::min(coreStart, length - n);
@@ -250,10 +252,70 @@ void DicWordEngine::remember(quint32 hash, QStringView before, QStringView after
     placeOutcome(hash, index);
 }
 
+void DicWordEngine::lookAhead(const Words& words, qsizetype q)
+{
+    const qsizetype total = qsizetype(words.size());
+    if (const qsizetype far = q + kFetchDistance; far < total) {
+        // The hash of the word, and of its core as a key when the word is written in lower case (mostly;
+        // a wrong guess only fetches memory for nothing). The outcome's index cell and the key's cells
+        // are fetched.
+        const QStringView word = words[size_t(far)];
+        Ahead& ahead = m_ahead[far % kAhead];
+        ahead.data = word.utf16();
+        ahead.size = word.size();
+        if (word.isEmpty() || word.size() >= kLongWord) {
+            ahead.size = -1;
+        } else {
+            const char16_t* chars = word.utf16();
+            qsizetype coreEnd = word.size();
+            while (coreEnd > 1 && chars[coreEnd - 1] < 0xD800 && isPunctuationCode(chars[coreEnd - 1]))
+                --coreEnd;
+            quint32 state = DicRuleTable::hashFrom(DicRuleTable::kHashSeed, word.first(coreEnd));
+            ahead.keyHash = DicRuleTable::finished(state);
+            ahead.hash = coreEnd == word.size()
+                             ? ahead.keyHash
+                             : DicRuleTable::finished(DicRuleTable::hashFrom(state, word.sliced(coreEnd)));
+            ahead.key = lowerCasedUnit(chars[0]) == chars[0] && m_table.hasKeyOfLength(coreEnd);
+            if (!m_outcomeIndex.empty())
+                __builtin_prefetch(m_outcomeIndex.data() + (ahead.hash & (m_outcomeIndex.size() - 1)));
+            if (ahead.key) m_table.prefetchIndex(ahead.keyHash);
+        }
+    }
+    if (const qsizetype near = q + kKeyDistance; near < total) {
+        // The cells fetched before are at hand now: the outcome of a word met before is fetched, or for a
+        // new word the block of its key.
+        const QStringView word = words[size_t(near)];
+        const Ahead& ahead = m_ahead[near % kAhead];
+        if (ahead.size < 0 || ahead.data != word.utf16() || ahead.size != word.size()) return;
+        if (!m_outcomeIndex.empty()) {
+            const size_t mask = m_outcomeIndex.size() - 1;
+            const quint32 tag = ahead.hash >> kIndexBits;
+            for (size_t cell = ahead.hash & mask;; cell = (cell + 1) & mask) {
+                const quint32 entry = m_outcomeIndex[cell];
+                if (entry == 0) break;
+                if ((entry >> kIndexBits) == tag) {
+                    __builtin_prefetch(m_outcomes.data() + (entry & kIndexMask) - 1);
+                    return;
+                }
+            }
+        }
+        if (ahead.key) m_table.prefetchKey(ahead.keyHash);
+    }
+}
+
+quint32 DicWordEngine::hashOfWord(QStringView word, qsizetype q) const
+{
+    // The hash taken ahead is that of the same characters when the view is the same: the text and the
+    // words the engine keeps do not change during a run.
+    const Ahead& ahead = m_ahead[q % kAhead];
+    if (ahead.size >= 0 && ahead.data == word.utf16() && ahead.size == word.size()) return ahead.hash;
+    return DicRuleTable::hashOf(word);
+}
+
 bool DicWordEngine::applyRules(Words& words, qsizetype q, std::vector<int>* appliedPlaces)
 {
     const QStringView before = words[size_t(q)];
-    const quint32 hash = DicRuleTable::hashOf(before);
+    const quint32 hash = hashOfWord(before, q);
     const int known = findOutcome(hash, before);
     if (known >= 0) {
         const Outcome& outcome = m_outcomes[size_t(known)];

@@ -30,6 +30,10 @@ public:
     /// phrase rules that were tried and did not fit. Words the rules write are kept by the engine: the
     /// views stay valid while it lives.
     bool applyRules(Words& words, qsizetype q, std::vector<int>* appliedPlaces);
+    /// Called before applyRules() of word q in a run that goes through the words in order: works out the
+    /// hashes of words a few places ahead and has the memory their lookups will read fetched meanwhile,
+    /// so that a word does not wait for it. Changes no outcome.
+    void lookAhead(const Words& words, qsizetype q);
     /// What the engine did so far (words left at 0: the caller counts them).
     const DicCounts& counts() const { return m_counts; }
     /// Room for the outcomes of a text of so many words.
@@ -83,6 +87,22 @@ private:
     /// one-word rule).
     bool matches(QStringView first, const Words& words, qsizetype q, const DicRuleTable::Rule& rule);
     void apply(Words& words, qsizetype q, const DicRuleTable::Rule& rule);
+
+    // The hashes of the words ahead (see lookAhead()), by place modulo kAhead, with the word they belong
+    // to: a phrase rule may change a word after the hash was taken.
+    static constexpr qsizetype kAhead = 16;
+    static constexpr qsizetype kFetchDistance = 8;
+    static constexpr qsizetype kKeyDistance = 4;
+    struct Ahead
+    {
+        const char16_t* data = nullptr;
+        qsizetype size = -1;
+        quint32 hash = 0;     ///< of the word as written
+        quint32 keyHash = 0;  ///< of its core, as a key
+        bool key = false;     ///< the word is lower-case, so keyHash is that of a key it looks up
+    };
+    Ahead m_ahead[kAhead];
+    quint32 hashOfWord(QStringView word, qsizetype q) const;
 
     int findOutcome(quint32 hash, QStringView word) const;
     void placeOutcome(quint32 hash, int index);

@@ -190,6 +190,10 @@ private slots:
         QTest::newRow("punctuation only")
             << QStringList{"—=тире", "-—=x", "*—*=y"} << "-—" << QStringList{"-—", "—", "*—*"};
         QTest::newRow("a key once") << QStringList{"*а*=x"} << "ааа" << QStringList{"*а*"};
+        // A word written with a star is a stretch that a "$" key with a star can be, and is looked up as one
+        // before the star keys are.
+        QTest::newRow("$ star key as a stretch")
+            << QStringList{"$Кот*=j", "кот=c", "$Пёс=y"} << "Кот*" << QStringList{"$Кот*", "кот"};
     }
     void candidateKeys()
     {
