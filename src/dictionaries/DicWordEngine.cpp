@@ -21,6 +21,21 @@ bool sameView(QStringView a, QStringView b)
     return a.data() == b.data() && a.size() == b.size();
 }
 
+// Whether `needle` occurs in `line`, unit by unit. Mostly it is the same line, tried again in a later pass.
+bool containsLine(QStringView line, QStringView needle)
+{
+    if (sameView(line, needle)) return true;
+    const qsizetype n = needle.size();
+    if (n > line.size()) return false;
+    if (n == 0) return true;
+    const char16_t* const units = needle.utf16();
+    const char16_t* const last = line.utf16() + (line.size() - n);
+    for (const char16_t* at = line.utf16(); at <= last; ++at) {
+        if (*at == units[0] && std::equal(units + 1, units + n, at + 1)) return true;
+    }
+    return false;
+}
+
 // Enough for the distinct words of a long book.
 constexpr qsizetype kMostOutcomes = 1 << 20;
 constexpr qsizetype kBlockSize = 1 << 16;
@@ -57,7 +72,7 @@ void DicWordEngine::candidateSlots(QStringView word, QStringView lower, std::vec
     const qsizetype coreStart = core.data() - word.data();
     const qsizetype coreEnd = coreStart + core.size();
     // A stretch without stars can only be a "$" key without them.
-    const bool starless = dollar && !word.contains(u'*');
+    const bool starless = dollar && std::find(word.begin(), word.end(), u'*') == word.end();
     for (qsizetype n = length; n >= core.size(); --n) {
         const bool plainLength = m_table.hasKeyOfLength(n);
         const bool dollarLength = dollar && m_table.hasDollarKeyOfLength(n + 1, starless);
@@ -256,8 +271,8 @@ void DicWordEngine::lookAhead(const Words& words, qsizetype q)
 {
     const qsizetype total = qsizetype(words.size());
     if (const qsizetype far = q + kFetchDistance; far < total) {
-        // The hash of the word, and of its core as a key when the word is written in lower case (mostly;
-        // a wrong guess only fetches memory for nothing). The outcome's index cell and the key's cells
+        // The hash of the word, and of its core as a key when the word looks written in lower case (a
+        // wrong guess only fetches memory for nothing). The outcome's index cell and the key's cells
         // are fetched.
         const QStringView word = words[size_t(far)];
         Ahead& ahead = m_ahead[far % kAhead];
@@ -268,14 +283,17 @@ void DicWordEngine::lookAhead(const Words& words, qsizetype q)
         } else {
             const char16_t* chars = word.utf16();
             qsizetype coreEnd = word.size();
-            while (coreEnd > 1 && chars[coreEnd - 1] < 0xD800 && isPunctuationCode(chars[coreEnd - 1]))
+            while (coreEnd > 1 && chars[coreEnd - 1] < 0x80 && isPunctuationCode(chars[coreEnd - 1]))
                 --coreEnd;
             quint32 state = DicRuleTable::hashFrom(DicRuleTable::kHashSeed, word.first(coreEnd));
             ahead.keyHash = DicRuleTable::finished(state);
             ahead.hash = coreEnd == word.size()
                              ? ahead.keyHash
                              : DicRuleTable::finished(DicRuleTable::hashFrom(state, word.sliced(coreEnd)));
-            ahead.key = lowerCasedUnit(chars[0]) == chars[0] && m_table.hasKeyOfLength(coreEnd);
+            // A capital Latin or Russian letter (Ё included) first: the key is another one.
+            const char16_t first = chars[0];
+            const bool capital = (first >= u'A' && first <= u'Z') || (first >= 0x0401 && first <= 0x042F);
+            ahead.key = !capital && m_table.hasKeyOfLength(coreEnd);
             if (!m_outcomeIndex.empty())
                 __builtin_prefetch(m_outcomeIndex.data() + (ahead.hash & (m_outcomeIndex.size() - 1)));
             if (ahead.key) m_table.prefetchIndex(ahead.keyHash);
@@ -366,7 +384,7 @@ bool DicWordEngine::applyRulesAfresh(Words& words, qsizetype q, bool* phraseFitt
             // A rule is skipped when its line is part of a line applied before, not only the same line:
             // stress dictionaries pair "*X=Y" with "X=Y", and the word must not get Y twice.
             if (std::find_if(m_appliedLines.begin(), m_appliedLines.end(), [&](QStringView line) {
-                    return line.contains(current.line);
+                    return containsLine(line, current.line);
                 }) != m_appliedLines.end())
                 continue;
             apply(words, q, current);
