@@ -10,7 +10,7 @@
 //   cmake --build build/dev --target documents_bench && build/dev/bench/documents_bench [runs] [megabytes] [NUL characters, 100000]
 
 #include "BenchSupport.h"
-#include "app/DocumentCommands.h"
+#include "documents/ui/DocumentCommands.h"
 #include "app/TForm1.h"
 #include "documents/ui/TabEditor.h"
 #include "common/Prefs.h"
@@ -93,7 +93,7 @@ public:
         m_answers = scripted.get();
         common::Interaction::setInstance(std::move(scripted));
         m_prefs.Evrika = true;
-        m_documents = new app::DocumentCommands(m_form, m_prefs);
+        m_documents = new DocumentCommands(m_form, m_prefs);
         // Lines wrap at the window's width, as the settings of a fresh program folder say (WordWrap).
         for (int n = 1; n <= 16; ++n)
             m_form.editor(n)->setLineWrapMode(QTextEdit::WidgetWidth);
@@ -117,7 +117,7 @@ public:
 private:
     app::TForm1 m_form;
     common::Prefs m_prefs;
-    app::DocumentCommands* m_documents = nullptr;
+    DocumentCommands* m_documents = nullptr;
     common::ScriptedInteraction* m_answers = nullptr;
 };
 

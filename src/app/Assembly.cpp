@@ -1,7 +1,7 @@
 #include "app/Assembly.h"
 
 #include "app/DictionaryPanel.h"
-#include "app/DocumentCommands.h"
+#include "documents/ui/DocumentCommands.h"
 #include "app/MultilingvaController.h"
 #include "app/ReadingController.h"
 #include "app/RecordingController.h"
@@ -25,7 +25,7 @@ Assembly::Assembly(const QString& startDir, const QString& cfgPath) : workbench(
 {
     new TabCommands(form);
     settings = new SettingsController(form, cfgPath);
-    documents = new DocumentCommands(form, settings->prefs());
+    documents = new documents::DocumentCommands(form, settings->prefs());
     settings->GetOtherPrefs();
     settings->GetGeneralPrefs();
     search = new SearchController(form, *settings);

@@ -7,6 +7,10 @@
 
 #include <memory>
 
+namespace vocitor::documents {
+class DocumentCommands;
+}
+
 namespace vocitor::speech {
 class VoiceSession;
 }
@@ -14,7 +18,6 @@ class VoiceSession;
 namespace vocitor::app {
 
 class DictionaryPanel;
-class DocumentCommands;
 class ReadingController;
 class RecordingController;
 class ScriptController;
@@ -38,7 +41,7 @@ public:
 
     // The controllers belong to the window; these are for the start-up work and for tests.
     SettingsController* settings = nullptr;
-    DocumentCommands* documents = nullptr;
+    documents::DocumentCommands* documents = nullptr;
     SearchController* search = nullptr;
     speech::VoiceSession* voiceSession = nullptr;
     VoiceController* voices = nullptr;

@@ -1,6 +1,5 @@
 #include "app/ScriptController.h"
 
-#include "app/DocumentCommands.h"
 #include "app/SearchController.h"
 #include "workbench/SettingsService.h"
 #include "workbench/MainView.h"

@@ -1,6 +1,5 @@
 #include "app/WindowOperations.h"
 
-#include "app/DocumentCommands.h"
 #include "workbench/MainView.h"
 #include "app/TabCommands.h"
 #include "app/VoiceController.h"

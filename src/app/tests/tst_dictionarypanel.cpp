@@ -9,7 +9,7 @@
 #include <QTextEdit>
 
 #include "app/DictionaryPanel.h"
-#include "app/DocumentCommands.h"
+#include "documents/ui/DocumentCommands.h"
 #include "common/Prefs.h"
 #include "common/TextCodec.h"
 #include "app/TForm1.h"
@@ -17,6 +17,7 @@
 
 using namespace vocitor;
 using namespace vocitor::app;
+using vocitor::documents::DocumentCommands;
 
 Q_DECLARE_METATYPE(vocitor::common::Encoding)
 

@@ -3,8 +3,8 @@
 // enforced extension and overwrite question, failed saves, Save All, .vok documents with the saved tab's own
 // bookmarks and pictures, printing into a PDF file, and the file choices offered to scripts.
 
-#include "app/DocumentCommands.h"
-#include "app/PrintSetup.h"
+#include "documents/ui/DocumentCommands.h"
+#include "documents/ui/PrintSetup.h"
 #include "app/TForm1.h"
 #include "common/Prefs.h"
 #include "support/TestSupport.h"
@@ -25,6 +25,8 @@
 
 using namespace vocitor;
 using namespace vocitor::app;
+using vocitor::documents::DocumentCommands;
+using vocitor::documents::PrintSetup;
 
 using testing::readFile;
 using testing::writeFile;

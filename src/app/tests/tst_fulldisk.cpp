@@ -2,7 +2,7 @@
 // the settings file, the search template library) keeps its old version when the new one does not fit,
 // and the failure names the system's reason. The disk is a small tmpfs mounted for the test, filled up.
 
-#include "app/DocumentCommands.h"
+#include "documents/ui/DocumentCommands.h"
 #include "app/TForm1.h"
 #include "common/Prefs.h"
 #include "common/PrefsFile.h"
@@ -22,6 +22,7 @@
 
 using namespace vocitor;
 using namespace vocitor::app;
+using vocitor::documents::DocumentCommands;
 
 using testing::readFile;
 using testing::writeFile;

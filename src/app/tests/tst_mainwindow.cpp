@@ -14,7 +14,7 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "app/DocumentCommands.h"
+#include "documents/ui/DocumentCommands.h"
 #include "app/SettingsController.h"
 #include "app/SingleInstance.h"
 #include "app/TForm1.h"
@@ -27,6 +27,7 @@
 
 using namespace vocitor;
 using namespace vocitor::app;
+using vocitor::documents::DocumentCommands;
 
 using testing::readFile;
 using testing::writeFile;

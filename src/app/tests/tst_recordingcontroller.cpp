@@ -15,7 +15,7 @@
 
 #include <unistd.h>
 
-#include "app/DocumentCommands.h"
+#include "documents/ui/DocumentCommands.h"
 #include "app/ReadingController.h"
 #include "app/RecordingController.h"
 #include "app/SettingsController.h"
@@ -31,6 +31,7 @@
 
 using namespace vocitor;
 using namespace vocitor::app;
+using vocitor::documents::DocumentCommands;
 using namespace vocitor::speech::test;
 using testing::readFile;
 using testing::writeFile;

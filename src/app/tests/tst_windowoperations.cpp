@@ -8,7 +8,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "app/DocumentCommands.h"
+#include "documents/ui/DocumentCommands.h"
 #include "app/SpeechServices.h"
 #include "app/TForm1.h"
 #include "app/TabCommands.h"
@@ -22,6 +22,7 @@
 
 using namespace vocitor;
 using namespace vocitor::app;
+using vocitor::documents::DocumentCommands;
 using vocitor::testing::readFile;
 using vocitor::testing::writeFile;
 

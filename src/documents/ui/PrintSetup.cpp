@@ -1,9 +1,9 @@
-#include "app/PrintSetup.h"
+#include "documents/ui/PrintSetup.h"
 
 #include <QGuiApplication>
 #include <QPrintDialog>
 
-namespace vocitor::app {
+namespace vocitor::documents {
 
 PrintSetup::~PrintSetup() = default;
 
@@ -15,4 +15,4 @@ bool PrintDialogSetup::choose(QPrinter& printer, QWidget* parent)
     return dialog.exec() == QDialog::Accepted;
 }
 
-} // namespace vocitor::app
+} // namespace vocitor::documents

@@ -5,7 +5,7 @@
 class QPrinter;
 class QWidget;
 
-namespace vocitor::app {
+namespace vocitor::documents {
 
 class PrintSetup
 {
@@ -22,4 +22,4 @@ public:
     bool choose(QPrinter& printer, QWidget* parent) override;
 };
 
-} // namespace vocitor::app
+} // namespace vocitor::documents

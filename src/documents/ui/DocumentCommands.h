@@ -24,7 +24,7 @@ namespace vocitor::workbench {
 class MainView;
 }
 
-namespace vocitor::app {
+namespace vocitor::documents {
 
 class PrintSetup;
 
@@ -115,4 +115,4 @@ private:
     QHash<int, TextFile> m_textFiles;
 };
 
-} // namespace vocitor::app
+} // namespace vocitor::documents

@@ -1,10 +1,5 @@
-#include "app/DocumentCommands.h"
+#include "documents/ui/DocumentCommands.h"
 
-#include "app/PrintSetup.h"
-#include "workbench/MainView.h"
-#include "documents/ui/TabEditor.h"
-#include "workbench/LongOperation.h"
-#include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/Prefs.h"
 #include "common/RawEditorText.h"
@@ -15,8 +10,13 @@
 #include "documents/DocumentSaver.h"
 #include "documents/PlainText.h"
 #include "documents/formats/vok/VokContent.h"
+#include "documents/ui/PrintSetup.h"
+#include "documents/ui/TabEditor.h"
 #include "i18n/FormatMsg.h"
 #include "i18n/Messages.h"
+#include "workbench/LongOperation.h"
+#include "workbench/MainView.h"
+#include "workbench/TabLogic.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QAction>
@@ -33,14 +33,11 @@
 using vocitor::workbench::TabCount;
 using vocitor::workbench::tabLabel;
 
-namespace vocitor::app {
+namespace vocitor::documents {
 
 using common::Encoding;
 using common::Interaction;
-using documents::OpenResult;
 using i18n::msg;
-namespace DocumentNames = documents::DocumentNames;
-namespace DocumentSaver = documents::DocumentSaver;
 
 namespace {
 
@@ -526,4 +523,4 @@ bool DocumentCommands::PrintRichEdit(QPrinter& printer)
     return printer.printerState() != QPrinter::Error;
 }
 
-} // namespace vocitor::app
+} // namespace vocitor::documents
