@@ -53,3 +53,27 @@ function(vocitor_add_tests)
         ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C;LANG=C;VOCITOR_DEFAULTS=${PROJECT_SOURCE_DIR}/data/defaults;${T_ENV}")
   endforeach()
 endfunction()
+
+#   vocitor_check_layers(<subsystem dirs...>)
+#     Stops the configuration when a subsystem's windows (vocitor_<name>_ui) link another subsystem's
+#     windows or the shell: they link their core, the workbench and common's ui. Registers the
+#     "layering" test, which checks the same of the sources' includes.
+function(vocitor_check_layers)
+  foreach(dir ${ARGN})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target ${targets})
+      if(NOT target MATCHES "^vocitor_.+_ui$")
+        continue()
+      endif()
+      get_target_property(links ${target} INTERFACE_LINK_LIBRARIES)
+      foreach(link ${links})
+        if(link STREQUAL "vocitor_app" OR (link MATCHES "^vocitor_.+_ui$" AND NOT link STREQUAL "vocitor_common_ui"))
+          message(FATAL_ERROR "${target} links ${link}: a subsystem's windows link their core, the workbench "
+                              "and common's ui, and reach other windows through the workbench")
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+  add_test(NAME layering COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}/src
+           -P ${PROJECT_SOURCE_DIR}/cmake/CheckLayering.cmake)
+endfunction()

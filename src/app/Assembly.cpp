@@ -6,13 +6,13 @@
 #include "app/ReadingController.h"
 #include "app/RecordingController.h"
 #include "app/ScriptController.h"
-#include "app/SearchController.h"
 #include "app/SecondaryWindows.h"
 #include "app/SettingsController.h"
 #include "app/SpeechPipeline.h"
 #include "app/SpeechServices.h"
 #include "app/TabCommands.h"
 #include "app/VoiceController.h"
+#include "search/ui/SearchController.h"
 #include "speech/CombinedSpeechEngine.h"
 #include "speech/VoiceSession.h"
 
@@ -28,7 +28,7 @@ Assembly::Assembly(const QString& startDir, const QString& cfgPath) : workbench(
     documents = new documents::DocumentCommands(form, settings->prefs());
     settings->GetOtherPrefs();
     settings->GetGeneralPrefs();
-    search = new SearchController(form, *settings);
+    search = new search::SearchController(form, *settings);
     documents->DefaultEnc();
     documents->ODFilter();
     // espeak-ng's voices, then the command voices of profiles/voices/*.voice.

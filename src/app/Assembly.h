@@ -11,6 +11,10 @@ namespace vocitor::documents {
 class DocumentCommands;
 }
 
+namespace vocitor::search {
+class SearchController;
+}
+
 namespace vocitor::speech {
 class VoiceSession;
 }
@@ -21,7 +25,6 @@ class DictionaryPanel;
 class ReadingController;
 class RecordingController;
 class ScriptController;
-class SearchController;
 class SettingsController;
 class SpeechServices;
 class VoiceController;
@@ -42,7 +45,7 @@ public:
     // The controllers belong to the window; these are for the start-up work and for tests.
     SettingsController* settings = nullptr;
     documents::DocumentCommands* documents = nullptr;
-    SearchController* search = nullptr;
+    search::SearchController* search = nullptr;
     speech::VoiceSession* voiceSession = nullptr;
     VoiceController* voices = nullptr;
     DictionaryPanel* dictionaryPanel = nullptr;

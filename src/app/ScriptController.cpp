@@ -1,6 +1,5 @@
 #include "app/ScriptController.h"
 
-#include "app/SearchController.h"
 #include "workbench/SettingsService.h"
 #include "workbench/MainView.h"
 #include "speech/VoiceSession.h"
@@ -16,7 +15,6 @@
 #include "scripting/NotAvailable.h"
 #include "scripting/ScriptText.h"
 #include "search/LuaSearch.h"
-#include "search/ui/TFR.h"
 #include "speech/SpeechEngine.h"
 #include "speech/VoiceParams.h"
 
@@ -333,9 +331,8 @@ QStringList ScriptController::voiceList() const
 
 std::optional<QString> ScriptController::findDialogState()
 {
-    auto* dialog = qobject_cast<search::TFR*>(m_form.workbench().windows.window(QStringLiteral("FR")));
-    if (!dialog) return std::nullopt;
-    return dialog->scriptState();
+    if (auto* search = m_form.workbench().search) return search->findDialogState();
+    return std::nullopt;
 }
 
 bool ScriptController::shellOpen(const QString& file, const QString& parameters, int show)

@@ -4,10 +4,6 @@
 
 namespace vocitor::workbench {
 
-namespace {
-constexpr qint64 PumpIntervalMs = 30;
-}
-
 LongOperation::LongOperation(RunState& state, const QString& name) : m_state(state), m_name(name)
 {
     if (m_state.m_running.contains(name))

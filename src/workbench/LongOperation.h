@@ -42,11 +42,15 @@ public:
     /// Moves the progress bar to `done` of `total` and lets pending events run (at most every 30 ms);
     /// false when a stop was requested.
     bool step(qint64 done, qint64 total);
+    /// Whether step() would let events run now: a loop of many small steps reports its progress only then.
+    bool stepDue() const { return m_sincePump.elapsed() >= PumpIntervalMs; }
     /// Lets pending events run at once; false when a stop was requested.
     bool pumpEvents();
     bool stopRequested() const { return m_state.Basta; }
 
 private:
+    static constexpr qint64 PumpIntervalMs = 30;
+
     RunState& m_state;
     QString m_name;
     bool m_entered = false;

@@ -7,6 +7,7 @@
 #include "workbench/CommandRegistry.h"
 #include "workbench/DocumentService.h"
 #include "workbench/RunState.h"
+#include "workbench/SearchService.h"
 #include "workbench/SettingsService.h"
 #include "workbench/SpeechService.h"
 #include "workbench/WindowRegistry.h"
@@ -31,6 +32,7 @@ public:
     // Services the program's parts provide to each other; null until the part that provides it exists.
     DocumentService* documents = nullptr;
     SpeechService* speech = nullptr;
+    SearchService* search = nullptr;
     SettingsService* settings = nullptr;
 };
 

@@ -13,6 +13,8 @@
 #include "speech/VoiceSession.h"
 #include "common/RawEditorText.h"
 #include "common/ScriptedInteraction.h"
+#include "search/ui/SearchController.h"
+#include "search/ui/TFR.h"
 
 using namespace vocitor;
 using namespace vocitor::app;
@@ -126,6 +128,22 @@ private slots:
         QCOMPARE(m_scripts->voiceInfo(QStringLiteral("Boris, 3")).section(QChar(3), 0, 0),
                  QStringLiteral("Boris, Russian"));
         QCOMPARE(m_scripts->voiceInfo(QStringLiteral("Boris")).count(QChar(3)), 3);
+    }
+
+    void scriptsReadTheFindDialogThroughTheWorkbench()
+    {
+        QVERIFY(!m_scripts->findDialogState());
+        auto* search = new search::SearchController(*m_form, *m_settings);
+        m_form->editor(1)->setPlainText(QStringLiteral("кот и кит"));
+        m_form->activateTab(0);
+        m_form->editor(1)->selectAll();
+        m_form->action(QStringLiteral("AFind"))->trigger();
+        const std::optional<QString> state = m_scripts->findDialogState();
+        QVERIFY(state);
+        QCOMPARE(*state, search->dialog()->scriptState());
+        QVERIFY(state->contains(QStringLiteral("кот и кит")));
+        delete search;
+        QVERIFY(!m_scripts->findDialogState());
     }
 
 private:

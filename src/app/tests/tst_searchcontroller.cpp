@@ -10,14 +10,16 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "app/SearchController.h"
 #include "app/SettingsController.h"
 #include "app/TForm1.h"
 #include "common/RawEditorText.h"
+#include "search/ui/SearchController.h"
 #include "search/ui/TFR.h"
+#include "workbench/RunState.h"
 
 using namespace vocitor;
 using namespace vocitor::app;
+using vocitor::search::SearchController;
 
 class SearchControllerTest : public QObject
 {
@@ -85,6 +87,45 @@ private slots:
         QCOMPARE(control<QLineEdit>("eFR1")->text(), QStringLiteral("КОТ"));
         control<QPushButton>("btFindFindNext")->click();
         QCOMPARE(m_form->editor(1)->textCursor().selectionStart(), 0);
+    }
+
+    void searchesRunAsTheProgramsLongOperation_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("button");
+        QTest::newRow("find next") << "find" << "eFR1" << "btFindFindNext";
+        QTest::newRow("count") << "find" << "eFR1" << "btFindCalc";
+        QTest::newRow("all matches") << "find" << "eFR1" << "btFindAllMatches";
+        QTest::newRow("replace all") << "replace" << "eFR2" << "btReplReplAll";
+    }
+    void searchesRunAsTheProgramsLongOperation()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, field);
+        QFETCH(QString, button);
+        workbench::RunState& run = m_form->runState();
+        if (page == "replace") {
+            m_dialog->setCurrentPage(search::TFR::Page::Replace);
+            control<QLineEdit>("eFR3")->setText("пёс");
+        }
+        if (button == "btFindAllMatches") control<QRadioButton>("rbFindFE")->click();
+        control<QLineEdit>(field)->setText("кот");
+        bool seenRunning = false;
+        const auto watch = connect(&run, &workbench::RunState::changed, this,
+                                   [&] { seenRunning = seenRunning || run.isRunning("search"); });
+        // A stop asked for before belongs to something else: the search still runs to its end.
+        run.Basta = true;
+        control<QPushButton>(button)->click();
+        disconnect(watch);
+        QVERIFY(seenRunning);
+        QVERIFY(!run.longOperationRunning());
+        QCOMPARE(run.progressValue(), 0);
+        QVERIFY(!run.Basta);
+        if (button == "btFindAllMatches")
+            QCOMPARE(common::rawEditorText(*m_form->editor(16)->document()),
+                     QStringLiteral("# Все подходящие из \"t.txt\"\r\rкот\rкот\r"));
+        if (button == "btReplReplAll") QCOMPARE(m_form->editor(1)->toPlainText(), QStringLiteral("пёс, кит; пёс."));
     }
 
 private:

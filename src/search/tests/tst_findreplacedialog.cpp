@@ -6,6 +6,7 @@
 #include "search/ui/SearchHost.h"
 #include "search/ui/TFR.h"
 #include "search/ui/TFrlBox.h"
+#include "workbench/RunState.h"
 
 #include <QCheckBox>
 #include <QFile>
@@ -30,14 +31,13 @@ public:
     QTextEdit editor;
     QString report;
     int modifications = 0;
-    std::atomic_bool stop{false};
+    workbench::RunState run;
 
     QTextEdit* searchEditor() override { return &editor; }
     QString searchDocumentPath() override { return QStringLiteral("/books/t.txt"); }
     void showSearchReport(const QString& text) override { report = text; }
     void searchDocumentModified() override { ++modifications; }
-    void setSearchProgress(qsizetype, qsizetype) override {}
-    std::atomic_bool& stopFlag() override { return stop; }
+    workbench::RunState& runState() override { return run; }
 };
 
 QByteArray readBytes(const QString& path)

@@ -6,9 +6,8 @@
 #include "search/SearchEngine.h"
 #include "search/SearchReports.h"
 #include "search/ui/SearchHost.h"
+#include "workbench/LongOperation.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QTextEdit>
@@ -45,18 +44,20 @@ bool EditorSearch::isFormattedDocument(const QString& path)
 
 void EditorSearch::run(SearchAction action, const SearchRequest& request)
 {
-    if (m_running) return;
+    if (m_operation) return;
     if (request.mode == SearchMode::Lua) {
         runLua(action);
         return;
     }
     QTextEdit* editor = m_host.searchEditor();
     if (!editor) return;
-    m_running = true;
+    // Clears the stop request and, whichever way the operation leaves, resets the progress bar.
+    workbench::LongOperation operation(m_host.runState(), QStringLiteral("search"));
+    if (operation.refused()) return;
+    m_operation = &operation;
     emit runningChanged(true);
     const auto done = qScopeGuard([this] {
-        m_running = false;
-        m_host.setSearchProgress(0, 0);
+        m_operation = nullptr;
         emit runningChanged(false);
     });
     switch (action) {
@@ -102,18 +103,14 @@ QString EditorSearch::reportName() const
     return QFileInfo(m_host.searchDocumentPath()).fileName();
 }
 
-LoopControl EditorSearch::loopControl(qsizetype* lastPump)
+LoopControl EditorSearch::loopControl()
 {
     LoopControl control;
-    control.stop = &m_host.stopFlag();
-    // Events (repaints, the stop key) get through every 30 ms or so, not after every match.
-    auto timer = std::make_shared<QElapsedTimer>();
-    timer->start();
-    control.progress = [this, timer, lastPump](qsizetype done, qsizetype total) {
-        if (timer->elapsed() - *lastPump < 30) return;
-        *lastPump = timer->elapsed();
-        m_host.setSearchProgress(done, total);
-        QCoreApplication::processEvents();
+    control.stop = &m_host.runState().Basta;
+    workbench::LongOperation* operation = m_operation;
+    // The bar moves and events (repaints, the stop key) get through every 30 ms or so, not after every match.
+    control.progress = [operation](qsizetype done, qsizetype total) {
+        if (operation->stepDue()) operation->step(done, total);
     };
     return control;
 }
@@ -154,16 +151,13 @@ void EditorSearch::replace(QTextEdit* editor, const SearchRequest& request)
 
 void EditorSearch::replaceAll(QTextEdit* editor, const SearchRequest& request)
 {
-    m_host.stopFlag() = false;
     const int caret = editor->textCursor().position();
     const bool wasReadOnly = editor->isReadOnly();
     // No painting and no typing while the loop changes the document and lets events through.
     editor->setUpdatesEnabled(false);
     editor->setReadOnly(true);
-    qsizetype lastPump = 0;
     QString error;
-    const ReplaceAllResult result =
-        m_search.replaceAll(*editor->document(), request, caret, loopControl(&lastPump), &error);
+    const ReplaceAllResult result = m_search.replaceAll(*editor->document(), request, caret, loopControl(), &error);
     editor->setReadOnly(wasReadOnly);
     editor->setUpdatesEnabled(true);
     showError(error);
@@ -182,10 +176,8 @@ void EditorSearch::count(QTextEdit* editor, const SearchRequest& request)
 
 void EditorSearch::allMatches(QTextEdit* editor, const SearchRequest& request)
 {
-    m_host.stopFlag() = false;
     SearchEngine engine(request, common::rawEditorText(*editor->document()));
-    qsizetype lastPump = 0;
-    const QStringList items = engine.allMatches(loopControl(&lastPump));
+    const QStringList items = engine.allMatches(loopControl());
     showError(engine.errorText());
     m_host.showSearchReport(allMatchesReport(reportName(), items));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Runs the operations of the find/replace dialog on the host's active editor: selects what find next
 // finds, replaces, replaces all with painting frozen and one undo step, and turns counts and lists into
-// reports. Long loops show progress, let events through and stop at the stop key.
+// reports. Each operation runs as the program's long operation "search": long loops move the progress
+// bar, let events through and stop at the stop key.
 
 #include "search/DocumentSearch.h"
 #include "search/SearchRequest.h"
@@ -9,6 +10,10 @@
 #include <QObject>
 
 class QTextEdit;
+
+namespace vocitor::workbench {
+class LongOperation;
+}
 
 namespace vocitor::search {
 
@@ -22,7 +27,7 @@ public:
 
     /// Runs one operation; refused while another one is running.
     void run(SearchAction action, const SearchRequest& request);
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return m_operation != nullptr; }
 
     /// Whether the document is one whose formatting a whole-text replace would lose (".vok", ".rtf"):
     /// the Lua library then replaces match by match.
@@ -40,12 +45,13 @@ private:
     void runLua(SearchAction action);
     /// Shows the error of an operation, if it had one.
     static void showError(const QString& error);
-    LoopControl loopControl(qsizetype* lastPump);
+    /// The stop flag and progress of the operation under way, for the search loops.
+    LoopControl loopControl();
     QString reportName() const;
 
     SearchHost& m_host;
     DocumentSearch m_search;
-    bool m_running = false;
+    workbench::LongOperation* m_operation = nullptr; ///< the operation under way
 };
 
 } // namespace vocitor::search

@@ -1,11 +1,15 @@
 #pragma once
 // What the search operations need of the window they work in: the editor of the active document, its
-// name for report headings, where reports go, and the shared progress bar and stop flag.
+// name for report headings, where reports go, and the program's run state, under which a long search runs
+// as a long operation (its progress bar, its stop key).
 
 #include <QString>
-#include <atomic>
 
 class QTextEdit;
+
+namespace vocitor::workbench {
+class RunState;
+}
 
 namespace vocitor::search {
 
@@ -22,10 +26,8 @@ public:
     virtual void showSearchReport(const QString& report) = 0;
     /// A replace changed the active document.
     virtual void searchDocumentModified() = 0;
-    /// Progress of a long operation; (0, 0) when it ends.
-    virtual void setSearchProgress(qsizetype value, qsizetype maximum) = 0;
-    /// The program's stop flag, set by the stop key.
-    virtual std::atomic_bool& stopFlag() = 0;
+    /// What the program is doing: an operation runs under it, with its progress bar and stop flag.
+    virtual workbench::RunState& runState() = 0;
     /// After an operation moved the caret or changed the text: refresh the status bar.
     virtual void searchStatusChanged() {}
 };

@@ -1,47 +1,51 @@
 #pragma once
 // Attaches the find/replace dialog to the main window: the find command opens it, its operations work on
-// the active tab's editor, and counts and lists land in the statistics tab.
+// the active tab's editor, counts and lists land in the statistics tab, and scripts read its fields
+// through the workbench's search service.
 
 #include "search/ui/SearchHost.h"
+#include "workbench/SearchService.h"
 
 #include <QObject>
-
-namespace vocitor::search {
-class EditorSearch;
-class TFR;
-} // namespace vocitor::search
 
 namespace vocitor::workbench {
 class MainView;
 class SettingsService;
 }
 
-namespace vocitor::app {
+namespace vocitor::search {
 
+class EditorSearch;
+class TFR;
 
-class SearchController : public QObject, public search::SearchHost
+class SearchController : public QObject, public SearchHost, public workbench::SearchService
 {
     Q_OBJECT
 public:
+    /// Attaches the find command and becomes the workbench's search service.
     SearchController(workbench::MainView& form, workbench::SettingsService& settings);
+    ~SearchController() override;
 
     /// Shows the dialog, taking the editor's selection as the pattern where the page allows it.
     void AFindExecute();
-    search::TFR* dialog() const { return m_dialog; }
+    TFR* dialog() const { return m_dialog; }
 
+    // SearchHost
     QTextEdit* searchEditor() override;
     QString searchDocumentPath() override;
     void showSearchReport(const QString& report) override;
     void searchDocumentModified() override;
-    void setSearchProgress(qsizetype value, qsizetype maximum) override;
-    std::atomic_bool& stopFlag() override;
+    workbench::RunState& runState() override;
     void searchStatusChanged() override;
+
+    // SearchService
+    std::optional<QString> findDialogState() override;
 
 private:
     workbench::MainView& m_form;
     workbench::SettingsService& m_settings;
-    search::TFR* m_dialog = nullptr;
-    search::EditorSearch* m_search = nullptr;
+    TFR* m_dialog = nullptr;
+    EditorSearch* m_search = nullptr;
 };
 
-} // namespace vocitor::app
+} // namespace vocitor::search

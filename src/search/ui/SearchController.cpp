@@ -1,33 +1,38 @@
-#include "app/SearchController.h"
+#include "search/ui/SearchController.h"
 
-#include "workbench/SettingsService.h"
-#include "workbench/MainView.h"
-#include "workbench/TabLogic.h"
 #include "common/RawEditorText.h"
 #include "search/ui/EditorSearch.h"
 #include "search/ui/TFR.h"
+#include "workbench/MainView.h"
+#include "workbench/SettingsService.h"
+#include "workbench/TabLogic.h"
 
 #include <QSignalBlocker>
 #include <QTextEdit>
 
 using vocitor::workbench::StatisticsTab;
 
-namespace vocitor::app {
+namespace vocitor::search {
 
 SearchController::SearchController(workbench::MainView& form, workbench::SettingsService& settings)
     : QObject(form.widget()), m_form(form), m_settings(settings)
 {
-    m_dialog = new search::TFR(form.widget());
+    m_dialog = new TFR(form.widget());
     form.workbench().windows.add(m_dialog);
     m_dialog->setPlacementFile(&settings.file());
-    m_search = new search::EditorSearch(*this, this);
-    connect(m_dialog, &search::TFR::searchRequested, this,
-            [this](search::SearchAction action, search::SearchRequest request) {
-                request.hashedDic = m_settings.prefs().HashAlgorithm;
-                m_search->run(action, request);
-            });
-    connect(m_search, &search::EditorSearch::runningChanged, m_dialog, &search::TFR::setBusy);
+    m_search = new EditorSearch(*this, this);
+    connect(m_dialog, &TFR::searchRequested, this, [this](SearchAction action, SearchRequest request) {
+        request.hashedDic = m_settings.prefs().HashAlgorithm;
+        m_search->run(action, request);
+    });
+    connect(m_search, &EditorSearch::runningChanged, m_dialog, &TFR::setBusy);
     form.workbench().commands.setHandler(QStringLiteral("AFind"), [this] { AFindExecute(); });
+    form.workbench().search = this;
+}
+
+SearchController::~SearchController()
+{
+    if (m_form.workbench().search == this) m_form.workbench().search = nullptr;
 }
 
 void SearchController::AFindExecute()
@@ -80,16 +85,9 @@ void SearchController::searchDocumentModified()
     m_form.GoodMainFormCap();
 }
 
-void SearchController::setSearchProgress(qsizetype value, qsizetype maximum)
+workbench::RunState& SearchController::runState()
 {
-    // The bar takes int: long texts are shown in thousands.
-    const int scale = maximum > 1'000'000 ? 1000 : 1;
-    m_form.setProgress(int(value / scale), int(maximum / scale));
-}
-
-std::atomic_bool& SearchController::stopFlag()
-{
-    return m_form.runState().Basta;
+    return m_form.runState();
 }
 
 void SearchController::searchStatusChanged()
@@ -97,4 +95,9 @@ void SearchController::searchStatusChanged()
     m_form.StatusExecute();
 }
 
-} // namespace vocitor::app
+std::optional<QString> SearchController::findDialogState()
+{
+    return m_dialog->scriptState();
+}
+
+} // namespace vocitor::search
