@@ -3,7 +3,7 @@
 #include "app/Assembly.h"
 #include "app/ReadingController.h"
 #include "app/RecordingController.h"
-#include "app/ScriptController.h"
+#include "scripting/ui/ScriptController.h"
 #include "app/SecondaryWindows.h"
 #include "app/SettingsController.h"
 #include "app/GlobalHotKeys.h"

@@ -5,13 +5,13 @@
 #include "app/MultilingvaController.h"
 #include "app/ReadingController.h"
 #include "app/RecordingController.h"
-#include "app/ScriptController.h"
 #include "app/SecondaryWindows.h"
 #include "app/SettingsController.h"
 #include "app/SpeechPipeline.h"
 #include "app/SpeechServices.h"
 #include "app/TabCommands.h"
 #include "app/VoiceController.h"
+#include "scripting/ui/ScriptController.h"
 #include "search/ui/SearchController.h"
 #include "speech/CombinedSpeechEngine.h"
 #include "speech/VoiceSession.h"
@@ -69,7 +69,7 @@ Assembly::Assembly(const QString& startDir, const QString& cfgPath) : workbench(
                 prefs.DicsPanelWidth = list->width();
         }
     });
-    scripts = new ScriptController(form, *settings);
+    scripts = new scripting::ScriptController(form, *settings);
     scripts->setVoiceSession(voiceSession);
     auto* pipeline = new SpeechPipeline(form, *voices, *settings);
     reading = new ReadingController(form, *engine, *voices, *pipeline, *settings);

@@ -11,6 +11,10 @@ namespace vocitor::documents {
 class DocumentCommands;
 }
 
+namespace vocitor::scripting {
+class ScriptController;
+}
+
 namespace vocitor::search {
 class SearchController;
 }
@@ -24,7 +28,6 @@ namespace vocitor::app {
 class DictionaryPanel;
 class ReadingController;
 class RecordingController;
-class ScriptController;
 class SettingsController;
 class SpeechServices;
 class VoiceController;
@@ -49,7 +52,7 @@ public:
     speech::VoiceSession* voiceSession = nullptr;
     VoiceController* voices = nullptr;
     DictionaryPanel* dictionaryPanel = nullptr;
-    ScriptController* scripts = nullptr;
+    scripting::ScriptController* scripts = nullptr;
     ReadingController* reading = nullptr;
     RecordingController* recorder = nullptr;
 

@@ -17,7 +17,7 @@
 
 #include "app/DictionaryPanel.h"
 #include "app/ReadingController.h"
-#include "app/ScriptController.h"
+#include "scripting/ui/ScriptController.h"
 #include "app/SpeechServices.h"
 #include "app/SettingsController.h"
 #include "app/SpeechPipeline.h"
@@ -34,6 +34,7 @@
 
 using namespace vocitor;
 using namespace vocitor::app;
+using vocitor::scripting::ScriptController;
 using vocitor::testing::writeFile;
 using Run = vocitor::testing::ProgramRun;
 using vocitor::testing::SelectionLog;

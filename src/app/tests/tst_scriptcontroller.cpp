@@ -7,7 +7,7 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "app/ScriptController.h"
+#include "scripting/ui/ScriptController.h"
 #include "app/SettingsController.h"
 #include "app/TForm1.h"
 #include "speech/VoiceSession.h"
@@ -18,6 +18,7 @@
 
 using namespace vocitor;
 using namespace vocitor::app;
+using vocitor::scripting::ScriptController;
 
 class ScriptControllerTest : public QObject
 {

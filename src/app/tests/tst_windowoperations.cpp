@@ -12,7 +12,7 @@
 #include "app/SpeechServices.h"
 #include "app/TForm1.h"
 #include "app/TabCommands.h"
-#include "app/WindowOperations.h"
+#include "scripting/ui/WindowOperations.h"
 #include "common/Prefs.h"
 #include "common/RawEditorText.h"
 #include "common/ScriptedInteraction.h"
@@ -22,6 +22,7 @@
 
 using namespace vocitor;
 using namespace vocitor::app;
+using vocitor::scripting::WindowOperations;
 using vocitor::documents::DocumentCommands;
 using vocitor::testing::readFile;
 using vocitor::testing::writeFile;

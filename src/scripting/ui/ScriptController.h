@@ -23,7 +23,7 @@ class MainView;
 class SettingsService;
 }
 
-namespace vocitor::app {
+namespace vocitor::scripting {
 
 class WindowOperations;
 
@@ -113,4 +113,4 @@ private:
     speech::VoiceSession* m_voiceSession = nullptr;
 };
 
-} // namespace vocitor::app
+} // namespace vocitor::scripting

@@ -1,11 +1,5 @@
-#include "app/WindowOperations.h"
+#include "scripting/ui/WindowOperations.h"
 
-#include "workbench/MainView.h"
-#include "app/TabCommands.h"
-#include "app/VoiceController.h"
-#include "speech/VoiceSession.h"
-#include "workbench/LongOperation.h"
-#include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/Prefs.h"
 #include "common/RawEditorText.h"
@@ -15,6 +9,10 @@
 #include "scripting/DictionaryChange.h"
 #include "scripting/NotAvailable.h"
 #include "scripting/ScriptText.h"
+#include "speech/VoiceSession.h"
+#include "workbench/LongOperation.h"
+#include "workbench/MainView.h"
+#include "workbench/TabLogic.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -28,7 +26,7 @@
 using vocitor::workbench::TabCount;
 using vocitor::workbench::StatisticsTab;
 
-namespace vocitor::app {
+namespace vocitor::scripting {
 
 namespace {
 
@@ -355,4 +353,4 @@ QString WindowOperations::WName(int i) const
     return n == -1 ? riname : m_form.workspace().FNames[n];
 }
 
-} // namespace vocitor::app
+} // namespace vocitor::scripting

@@ -23,7 +23,7 @@ namespace vocitor::workbench {
 class MainView;
 }
 
-namespace vocitor::app {
+namespace vocitor::scripting {
 
 
 class WindowOperations : public QObject
@@ -69,4 +69,4 @@ private:
     common::Prefs& m_prefs;
 };
 
-} // namespace vocitor::app
+} // namespace vocitor::scripting

@@ -1,10 +1,5 @@
-#include "app/ScriptController.h"
+#include "scripting/ui/ScriptController.h"
 
-#include "workbench/SettingsService.h"
-#include "workbench/MainView.h"
-#include "speech/VoiceSession.h"
-#include "app/WindowOperations.h"
-#include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/PrefsSnapshot.h"
 #include "common/RawEditorText.h"
@@ -14,9 +9,14 @@
 #include "i18n/Messages.h"
 #include "scripting/NotAvailable.h"
 #include "scripting/ScriptText.h"
+#include "scripting/ui/WindowOperations.h"
 #include "search/LuaSearch.h"
 #include "speech/SpeechEngine.h"
 #include "speech/VoiceParams.h"
+#include "speech/VoiceSession.h"
+#include "workbench/MainView.h"
+#include "workbench/SettingsService.h"
+#include "workbench/TabLogic.h"
 
 #include <QAction>
 #include <QApplication>
@@ -40,7 +40,7 @@ using vocitor::workbench::TabCount;
 using vocitor::workbench::StatisticsTab;
 using vocitor::workbench::tabLabel;
 
-namespace vocitor::app {
+namespace vocitor::scripting {
 
 using i18n::msg;
 
@@ -502,4 +502,4 @@ void ScriptController::WGoodText(int i, int op, int mode)
     }
 }
 
-} // namespace vocitor::app
+} // namespace vocitor::scripting
