@@ -1,17 +1,17 @@
 #include "app/Assembly.h"
 
-#include "app/DictionaryPanel.h"
+#include "speech/ui/DictionaryPanel.h"
 #include "documents/ui/DocumentCommands.h"
 #include "app/MultilingvaController.h"
 #include "app/ReadingController.h"
 #include "app/RecordingController.h"
 #include "app/SecondaryWindows.h"
 #include "app/SettingsController.h"
-#include "app/SpeechPipeline.h"
+#include "speech/ui/SpeechPipeline.h"
 #include "app/SpeechServices.h"
 #include "app/TabCommands.h"
-#include "app/VoiceController.h"
 #include "scripting/ui/ScriptController.h"
+#include "speech/ui/VoiceController.h"
 #include "search/ui/SearchController.h"
 #include "speech/CombinedSpeechEngine.h"
 #include "speech/VoiceSession.h"
@@ -34,7 +34,7 @@ Assembly::Assembly(const QString& startDir, const QString& cfgPath) : workbench(
     // espeak-ng's voices, then the command voices of profiles/voices/*.voice.
     auto* engine = speech::CombinedSpeechEngine::createDefault(startDir + QStringLiteral("profiles/voices"), &form);
     voiceSession = new speech::VoiceSession(engine, &form);
-    voices = new VoiceController(form, *voiceSession);
+    voices = new speech::VoiceController(form, *voiceSession);
     {
         const common::Prefs& p = settings->prefs();
         voices->SelVoice = p.SelVoice;
@@ -56,7 +56,7 @@ Assembly::Assembly(const QString& startDir, const QString& cfgPath) : workbench(
         p.SpeedAudio = session->audioFormat();
         p.IsXML = session->isXml();
     });
-    dictionaryPanel = new DictionaryPanel(form, *voiceSession);
+    dictionaryPanel = new speech::DictionaryPanel(form, *voiceSession);
     dictionaryPanel->LastOpenedDic = settings->prefs().LastOpenedDic;
     voiceSession->restoreVoiceSets(settings->prefs().sMetaDict);
     settings->addContributor([panel = dictionaryPanel, this](common::Prefs& prefs) {
@@ -71,7 +71,7 @@ Assembly::Assembly(const QString& startDir, const QString& cfgPath) : workbench(
     });
     scripts = new scripting::ScriptController(form, *settings);
     scripts->setVoiceSession(voiceSession);
-    auto* pipeline = new SpeechPipeline(form, *voices, *settings);
+    auto* pipeline = new speech::SpeechPipeline(form, *voices, *settings);
     reading = new ReadingController(form, *engine, *voices, *pipeline, *settings);
     new MultilingvaController(form, *voices, *settings);
     recorder = new RecordingController(form, *voices, *pipeline, *settings);

@@ -20,17 +20,17 @@ class SearchController;
 }
 
 namespace vocitor::speech {
+class DictionaryPanel;
+class VoiceController;
 class VoiceSession;
 }
 
 namespace vocitor::app {
 
-class DictionaryPanel;
 class ReadingController;
 class RecordingController;
 class SettingsController;
 class SpeechServices;
-class VoiceController;
 
 class Assembly
 {
@@ -50,8 +50,8 @@ public:
     documents::DocumentCommands* documents = nullptr;
     search::SearchController* search = nullptr;
     speech::VoiceSession* voiceSession = nullptr;
-    VoiceController* voices = nullptr;
-    DictionaryPanel* dictionaryPanel = nullptr;
+    speech::VoiceController* voices = nullptr;
+    speech::DictionaryPanel* dictionaryPanel = nullptr;
     scripting::ScriptController* scripts = nullptr;
     ReadingController* reading = nullptr;
     RecordingController* recorder = nullptr;

@@ -2,7 +2,7 @@
 
 #include "workbench/SettingsService.h"
 #include "workbench/MainView.h"
-#include "app/VoiceController.h"
+#include "speech/ui/VoiceController.h"
 #include "speech/VoiceSession.h"
 #include "workbench/StatusLogic.h"
 #include "workbench/TabLogic.h"
@@ -23,7 +23,7 @@ using vocitor::workbench::StatisticsTab;
 
 namespace vocitor::app {
 
-MultilingvaController::MultilingvaController(workbench::MainView& form, VoiceController& voices,
+MultilingvaController::MultilingvaController(workbench::MainView& form, speech::VoiceController& voices,
                                              workbench::SettingsService& settings)
     : QObject(form.widget()), m_form(form), m_voices(voices), m_settings(settings), m_dialog(new speech::TBil(form.widget()))
 {

@@ -5,6 +5,7 @@
 #include <QObject>
 
 namespace vocitor::speech {
+class VoiceController;
 class TBil;
 }
 
@@ -16,13 +17,12 @@ struct StatusInput;
 
 namespace vocitor::app {
 
-class VoiceController;
 
 class MultilingvaController : public QObject
 {
     Q_OBJECT
 public:
-    MultilingvaController(workbench::MainView& form, VoiceController& voices, workbench::SettingsService& settings);
+    MultilingvaController(workbench::MainView& form, speech::VoiceController& voices, workbench::SettingsService& settings);
 
     void AMultilingvaExecute();
     void ABilinvaOptionsExecute();
@@ -45,7 +45,7 @@ private:
     void contributeStatus(workbench::StatusInput& in);
 
     workbench::MainView& m_form;
-    VoiceController& m_voices;
+    speech::VoiceController& m_voices;
     workbench::SettingsService& m_settings;
     speech::TBil* m_dialog;
 };

@@ -12,6 +12,8 @@ class QTextEdit;
 class QTimer;
 
 namespace vocitor::speech {
+class SpeechPipeline;
+class VoiceController;
 class SpeechEngine;
 }
 
@@ -23,15 +25,13 @@ struct StatusInput;
 
 namespace vocitor::app {
 
-class SpeechPipeline;
-class VoiceController;
 
 class ReadingController : public QObject
 {
     Q_OBJECT
 public:
-    ReadingController(workbench::MainView& form, speech::SpeechEngine& engine, VoiceController& voices,
-                      SpeechPipeline& pipeline, workbench::SettingsService& settings);
+    ReadingController(workbench::MainView& form, speech::SpeechEngine& engine, speech::VoiceController& voices,
+                      speech::SpeechPipeline& pipeline, workbench::SettingsService& settings);
 
     // The reading under way (the rest of it lives on the main window: Speak, Pause, MSpeak, ExtraStop).
     QList<common::TFrag> Frags;    ///< the fragments of the text being read
@@ -87,8 +87,8 @@ private:
 
     workbench::MainView& m_form;
     speech::SpeechEngine& m_engine;
-    VoiceController& m_voices;
-    SpeechPipeline& m_pipeline;
+    speech::VoiceController& m_voices;
+    speech::SpeechPipeline& m_pipeline;
     workbench::SettingsService& m_settings;
     QTimer* m_timer;
     int m_stream = 0;       ///< stream number of the fragment being spoken; 0 when none

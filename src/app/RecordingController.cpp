@@ -1,10 +1,10 @@
 #include "app/RecordingController.h"
 
-#include "app/CompletionSound.h"
+#include "speech/ui/CompletionSound.h"
 #include "workbench/SettingsService.h"
-#include "app/SpeechPipeline.h"
+#include "speech/ui/SpeechPipeline.h"
 #include "workbench/MainView.h"
-#include "app/VoiceController.h"
+#include "speech/ui/VoiceController.h"
 #include "workbench/StatusLogic.h"
 #include "workbench/TabLogic.h"
 #include "common/Interaction.h"
@@ -78,10 +78,10 @@ speech::EncoderSettings encoderSettings(const common::Prefs& p)
 
 } // namespace
 
-RecordingController::RecordingController(workbench::MainView& form, VoiceController& voices, SpeechPipeline& pipeline,
+RecordingController::RecordingController(workbench::MainView& form, speech::VoiceController& voices, speech::SpeechPipeline& pipeline,
                                          workbench::SettingsService& settings)
     : QObject(form.widget()), m_form(form), m_voices(voices), m_pipeline(pipeline), m_settings(settings),
-      m_sound(std::make_unique<CompletionSound>())
+      m_sound(std::make_unique<speech::CompletionSound>())
 {
     setObjectName(QStringLiteral("RecordingController"));
     m_form.addStatusContributor([this](workbench::StatusInput& in) { in.recordingResult = m_resultNote; });

@@ -17,6 +17,12 @@
 #include <functional>
 #include <memory>
 
+namespace vocitor::speech {
+class CompletionSound;
+class SpeechPipeline;
+class VoiceController;
+}
+
 namespace vocitor::workbench {
 class MainView;
 class SettingsService;
@@ -24,15 +30,12 @@ class SettingsService;
 
 namespace vocitor::app {
 
-class CompletionSound;
-class SpeechPipeline;
-class VoiceController;
 
 class RecordingController : public QObject
 {
     Q_OBJECT
 public:
-    RecordingController(workbench::MainView& form, VoiceController& voices, SpeechPipeline& pipeline,
+    RecordingController(workbench::MainView& form, speech::VoiceController& voices, speech::SpeechPipeline& pipeline,
                         workbench::SettingsService& settings);
     ~RecordingController() override;
 
@@ -118,10 +121,10 @@ private:
     void showResult(const QString& note);
 
     workbench::MainView& m_form;
-    VoiceController& m_voices;
-    SpeechPipeline& m_pipeline;
+    speech::VoiceController& m_voices;
+    speech::SpeechPipeline& m_pipeline;
     workbench::SettingsService& m_settings;
-    std::unique_ptr<CompletionSound> m_sound;
+    std::unique_ptr<speech::CompletionSound> m_sound;
     Outcome m_lastOutcome;
     int m_exitCode = 0;
     bool m_busy = false;

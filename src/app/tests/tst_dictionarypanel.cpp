@@ -8,7 +8,7 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "app/DictionaryPanel.h"
+#include "speech/ui/DictionaryPanel.h"
 #include "documents/ui/DocumentCommands.h"
 #include "common/Prefs.h"
 #include "common/TextCodec.h"
@@ -54,7 +54,7 @@ private slots:
         speech::VoiceSession session(nullptr);
         session.setVoices({"Voice one", "Voice two"});
         session.selectVoice(0);
-        DictionaryPanel panel(form, session);
+        speech::DictionaryPanel panel(form, session);
         auto* list = form.findChild<QListWidget*>("CheckListBox1");
         session.restoreVoiceSets("Voice one=a.dic|gone.dic");
         form.show();
@@ -91,7 +91,7 @@ private slots:
         speech::VoiceSession session(nullptr);
         session.setVoices({"Russian"});
         session.selectVoice(0);
-        DictionaryPanel panel(form, session);
+        speech::DictionaryPanel panel(form, session);
         session.restoreVoiceSets("a.dic|" + m_home->filePath("dic/b.rex"));
         QCOMPARE(session.dictionarySet(), "a.dic|" + m_home->filePath("dic/b.rex"));
         form.show();
@@ -107,7 +107,7 @@ private slots:
         speech::VoiceSession session(nullptr);
         session.setVoices({"V"});
         session.selectVoice(0);
-        DictionaryPanel panel(form, session);
+        speech::DictionaryPanel panel(form, session);
         form.editor(1)->setPlainText("busy");
         form.show();
         form.action("ADic")->trigger();
@@ -144,7 +144,7 @@ private slots:
         speech::VoiceSession session(nullptr);
         session.setVoices({"V"});
         session.selectVoice(0);
-        DictionaryPanel panel(form, session);
+        speech::DictionaryPanel panel(form, session);
         testing::ScopedAnswers answers;
         form.show();
         form.action("ADic")->trigger();

@@ -17,12 +17,12 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "app/DictionaryPanel.h"
+#include "speech/ui/DictionaryPanel.h"
 #include "app/ReadingController.h"
 #include "app/SettingsController.h"
-#include "app/SpeechPipeline.h"
+#include "speech/ui/SpeechPipeline.h"
 #include "app/TForm1.h"
-#include "app/VoiceController.h"
+#include "speech/ui/VoiceController.h"
 #include "common/ScriptedInteraction.h"
 #include "common/TextCodec.h"
 #include "speech/CombinedSpeechEngine.h"
@@ -316,7 +316,7 @@ private:
     std::unique_ptr<TForm1> m_form;
     SettingsController* m_settings = nullptr;
     speech::CombinedSpeechEngine* m_engine = nullptr;
-    VoiceController* m_voices = nullptr;
+    speech::VoiceController* m_voices = nullptr;
     ReadingController* m_reading = nullptr;
     QTextEdit* m_editor = nullptr;
 
@@ -327,11 +327,11 @@ private:
         m_settings = new SettingsController(*m_form, m_folder + QStringLiteral("$.cfg"));
         m_engine = speech::CombinedSpeechEngine::createDefault(m_folder + QStringLiteral("profiles/voices"),
                                                                m_form.get());
-        m_voices = new VoiceController(*m_form, *new speech::VoiceSession(m_engine, m_form.get()));
+        m_voices = new speech::VoiceController(*m_form, *new speech::VoiceSession(m_engine, m_form.get()));
         m_voices->VoicesListCreate();
         QVERIFY(m_form->runState().VoiceAvailable);
-        new DictionaryPanel(*m_form, m_voices->session());
-        auto* pipeline = new SpeechPipeline(*m_form, *m_voices, *m_settings);
+        new speech::DictionaryPanel(*m_form, m_voices->session());
+        auto* pipeline = new speech::SpeechPipeline(*m_form, *m_voices, *m_settings);
         m_reading = new ReadingController(*m_form, *m_engine, *m_voices, *pipeline, *m_settings);
         m_editor = m_form->editor(1);
         m_form->activateTab(0);

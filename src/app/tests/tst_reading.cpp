@@ -15,14 +15,14 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "app/DictionaryPanel.h"
+#include "speech/ui/DictionaryPanel.h"
 #include "app/ReadingController.h"
 #include "scripting/ui/ScriptController.h"
 #include "app/SpeechServices.h"
 #include "app/SettingsController.h"
-#include "app/SpeechPipeline.h"
+#include "speech/ui/SpeechPipeline.h"
 #include "app/TForm1.h"
-#include "app/VoiceController.h"
+#include "speech/ui/VoiceController.h"
 #include "common/RawEditorText.h"
 #include "common/ScriptedInteraction.h"
 #include "common/TextCodec.h"
@@ -79,11 +79,11 @@ private slots:
         m_form.reset(new TForm1(folder));
         m_settings = new SettingsController(*m_form, folder + QStringLiteral("$.cfg"));
         m_engine = new speech::EspeakEngine(m_form.get());
-        m_voices = new VoiceController(*m_form, *new speech::VoiceSession(m_engine, m_form.get()));
+        m_voices = new speech::VoiceController(*m_form, *new speech::VoiceSession(m_engine, m_form.get()));
         m_voices->VoicesListCreate();
         QVERIFY(m_form->runState().VoiceAvailable);
-        m_panel = new DictionaryPanel(*m_form, m_voices->session());
-        m_pipeline = new SpeechPipeline(*m_form, *m_voices, *m_settings);
+        m_panel = new speech::DictionaryPanel(*m_form, m_voices->session());
+        m_pipeline = new speech::SpeechPipeline(*m_form, *m_voices, *m_settings);
         m_reading = new ReadingController(*m_form, *m_engine, *m_voices, *m_pipeline, *m_settings);
         m_voices->session().setVoiceFromStr(QStringLiteral("English (Great Britain)"));
         m_editor = m_form->editor(1);
@@ -609,9 +609,9 @@ private:
     std::unique_ptr<TForm1> m_form;
     SettingsController* m_settings = nullptr;
     speech::EspeakEngine* m_engine = nullptr;
-    VoiceController* m_voices = nullptr;
-    DictionaryPanel* m_panel = nullptr;
-    SpeechPipeline* m_pipeline = nullptr;
+    speech::VoiceController* m_voices = nullptr;
+    speech::DictionaryPanel* m_panel = nullptr;
+    speech::SpeechPipeline* m_pipeline = nullptr;
     ReadingController* m_reading = nullptr;
     QTextEdit* m_editor = nullptr;
     common::ScriptedInteraction* m_log = nullptr;

@@ -13,7 +13,7 @@
 #include "app/MultilingvaController.h"
 #include "app/SettingsController.h"
 #include "app/TForm1.h"
-#include "app/VoiceController.h"
+#include "speech/ui/VoiceController.h"
 #include "common/RawEditorText.h"
 #include "common/ScriptedInteraction.h"
 #include "speech/EspeakEngine.h"
@@ -46,7 +46,7 @@ private slots:
         m_form.reset(new TForm1(folder));
         m_settings = new SettingsController(*m_form, folder + QStringLiteral("$.cfg"));
         m_engine = new speech::EspeakEngine(m_form.get());
-        m_voices = new VoiceController(*m_form, *new speech::VoiceSession(m_engine, m_form.get()));
+        m_voices = new speech::VoiceController(*m_form, *new speech::VoiceSession(m_engine, m_form.get()));
         m_voices->VoicesListCreate();
         m_log->clearLog();
     }
@@ -179,7 +179,7 @@ private:
     std::unique_ptr<TForm1> m_form;
     SettingsController* m_settings = nullptr;
     speech::EspeakEngine* m_engine = nullptr;
-    VoiceController* m_voices = nullptr;
+    speech::VoiceController* m_voices = nullptr;
     common::ScriptedInteraction* m_log = nullptr;
     std::unique_ptr<common::Interaction> m_previous;
 };

@@ -19,9 +19,9 @@
 #include "app/ReadingController.h"
 #include "app/RecordingController.h"
 #include "app/SettingsController.h"
-#include "app/SpeechPipeline.h"
+#include "speech/ui/SpeechPipeline.h"
 #include "app/TForm1.h"
-#include "app/VoiceController.h"
+#include "speech/ui/VoiceController.h"
 #include "workbench/TabLogic.h"
 #include "speech/EspeakEngine.h"
 #include "speech/VoiceSession.h"
@@ -73,7 +73,7 @@ private:
     QString m_folder;
     std::unique_ptr<TForm1> m_form;
     SettingsController* m_settings = nullptr;
-    VoiceController* m_voices = nullptr;
+    speech::VoiceController* m_voices = nullptr;
     RecordingController* m_recorder = nullptr;
 
     common::Prefs& prefs() { return m_settings->prefs(); }
@@ -121,10 +121,10 @@ private slots:
         m_settings->GetOtherPrefs();
         new DocumentCommands(*m_form, m_settings->prefs());
         auto* engine = new speech::EspeakEngine(m_form.get());
-        m_voices = new VoiceController(*m_form, *new speech::VoiceSession(engine, m_form.get()));
+        m_voices = new speech::VoiceController(*m_form, *new speech::VoiceSession(engine, m_form.get()));
         m_voices->VoicesListCreate();
         m_voices->session().setVoiceFromStr(QStringLiteral("Russian"));
-        auto* pipeline = new SpeechPipeline(*m_form, *m_voices, *m_settings);
+        auto* pipeline = new speech::SpeechPipeline(*m_form, *m_voices, *m_settings);
         new ReadingController(*m_form, *engine, *m_voices, *pipeline, *m_settings);
         m_recorder = new RecordingController(*m_form, *m_voices, *pipeline, *m_settings);
         prefs().AudioConverter = 0;

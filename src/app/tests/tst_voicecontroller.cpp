@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "app/TForm1.h"
-#include "app/VoiceController.h"
+#include "speech/ui/VoiceController.h"
 #include "speech/EspeakEngine.h"
 #include "speech/VoiceSession.h"
 
@@ -22,7 +22,7 @@ private slots:
         m_form.reset(new TForm1(m_home->path() + "/"));
         m_engine = new speech::EspeakEngine(m_form.get());
         m_session = new speech::VoiceSession(m_engine, m_form.get());
-        m_voices = new VoiceController(*m_form, *m_session);
+        m_voices = new speech::VoiceController(*m_form, *m_session);
         m_list = m_form->findChild<QComboBox*>("ComboBox1");
         m_speed = m_form->findChild<QSpinBox*>("trSpeed");
         m_pitch = m_form->findChild<QSpinBox*>("trPitch");
@@ -127,7 +127,7 @@ private:
     std::unique_ptr<TForm1> m_form;
     speech::EspeakEngine* m_engine = nullptr;
     speech::VoiceSession* m_session = nullptr;
-    VoiceController* m_voices = nullptr;
+    speech::VoiceController* m_voices = nullptr;
     QComboBox* m_list = nullptr;
     QSpinBox* m_speed = nullptr;
     QSpinBox* m_pitch = nullptr;

@@ -9,16 +9,13 @@
 class QListWidget;
 class QListWidgetItem;
 
-namespace vocitor::speech {
-class VoiceSession;
-}
-
 namespace vocitor::workbench {
 class MainView;
 }
 
-namespace vocitor::app {
+namespace vocitor::speech {
 
+class VoiceSession;
 
 class DictionaryPanel : public QObject
 {
@@ -52,4 +49,4 @@ private:
     bool m_filling = false;
 };
 
-} // namespace vocitor::app
+} // namespace vocitor::speech

@@ -5,17 +5,14 @@
 #include <QObject>
 #include <QStringList>
 
-namespace vocitor::speech {
-class SpeechEngine;
-class VoiceSession;
-}
-
 namespace vocitor::workbench {
 class MainView;
 }
 
-namespace vocitor::app {
+namespace vocitor::speech {
 
+class SpeechEngine;
+class VoiceSession;
 
 class VoiceController : public QObject
 {
@@ -45,4 +42,4 @@ private:
     speech::VoiceSession& m_session;
 };
 
-} // namespace vocitor::app
+} // namespace vocitor::speech

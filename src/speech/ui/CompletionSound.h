@@ -11,10 +11,8 @@
 #include <vector>
 
 namespace vocitor::speech {
-class AudioPlayer;
-}
 
-namespace vocitor::app {
+class AudioPlayer;
 
 class CompletionSound
 {
@@ -39,4 +37,4 @@ struct MonoSound
 };
 MonoSound readMonoWave(const QString& file);
 
-} // namespace vocitor::app
+} // namespace vocitor::speech

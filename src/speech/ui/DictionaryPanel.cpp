@@ -1,12 +1,12 @@
-#include "app/DictionaryPanel.h"
+#include "speech/ui/DictionaryPanel.h"
 
-#include "workbench/MainView.h"
-#include "workbench/TabLogic.h"
 #include "common/RawEditorText.h"
 #include "common/TextUtil.h"
 #include "dictionaries/DictionarySet.h"
 #include "i18n/Messages.h"
 #include "speech/VoiceSession.h"
+#include "workbench/MainView.h"
+#include "workbench/TabLogic.h"
 
 #include <QAction>
 #include <QDesktopServices>
@@ -19,7 +19,7 @@
 #include <QTextEdit>
 #include <QUrl>
 
-namespace vocitor::app {
+namespace vocitor::speech {
 
 namespace {
 
@@ -183,4 +183,4 @@ void DictionaryPanel::AExploreDicExecute()
     QDesktopServices::openUrl(QUrl::fromLocalFile(dicFolder()));
 }
 
-} // namespace vocitor::app
+} // namespace vocitor::speech

@@ -12,7 +12,7 @@ class MainView;
 class SettingsService;
 }
 
-namespace vocitor::app {
+namespace vocitor::speech {
 
 class VoiceController;
 
@@ -42,4 +42,4 @@ private:
     speech::FragmentPipeline m_road;
 };
 
-} // namespace vocitor::app
+} // namespace vocitor::speech

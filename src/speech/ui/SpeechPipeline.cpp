@@ -1,15 +1,15 @@
-#include "app/SpeechPipeline.h"
+#include "speech/ui/SpeechPipeline.h"
 
-#include "workbench/SettingsService.h"
+#include "speech/ui/VoiceController.h"
 #include "workbench/MainView.h"
-#include "app/VoiceController.h"
+#include "workbench/SettingsService.h"
 #include "workbench/TabLogic.h"
 
 #include <QTextEdit>
 
 using vocitor::workbench::StatisticsTab;
 
-namespace vocitor::app {
+namespace vocitor::speech {
 
 SpeechPipeline::SpeechPipeline(workbench::MainView& form, VoiceController& voices, workbench::SettingsService& settings)
     : QObject(form.widget()), m_form(form), m_settings(settings), m_road(voices.session())
@@ -42,4 +42,4 @@ SpeechPipeline::Prepared SpeechPipeline::prepare(const common::TFrag& frag, bool
     return m_road.prepare(frag, options(), withoutDictionaries, stop);
 }
 
-} // namespace vocitor::app
+} // namespace vocitor::speech

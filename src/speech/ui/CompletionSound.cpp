@@ -1,4 +1,4 @@
-#include "app/CompletionSound.h"
+#include "speech/ui/CompletionSound.h"
 
 #include "speech/AudioPlayer.h"
 
@@ -9,7 +9,7 @@
 
 Q_LOGGING_CATEGORY(lcCompletionSound, "vocitor.recording", QtWarningMsg)
 
-namespace vocitor::app {
+namespace vocitor::speech {
 
 namespace {
 
@@ -93,4 +93,4 @@ bool CompletionSound::play(const QString& file)
     return true;
 }
 
-} // namespace vocitor::app
+} // namespace vocitor::speech

@@ -1,12 +1,12 @@
-#include "app/VoiceController.h"
+#include "speech/ui/VoiceController.h"
 
-#include "workbench/MainView.h"
 #include "common/Interaction.h"
 #include "common/TextCodec.h"
 #include "i18n/Messages.h"
 #include "speech/SpeechEngine.h"
 #include "speech/VoiceSession.h"
 #include "speech/WaveFormat.h"
+#include "workbench/MainView.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -17,7 +17,7 @@
 #include <QSpinBox>
 #include <QToolBar>
 
-namespace vocitor::app {
+namespace vocitor::speech {
 
 namespace {
 
@@ -134,4 +134,4 @@ void VoiceController::ComboBox1Change()
     SelVoiceName = m_session.voiceName();
 }
 
-} // namespace vocitor::app
+} // namespace vocitor::speech
