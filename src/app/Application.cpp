@@ -1,8 +1,8 @@
 #include "app/Application.h"
 
 #include "app/Assembly.h"
-#include "app/ReadingController.h"
-#include "app/RecordingController.h"
+#include "speech/ui/ReadingController.h"
+#include "speech/ui/RecordingController.h"
 #include "scripting/ui/ScriptController.h"
 #include "app/SecondaryWindows.h"
 #include "app/SettingsController.h"
@@ -154,7 +154,7 @@ int runApplication(int argc, char** argv)
         if (cl.quitAuto && (cl.startReading || cl.startClipboardReading) && !form.runState().Speak)
             QTimer::singleShot(0, &form, &QWidget::close);
         if (cl.startRecording)
-            QTimer::singleShot(0, assembly.recorder, &RecordingController::startFromCommandLine);
+            QTimer::singleShot(0, assembly.recorder, &speech::RecordingController::startFromCommandLine);
     }
     int rc = app.exec();
     if (rc == 0)

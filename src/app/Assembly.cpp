@@ -2,13 +2,14 @@
 
 #include "speech/ui/DictionaryPanel.h"
 #include "documents/ui/DocumentCommands.h"
-#include "app/MultilingvaController.h"
-#include "app/ReadingController.h"
-#include "app/RecordingController.h"
+#include "speech/ui/MultilingvaController.h"
+#include "speech/ui/ReadingController.h"
+#include "speech/ui/RecordingController.h"
+#include "scripting/ui/ScriptController.h"
 #include "app/SecondaryWindows.h"
 #include "app/SettingsController.h"
 #include "speech/ui/SpeechPipeline.h"
-#include "app/SpeechServices.h"
+#include "speech/ui/SpeechServices.h"
 #include "app/TabCommands.h"
 #include "scripting/ui/ScriptController.h"
 #include "speech/ui/VoiceController.h"
@@ -72,10 +73,10 @@ Assembly::Assembly(const QString& startDir, const QString& cfgPath) : workbench(
     scripts = new scripting::ScriptController(form, *settings);
     scripts->setVoiceSession(voiceSession);
     auto* pipeline = new speech::SpeechPipeline(form, *voices, *settings);
-    reading = new ReadingController(form, *engine, *voices, *pipeline, *settings);
-    new MultilingvaController(form, *voices, *settings);
-    recorder = new RecordingController(form, *voices, *pipeline, *settings);
-    m_speech = std::make_unique<SpeechServices>(voiceSession, reading, recorder);
+    reading = new speech::ReadingController(form, *engine, *voices, *pipeline, *settings);
+    new speech::MultilingvaController(form, *voices, *settings);
+    recorder = new speech::RecordingController(form, *voices, *pipeline, *settings);
+    m_speech = std::make_unique<speech::SpeechServices>(voiceSession, reading, recorder);
     workbench.speech = m_speech.get();
     for (QDialog* window : createSecondaryWindows(&form))
         workbench.windows.add(window);

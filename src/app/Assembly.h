@@ -21,16 +21,16 @@ class SearchController;
 
 namespace vocitor::speech {
 class DictionaryPanel;
+class ReadingController;
+class RecordingController;
+class SpeechServices;
 class VoiceController;
 class VoiceSession;
 }
 
 namespace vocitor::app {
 
-class ReadingController;
-class RecordingController;
 class SettingsController;
-class SpeechServices;
 
 class Assembly
 {
@@ -53,11 +53,11 @@ public:
     speech::VoiceController* voices = nullptr;
     speech::DictionaryPanel* dictionaryPanel = nullptr;
     scripting::ScriptController* scripts = nullptr;
-    ReadingController* reading = nullptr;
-    RecordingController* recorder = nullptr;
+    speech::ReadingController* reading = nullptr;
+    speech::RecordingController* recorder = nullptr;
 
 private:
-    std::unique_ptr<SpeechServices> m_speech;
+    std::unique_ptr<speech::SpeechServices> m_speech;
 };
 
 } // namespace vocitor::app

@@ -1,10 +1,8 @@
 #pragma once
-// Library functions whose feature has not been built yet return their empty result and say so once.
+// The script library's functions that are not built yet say so through the common helper.
+
+#include "common/NotAvailable.h"
 
 namespace vocitor::scripting {
-
-/// Writes "Vocitor: <function>: <feature> is not available yet" to standard error, once per process
-/// for each function and feature, so that a script calling it in a loop does not flood the output.
-void notAvailable(const char* function, const char* feature);
-
-} // namespace vocitor::scripting
+using common::notAvailable;
+}

@@ -18,7 +18,7 @@
 #include <QTextEdit>
 
 #include "speech/ui/DictionaryPanel.h"
-#include "app/ReadingController.h"
+#include "speech/ui/ReadingController.h"
 #include "app/SettingsController.h"
 #include "speech/ui/SpeechPipeline.h"
 #include "app/TForm1.h"
@@ -317,7 +317,7 @@ private:
     SettingsController* m_settings = nullptr;
     speech::CombinedSpeechEngine* m_engine = nullptr;
     speech::VoiceController* m_voices = nullptr;
-    ReadingController* m_reading = nullptr;
+    speech::ReadingController* m_reading = nullptr;
     QTextEdit* m_editor = nullptr;
 
     /// The main window with the program's voices: espeak-ng's and those of the folder's voice files.
@@ -332,7 +332,7 @@ private:
         QVERIFY(m_form->runState().VoiceAvailable);
         new speech::DictionaryPanel(*m_form, m_voices->session());
         auto* pipeline = new speech::SpeechPipeline(*m_form, *m_voices, *m_settings);
-        m_reading = new ReadingController(*m_form, *m_engine, *m_voices, *pipeline, *m_settings);
+        m_reading = new speech::ReadingController(*m_form, *m_engine, *m_voices, *pipeline, *m_settings);
         m_editor = m_form->editor(1);
         m_form->activateTab(0);
     }

@@ -12,7 +12,7 @@
 #include <QTextEdit>
 
 #include "speech/ui/DictionaryPanel.h"
-#include "app/ReadingController.h"
+#include "speech/ui/ReadingController.h"
 #include "app/SettingsController.h"
 #include "speech/ui/SpeechPipeline.h"
 #include "app/TForm1.h"
@@ -113,7 +113,7 @@ private slots:
         QVERIFY(m_form->runState().VoiceAvailable);
         m_panel = new speech::DictionaryPanel(*m_form, m_voices->session());
         m_pipeline = new speech::SpeechPipeline(*m_form, *m_voices, *m_settings);
-        m_reading = new ReadingController(*m_form, *m_engine, *m_voices, *m_pipeline, *m_settings);
+        m_reading = new speech::ReadingController(*m_form, *m_engine, *m_voices, *m_pipeline, *m_settings);
         m_voices->session().setVoiceFromStr(QStringLiteral("English (Great Britain)"));
         m_form->activateTab(0);
         m_form->show();
@@ -206,7 +206,7 @@ private:
     speech::VoiceController* m_voices = nullptr;
     speech::DictionaryPanel* m_panel = nullptr;
     speech::SpeechPipeline* m_pipeline = nullptr;
-    ReadingController* m_reading = nullptr;
+    speech::ReadingController* m_reading = nullptr;
     common::ScriptedInteraction* m_log = nullptr;
     std::unique_ptr<common::Interaction> m_previous;
 };

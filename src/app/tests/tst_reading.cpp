@@ -16,9 +16,9 @@
 #include <QTimer>
 
 #include "speech/ui/DictionaryPanel.h"
-#include "app/ReadingController.h"
+#include "speech/ui/ReadingController.h"
 #include "scripting/ui/ScriptController.h"
-#include "app/SpeechServices.h"
+#include "speech/ui/SpeechServices.h"
 #include "app/SettingsController.h"
 #include "speech/ui/SpeechPipeline.h"
 #include "app/TForm1.h"
@@ -84,7 +84,7 @@ private slots:
         QVERIFY(m_form->runState().VoiceAvailable);
         m_panel = new speech::DictionaryPanel(*m_form, m_voices->session());
         m_pipeline = new speech::SpeechPipeline(*m_form, *m_voices, *m_settings);
-        m_reading = new ReadingController(*m_form, *m_engine, *m_voices, *m_pipeline, *m_settings);
+        m_reading = new speech::ReadingController(*m_form, *m_engine, *m_voices, *m_pipeline, *m_settings);
         m_voices->session().setVoiceFromStr(QStringLiteral("English (Great Britain)"));
         m_editor = m_form->editor(1);
         m_form->activateTab(0);
@@ -104,7 +104,7 @@ private slots:
         setText(text, 0);
         SelectionLog selections(m_editor);
         QSignalSpy ends(m_engine, &speech::SpeechEngine::endStream);
-        QSignalSpy finished(m_reading, &ReadingController::readingFinished);
+        QSignalSpy finished(m_reading, &speech::ReadingController::readingFinished);
 
         m_form->action("ASpeak")->trigger();
         QVERIFY(m_form->runState().Speak);
@@ -233,7 +233,7 @@ private slots:
         QObject context;
         QList<int> spokenIn; // the fragment of every word the voice reports
         connect(m_engine, &speech::SpeechEngine::word, &context, [&] { spokenIn << m_reading->TF; });
-        QSignalSpy finished(m_reading, &ReadingController::readingFinished);
+        QSignalSpy finished(m_reading, &speech::ReadingController::readingFinished);
 
         setText(QStringLiteral("hello hello"), 0);
         m_form->action("ASpeak")->trigger();
@@ -419,7 +419,7 @@ private slots:
         c.setPosition(0);
         c.setPosition(3, QTextCursor::KeepAnchor);
         m_editor->setTextCursor(c);
-        QSignalSpy finished(m_reading, &ReadingController::readingFinished);
+        QSignalSpy finished(m_reading, &speech::ReadingController::readingFinished);
         m_form->action("ASelSpeak")->trigger();
         QTRY_VERIFY_WITH_TIMEOUT(!m_form->runState().Speak, Patience);
         QTest::qWait(200);
@@ -462,12 +462,12 @@ private slots:
     void scriptReadingWaitsWhenTold()
     {
         auto* scripts = new ScriptController(*m_form, *m_settings);
-        SpeechServices speech(nullptr, m_reading, nullptr);
+        speech::SpeechServices speech(nullptr, m_reading, nullptr);
         m_form->workbench().speech = &speech;
         const auto forget = qScopeGuard([this] { m_form->workbench().speech = nullptr; });
         m_settings->prefs().RepeatAloud = true;
         m_form->editor(3)->setPlainText(QStringLiteral("A first sentence.\nAnd a second one."));
-        QSignalSpy finished(m_reading, &ReadingController::readingFinished);
+        QSignalSpy finished(m_reading, &speech::ReadingController::readingFinished);
         QVERIFY(scripts->host().Argot(QStringLiteral("WSpeak(3, true) WNew(2, 'done')"),
                                       QStringLiteral("t.lua")));
         // The run came back only when the whole reading (two fragments) was over.
@@ -612,7 +612,7 @@ private:
     speech::VoiceController* m_voices = nullptr;
     speech::DictionaryPanel* m_panel = nullptr;
     speech::SpeechPipeline* m_pipeline = nullptr;
-    ReadingController* m_reading = nullptr;
+    speech::ReadingController* m_reading = nullptr;
     QTextEdit* m_editor = nullptr;
     common::ScriptedInteraction* m_log = nullptr;
     std::unique_ptr<common::Interaction> m_previous;

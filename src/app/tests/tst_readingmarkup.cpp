@@ -10,7 +10,7 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "app/MultilingvaController.h"
+#include "speech/ui/MultilingvaController.h"
 #include "app/SettingsController.h"
 #include "app/TForm1.h"
 #include "speech/ui/VoiceController.h"
@@ -54,7 +54,7 @@ private slots:
 
     void switchShowsItsMarkAndCaption()
     {
-        auto* markup = new MultilingvaController(*m_form, *m_voices, *m_settings);
+        auto* markup = new speech::MultilingvaController(*m_form, *m_voices, *m_settings);
         Q_UNUSED(markup);
         QAction* toggle = m_form->action("AMultilingva");
         QVERIFY(toggle->isEnabled());
@@ -77,7 +77,7 @@ private slots:
     void dialogTakesTheStoredVoicesOrFindsThem()
     {
         m_settings->prefs().BilingvaRusVoice = QStringLiteral("Russian,2,-1,90");
-        auto* markup = new MultilingvaController(*m_form, *m_voices, *m_settings);
+        auto* markup = new speech::MultilingvaController(*m_form, *m_voices, *m_settings);
         speech::TBil* dialog = markup->dialog();
         QCOMPARE(dialog->objectName(), QStringLiteral("Bil"));
         QVERIFY(dialog->windowFlags() & Qt::WindowStaysOnTopHint);
@@ -123,7 +123,7 @@ private slots:
 
     void insertAndRemoveRoundTrip()
     {
-        auto* markup = new MultilingvaController(*m_form, *m_voices, *m_settings);
+        auto* markup = new speech::MultilingvaController(*m_form, *m_voices, *m_settings);
         speech::TBil* dialog = markup->dialog();
         dialog->setVoiceStrings(QStringLiteral("Russian,0,0,100"), QStringLiteral("English,0,0,100"));
         QTextEdit* editor = m_form->editor(1);
@@ -151,7 +151,7 @@ private slots:
 
     void alphabetCheck()
     {
-        auto* markup = new MultilingvaController(*m_form, *m_voices, *m_settings);
+        auto* markup = new speech::MultilingvaController(*m_form, *m_voices, *m_settings);
         speech::TBil* dialog = markup->dialog();
         m_form->activateTab(0);
         m_form->editor(1)->setPlainText(QStringLiteral("Привет мир, hello"));

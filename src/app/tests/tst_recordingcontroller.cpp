@@ -16,8 +16,8 @@
 #include <unistd.h>
 
 #include "documents/ui/DocumentCommands.h"
-#include "app/ReadingController.h"
-#include "app/RecordingController.h"
+#include "speech/ui/ReadingController.h"
+#include "speech/ui/RecordingController.h"
 #include "app/SettingsController.h"
 #include "speech/ui/SpeechPipeline.h"
 #include "app/TForm1.h"
@@ -36,7 +36,7 @@ using namespace vocitor::speech::test;
 using testing::readFile;
 using testing::writeFile;
 using Answers = testing::ScopedAnswers;
-using Status = RecordingController::Outcome::Status;
+using Status = speech::RecordingController::Outcome::Status;
 using vocitor::workbench::StatisticsTab;
 
 namespace {
@@ -74,7 +74,7 @@ private:
     std::unique_ptr<TForm1> m_form;
     SettingsController* m_settings = nullptr;
     speech::VoiceController* m_voices = nullptr;
-    RecordingController* m_recorder = nullptr;
+    speech::RecordingController* m_recorder = nullptr;
 
     common::Prefs& prefs() { return m_settings->prefs(); }
 
@@ -125,8 +125,8 @@ private slots:
         m_voices->VoicesListCreate();
         m_voices->session().setVoiceFromStr(QStringLiteral("Russian"));
         auto* pipeline = new speech::SpeechPipeline(*m_form, *m_voices, *m_settings);
-        new ReadingController(*m_form, *engine, *m_voices, *pipeline, *m_settings);
-        m_recorder = new RecordingController(*m_form, *m_voices, *pipeline, *m_settings);
+        new speech::ReadingController(*m_form, *engine, *m_voices, *pipeline, *m_settings);
+        m_recorder = new speech::RecordingController(*m_form, *m_voices, *pipeline, *m_settings);
         prefs().AudioConverter = 0;
         prefs().AudioTarget = false;
     }
@@ -503,7 +503,7 @@ private slots:
         QFETCH(QString, raw);
         QFETCH(int, caret);
         QFETCH(bool, multilingva);
-        QTEST(RecordingController::textFromCaret(raw, caret, multilingva), "expected");
+        QTEST(speech::RecordingController::textFromCaret(raw, caret, multilingva), "expected");
     }
 };
 

@@ -9,7 +9,7 @@
 #include <QTextEdit>
 
 #include "documents/ui/DocumentCommands.h"
-#include "app/SpeechServices.h"
+#include "speech/ui/SpeechServices.h"
 #include "app/TForm1.h"
 #include "app/TabCommands.h"
 #include "scripting/ui/WindowOperations.h"
@@ -371,7 +371,7 @@ private:
         m_voices = std::make_unique<speech::VoiceSession>(nullptr);
         m_voices->setVoices(names);
         QVERIFY(m_voices->setVoice(names.first(), 0, 0, 100));
-        m_speech = std::make_unique<SpeechServices>(m_voices.get(), nullptr, nullptr);
+        m_speech = std::make_unique<speech::SpeechServices>(m_voices.get(), nullptr, nullptr);
         m_form->workbench().speech = m_speech.get();
     }
 
@@ -381,7 +381,7 @@ private:
     common::Prefs m_prefs;
     WindowOperations* m_ops = nullptr;
     std::unique_ptr<speech::VoiceSession> m_voices;
-    std::unique_ptr<SpeechServices> m_speech;
+    std::unique_ptr<speech::SpeechServices> m_speech;
     QString m_savedFolder;
 };
 

@@ -130,6 +130,16 @@ QString TBil::englishVoiceString() const
     return voiceString(m_en);
 }
 
+QString TBil::russianVoiceName() const
+{
+    return m_ru.name->text();
+}
+
+QString TBil::englishVoiceName() const
+{
+    return m_en.name->text();
+}
+
 void TBil::showVoiceMenu(const VoiceFields& fields)
 {
     if (!m_voiceNames) return;

@@ -31,6 +31,9 @@ public:
     /// The voice strings the fields make, name, rate, pitch and volume joined by commas.
     QString russianVoiceString() const;
     QString englishVoiceString() const;
+    /// The voice names as typed in the two name fields.
+    QString russianVoiceName() const;
+    QString englishVoiceName() const;
 
     /// The entries the "..." buttons offer (short voice names), asked for when a menu opens.
     void setVoiceNames(std::function<QStringList()> names) { m_voiceNames = std::move(names); }

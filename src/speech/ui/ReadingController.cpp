@@ -1,11 +1,5 @@
-#include "app/ReadingController.h"
+#include "speech/ui/ReadingController.h"
 
-#include "workbench/SettingsService.h"
-#include "speech/ui/SpeechPipeline.h"
-#include "workbench/MainView.h"
-#include "speech/ui/VoiceController.h"
-#include "workbench/StatusLogic.h"
-#include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/RawEditorText.h"
 #include "dictionaries/DictionaryFolder.h"
@@ -13,6 +7,12 @@
 #include "speech/ReadingText.h"
 #include "speech/SpeechEngine.h"
 #include "speech/VoiceSession.h"
+#include "speech/ui/SpeechPipeline.h"
+#include "speech/ui/VoiceController.h"
+#include "workbench/MainView.h"
+#include "workbench/SettingsService.h"
+#include "workbench/StatusLogic.h"
+#include "workbench/TabLogic.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -24,7 +24,7 @@
 
 using vocitor::workbench::TabCount;
 
-namespace vocitor::app {
+namespace vocitor::speech {
 
 namespace {
 
@@ -37,8 +37,8 @@ QString selectedRawText(QTextEdit* editor)
 
 } // namespace
 
-ReadingController::ReadingController(workbench::MainView& form, speech::SpeechEngine& engine, speech::VoiceController& voices,
-                                     speech::SpeechPipeline& pipeline, workbench::SettingsService& settings)
+ReadingController::ReadingController(workbench::MainView& form, speech::SpeechEngine& engine, VoiceController& voices,
+                                     SpeechPipeline& pipeline, workbench::SettingsService& settings)
     : QObject(form.widget()), m_form(form), m_engine(engine), m_voices(voices), m_pipeline(pipeline),
       m_settings(settings), m_timer(new QTimer(this))
 {
@@ -295,7 +295,7 @@ void ReadingController::SpeakText(const QString& s)
 
 bool ReadingController::sendFragment(int k)
 {
-    speech::SpeechPipeline::Prepared prepared;
+    SpeechPipeline::Prepared prepared;
     // The next fragments come from a timer: memory that runs out in the dictionaries ends the reading there.
     if (!m_form.workbench().commands.runGuarded([&] { prepared = m_pipeline.prepare(Frags[k], m_withoutDictionaries); }))
         return false;
@@ -446,4 +446,4 @@ void ReadingController::StopSpeech()
     WaitNextFragment = false;
 }
 
-} // namespace vocitor::app
+} // namespace vocitor::speech

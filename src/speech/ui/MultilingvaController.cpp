@@ -1,29 +1,28 @@
-#include "app/MultilingvaController.h"
+#include "speech/ui/MultilingvaController.h"
 
-#include "workbench/SettingsService.h"
-#include "workbench/MainView.h"
-#include "speech/ui/VoiceController.h"
-#include "speech/VoiceSession.h"
-#include "workbench/StatusLogic.h"
-#include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/RawEditorText.h"
 #include "i18n/Messages.h"
 #include "speech/MultilingvaMarkup.h"
 #include "speech/VoiceParams.h"
+#include "speech/VoiceSession.h"
 #include "speech/ui/TBil.h"
+#include "speech/ui/VoiceController.h"
+#include "workbench/MainView.h"
+#include "workbench/SettingsService.h"
+#include "workbench/StatusLogic.h"
+#include "workbench/TabLogic.h"
 
 #include <QAction>
-#include <QLineEdit>
 #include <QMenu>
 #include <QSignalBlocker>
 #include <QTextEdit>
 
 using vocitor::workbench::StatisticsTab;
 
-namespace vocitor::app {
+namespace vocitor::speech {
 
-MultilingvaController::MultilingvaController(workbench::MainView& form, speech::VoiceController& voices,
+MultilingvaController::MultilingvaController(workbench::MainView& form, VoiceController& voices,
                                              workbench::SettingsService& settings)
     : QObject(form.widget()), m_form(form), m_voices(voices), m_settings(settings), m_dialog(new speech::TBil(form.widget()))
 {
@@ -91,10 +90,10 @@ void MultilingvaController::ABilinvaOptionsExecute()
     p.BilingvaRusVoice = voiceOrDefault(p.BilingvaRusVoice, QStringLiteral("russia"));
     p.BilingvaEngVoice = voiceOrDefault(p.BilingvaEngVoice, QStringLiteral("english"));
     // A voice field left empty takes the stored string, so that markup never names no voice.
-    const QString ru = m_dialog->findChild<QLineEdit*>(QStringLiteral("eRuVoice"))->text().trimmed().isEmpty()
+    const QString ru = m_dialog->russianVoiceName().trimmed().isEmpty()
                            ? p.BilingvaRusVoice
                            : m_dialog->russianVoiceString();
-    const QString en = m_dialog->findChild<QLineEdit*>(QStringLiteral("eEnVoice"))->text().trimmed().isEmpty()
+    const QString en = m_dialog->englishVoiceName().trimmed().isEmpty()
                            ? p.BilingvaEngVoice
                            : m_dialog->englishVoiceString();
     m_dialog->setVoiceStrings(ru, en);
@@ -154,4 +153,4 @@ void MultilingvaController::verifyAlphabets()
     m_form.ReportReady(true);
 }
 
-} // namespace vocitor::app
+} // namespace vocitor::speech

@@ -17,25 +17,22 @@
 #include <functional>
 #include <memory>
 
-namespace vocitor::speech {
-class CompletionSound;
-class SpeechPipeline;
-class VoiceController;
-}
-
 namespace vocitor::workbench {
 class MainView;
 class SettingsService;
 }
 
-namespace vocitor::app {
+namespace vocitor::speech {
 
+class CompletionSound;
+class SpeechPipeline;
+class VoiceController;
 
 class RecordingController : public QObject
 {
     Q_OBJECT
 public:
-    RecordingController(workbench::MainView& form, speech::VoiceController& voices, speech::SpeechPipeline& pipeline,
+    RecordingController(workbench::MainView& form, VoiceController& voices, SpeechPipeline& pipeline,
                         workbench::SettingsService& settings);
     ~RecordingController() override;
 
@@ -106,7 +103,7 @@ public:
 
 signals:
     /// A recording has ended (after its encoder).
-    void recordingFinished(const vocitor::app::RecordingController::Outcome& outcome);
+    void recordingFinished(const vocitor::speech::RecordingController::Outcome& outcome);
 
 private:
     bool makeMP3(const QString& targetDir, int splitMode);
@@ -121,10 +118,10 @@ private:
     void showResult(const QString& note);
 
     workbench::MainView& m_form;
-    speech::VoiceController& m_voices;
-    speech::SpeechPipeline& m_pipeline;
+    VoiceController& m_voices;
+    SpeechPipeline& m_pipeline;
     workbench::SettingsService& m_settings;
-    std::unique_ptr<speech::CompletionSound> m_sound;
+    std::unique_ptr<CompletionSound> m_sound;
     Outcome m_lastOutcome;
     int m_exitCode = 0;
     bool m_busy = false;
@@ -134,4 +131,4 @@ private:
     QString m_batchFailure;           ///< the account of the last file of the batch that failed
 };
 
-} // namespace vocitor::app
+} // namespace vocitor::speech

@@ -11,27 +11,24 @@
 class QTextEdit;
 class QTimer;
 
-namespace vocitor::speech {
-class SpeechPipeline;
-class VoiceController;
-class SpeechEngine;
-}
-
 namespace vocitor::workbench {
 class MainView;
 class SettingsService;
 struct StatusInput;
 }
 
-namespace vocitor::app {
+namespace vocitor::speech {
 
+class SpeechEngine;
+class SpeechPipeline;
+class VoiceController;
 
 class ReadingController : public QObject
 {
     Q_OBJECT
 public:
-    ReadingController(workbench::MainView& form, speech::SpeechEngine& engine, speech::VoiceController& voices,
-                      speech::SpeechPipeline& pipeline, workbench::SettingsService& settings);
+    ReadingController(workbench::MainView& form, speech::SpeechEngine& engine, VoiceController& voices,
+                      SpeechPipeline& pipeline, workbench::SettingsService& settings);
 
     // The reading under way (the rest of it lives on the main window: Speak, Pause, MSpeak, ExtraStop).
     QList<common::TFrag> Frags;    ///< the fragments of the text being read
@@ -87,8 +84,8 @@ private:
 
     workbench::MainView& m_form;
     speech::SpeechEngine& m_engine;
-    speech::VoiceController& m_voices;
-    speech::SpeechPipeline& m_pipeline;
+    VoiceController& m_voices;
+    SpeechPipeline& m_pipeline;
     workbench::SettingsService& m_settings;
     QTimer* m_timer;
     int m_stream = 0;       ///< stream number of the fragment being spoken; 0 when none
@@ -100,4 +97,4 @@ private:
     QPointer<QTextEdit> m_editor;       ///< the editor of a document reading
 };
 
-} // namespace vocitor::app
+} // namespace vocitor::speech

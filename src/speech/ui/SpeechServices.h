@@ -5,13 +5,10 @@
 #include "workbench/SpeechService.h"
 
 namespace vocitor::speech {
-class VoiceSession;
-}
-
-namespace vocitor::app {
 
 class ReadingController;
 class RecordingController;
+class VoiceSession;
 
 class SpeechServices : public workbench::SpeechService
 {
@@ -34,4 +31,4 @@ private:
     RecordingController* m_recording;
 };
 
-} // namespace vocitor::app
+} // namespace vocitor::speech

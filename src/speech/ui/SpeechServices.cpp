@@ -1,11 +1,11 @@
-#include "app/SpeechServices.h"
+#include "speech/ui/SpeechServices.h"
 
-#include "app/ReadingController.h"
-#include "app/RecordingController.h"
-#include "scripting/NotAvailable.h"
+#include "common/NotAvailable.h"
 #include "speech/VoiceSession.h"
+#include "speech/ui/ReadingController.h"
+#include "speech/ui/RecordingController.h"
 
-namespace vocitor::app {
+namespace vocitor::speech {
 
 SpeechServices::SpeechServices(speech::VoiceSession* voices, ReadingController* reading,
                                RecordingController* recording)
@@ -43,15 +43,15 @@ void SpeechServices::WSpeak(int i, bool wait)
     if (m_reading)
         m_reading->WSpeak(i, wait);
     else
-        scripting::notAvailable("WSpeak", "reading aloud");
+        common::notAvailable("WSpeak", "reading aloud");
 }
 
 bool SpeechServices::WAudio(int i, const QString& folder, int split)
 {
     if (m_recording)
         return m_recording->WAudio(i, folder, split);
-    scripting::notAvailable("WAudio", "audio recording");
+    common::notAvailable("WAudio", "audio recording");
     return false;
 }
 
-} // namespace vocitor::app
+} // namespace vocitor::speech

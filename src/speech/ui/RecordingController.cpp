@@ -1,12 +1,5 @@
-#include "app/RecordingController.h"
+#include "speech/ui/RecordingController.h"
 
-#include "speech/ui/CompletionSound.h"
-#include "workbench/SettingsService.h"
-#include "speech/ui/SpeechPipeline.h"
-#include "workbench/MainView.h"
-#include "speech/ui/VoiceController.h"
-#include "workbench/StatusLogic.h"
-#include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/RawEditorText.h"
 #include "dictionaries/DictionaryFolder.h"
@@ -20,6 +13,13 @@
 #include "speech/RecordingJob.h"
 #include "speech/SpeechEngine.h"
 #include "speech/VoiceSession.h"
+#include "speech/ui/CompletionSound.h"
+#include "speech/ui/SpeechPipeline.h"
+#include "speech/ui/VoiceController.h"
+#include "workbench/MainView.h"
+#include "workbench/SettingsService.h"
+#include "workbench/StatusLogic.h"
+#include "workbench/TabLogic.h"
 
 #include <QAction>
 #include <QApplication>
@@ -39,7 +39,7 @@
 using vocitor::workbench::TabCount;
 using vocitor::workbench::StatisticsTab;
 
-namespace vocitor::app {
+namespace vocitor::speech {
 
 using common::Interaction;
 using common::MessageKind;
@@ -78,10 +78,10 @@ speech::EncoderSettings encoderSettings(const common::Prefs& p)
 
 } // namespace
 
-RecordingController::RecordingController(workbench::MainView& form, speech::VoiceController& voices, speech::SpeechPipeline& pipeline,
+RecordingController::RecordingController(workbench::MainView& form, VoiceController& voices, SpeechPipeline& pipeline,
                                          workbench::SettingsService& settings)
     : QObject(form.widget()), m_form(form), m_voices(voices), m_pipeline(pipeline), m_settings(settings),
-      m_sound(std::make_unique<speech::CompletionSound>())
+      m_sound(std::make_unique<CompletionSound>())
 {
     setObjectName(QStringLiteral("RecordingController"));
     m_form.addStatusContributor([this](workbench::StatusInput& in) { in.recordingResult = m_resultNote; });
@@ -508,4 +508,4 @@ void RecordingController::quitUnattended()
     });
 }
 
-} // namespace vocitor::app
+} // namespace vocitor::speech

@@ -4,25 +4,22 @@
 
 #include <QObject>
 
-namespace vocitor::speech {
-class VoiceController;
-class TBil;
-}
-
 namespace vocitor::workbench {
 class MainView;
 class SettingsService;
 struct StatusInput;
 }
 
-namespace vocitor::app {
+namespace vocitor::speech {
 
+class TBil;
+class VoiceController;
 
 class MultilingvaController : public QObject
 {
     Q_OBJECT
 public:
-    MultilingvaController(workbench::MainView& form, speech::VoiceController& voices, workbench::SettingsService& settings);
+    MultilingvaController(workbench::MainView& form, VoiceController& voices, workbench::SettingsService& settings);
 
     void AMultilingvaExecute();
     void ABilinvaOptionsExecute();
@@ -45,9 +42,9 @@ private:
     void contributeStatus(workbench::StatusInput& in);
 
     workbench::MainView& m_form;
-    speech::VoiceController& m_voices;
+    VoiceController& m_voices;
     workbench::SettingsService& m_settings;
     speech::TBil* m_dialog;
 };
 
-} // namespace vocitor::app
+} // namespace vocitor::speech

@@ -1,4 +1,4 @@
-#include "scripting/NotAvailable.h"
+#include "common/NotAvailable.h"
 
 #include <QMutex>
 #include <QSet>
@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-namespace vocitor::scripting {
+namespace vocitor::common {
 
 void notAvailable(const char* function, const char* feature)
 {
@@ -23,4 +23,4 @@ void notAvailable(const char* function, const char* feature)
     std::fflush(stderr);
 }
 
-} // namespace vocitor::scripting
+} // namespace vocitor::common
