@@ -13,6 +13,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <stdexcept>
 #include <unistd.h>
 
 #include "documents/ui/DocumentCommands.h"
@@ -177,6 +178,61 @@ private slots:
         QCOMPARE(m_recorder->lastOutcome().status, Status::Done);
         QString error;
         QVERIFY2(soxInfo(m_folder + QStringLiteral("second.wav"), error), qPrintable(error));
+        verifyIdle();
+    }
+
+    /// A recording runs as the long operation of its name: another one asked for while it runs (a script's,
+    /// from an event the recording lets through) is refused and leaves the running one's flags alone.
+    void aSecondRecordingWhileOneRunsIsRefused()
+    {
+        Answers answers;
+        openText(QStringLiteral("Текст для записи."), QStringLiteral("first.txt"));
+        const QString operation = speech::RecordingController::RecordingOperation;
+        bool ran = false, wasRunning = false, refused = false, kept = false;
+        QTimer::singleShot(0, this, [&] {
+            ran = true;
+            workbench::RunState& run = m_form->runState();
+            wasRunning = run.isRunning(operation);
+            const QString wave = run.WaveFile;
+            refused = !m_recorder->WAudio(1, m_folder + QStringLiteral("other"), -1);
+            kept = run.ModeIO == 1 && !wave.isEmpty() && run.WaveFile == wave && run.isRunning(operation);
+        });
+        m_form->action(QStringLiteral("AMP3"))->trigger();
+        QVERIFY(ran);
+        QVERIFY(wasRunning);
+        QVERIFY(refused);
+        QVERIFY(kept);
+        QCOMPARE(m_recorder->lastOutcome().status, Status::Done);
+        QVERIFY(QFileInfo::exists(m_folder + QStringLiteral("first.wav")));
+        QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("other")));
+        QVERIFY(!m_form->runState().isRunning(operation));
+        verifyIdle();
+    }
+
+    /// An exception out of the recording (here from a message box) puts every flag back as well.
+    void anExceptionLeavesTheProgramReady()
+    {
+        struct ThrowingInteraction : common::ScriptedInteraction
+        {
+            void message(const QString&, const QString&, common::MessageKind, const QString&) override
+            {
+                throw std::runtime_error("message box failed");
+            }
+        };
+        prefs().AudioConverter = 1;
+        prefs().BRate = 14; // a bit rate the encoder refuses: a message box comes up
+        openText(QStringLiteral("Текст для записи."), QStringLiteral("t.txt"));
+        m_form->runState().ExtraStop = true;
+        auto previous = common::Interaction::setInstance(std::make_unique<ThrowingInteraction>());
+        const auto restore = qScopeGuard([&] { common::Interaction::setInstance(std::move(previous)); });
+        bool thrown = false;
+        try {
+            m_recorder->MP3(m_folder + QStringLiteral("t.wav"));
+        } catch (const std::runtime_error&) {
+            thrown = true;
+        }
+        QVERIFY(thrown);
+        QVERIFY(!m_form->runState().isRunning(speech::RecordingController::RecordingOperation));
         verifyIdle();
     }
 

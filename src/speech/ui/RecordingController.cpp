@@ -16,6 +16,7 @@
 #include "speech/ui/CompletionSound.h"
 #include "speech/ui/SpeechPipeline.h"
 #include "speech/ui/VoiceController.h"
+#include "workbench/LongOperation.h"
 #include "workbench/MainView.h"
 #include "workbench/SettingsService.h"
 #include "workbench/StatusLogic.h"
@@ -46,6 +47,8 @@ using common::MessageKind;
 using i18n::formatMsg;
 using i18n::msg;
 using Status = RecordingController::Outcome::Status;
+
+const QString RecordingController::RecordingOperation = QStringLiteral("AMP3");
 
 namespace {
 
@@ -160,7 +163,7 @@ bool RecordingController::WAudio(int tab, const QString& folder, int split)
 
 bool RecordingController::MakeMP3(const QString& targetDir, int splitMode)
 {
-    if (m_busy) return false;
+    if (recording()) return false;
     const bool confirmed = makeMP3(targetDir, splitMode);
     if (m_form.runState().QuitAuto && !AudioFromScript) {
         m_exitCode = m_lastOutcome.ok() ? 0 : 1;
@@ -234,7 +237,7 @@ RecordingController::Outcome RecordingController::MP3(const QString& waveFile)
 {
     Outcome outcome;
     outcome.wave = waveFile;
-    if (m_busy) return outcome;
+    if (recording()) return outcome;
     QTextEdit* editor = m_form.RichEdit();
     if (!editor) return outcome;
     if (m_settings.prefs().AudioFromTop) {
@@ -252,9 +255,9 @@ RecordingController::Outcome RecordingController::MP3(const QString& waveFile)
     return outcome;
 }
 
-void RecordingController::setBusy(bool busy)
+bool RecordingController::recording() const
 {
-    m_busy = busy;
+    return m_form.runState().isRunning(RecordingOperation);
 }
 
 RecordingController::Outcome RecordingController::recordAudio(const QString& waveFile)
@@ -270,25 +273,22 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
         if (m_form.runState().Speak) engine.purge();
     }
 
-    // Every way out of here leaves the program able to read, stop and record again.
-    m_form.runState().ModeIO = 1;
-    m_form.runState().Speak = false;
-    m_form.runState().Pause = false;
-    m_form.runState().ExtraStop = false;
-    m_form.runState().Basta = false;
-    m_form.runState().ForbidUserFeatures();
-    setBusy(true);
-    const auto reset = qScopeGuard([this] {
-        m_form.runState().ModeIO = 0;
-        m_form.runState().WaveFile = QString();
-        m_form.runState().Speak = false;
-        m_form.runState().Pause = false;
-        m_form.runState().ExtraStop = false;
-        m_form.runState().Basta = false;
-        setBusy(false);
-        m_form.runState().UnForbidUserFeatures();
-        m_form.StatusExecute();
-    });
+    // The recording starts from rest, whatever a reading stopped just now left behind, and every way out
+    // of here puts the program back so, able to read, stop and record again: the guard holds the flags.
+    workbench::RunState& run = m_form.runState();
+    run.Speak = false;
+    run.Pause = false;
+    run.ExtraStop = false;
+    const auto refresh = qScopeGuard([this] { m_form.StatusExecute(); }); // after the guard has left
+    workbench::LongOperation operation(run, RecordingOperation);
+    if (operation.refused()) return outcome;
+    operation.hold(run.ModeIO, 1);
+    operation.hold(run.WaveFile, QString());
+    operation.hold(run.Speak, false);
+    operation.hold(run.Pause, false);
+    operation.hold(run.ExtraStop, false);
+    operation.hold(run.Basta, false); // a recording leaves no stop request behind
+    operation.forbidUserFeatures();
 
     const int converter = p.AudioConverter;
     const speech::EncoderCommand command = speech::encoderCommand(encoderSettings(p));
@@ -417,7 +417,7 @@ bool RecordingController::ConvertWav(const QString& wave, const QString& output)
 
 void RecordingController::ABatchMP3Execute()
 {
-    if (m_busy) return;
+    if (recording()) return;
     common::Prefs& p = m_settings.prefs();
     const QString filter =
         m_form.workbench().documents ? m_form.workbench().documents->openFilter() : QStringLiteral("*.*|*.*");

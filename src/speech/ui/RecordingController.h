@@ -101,6 +101,9 @@ public:
     /// marker that governs the caret is put in front, as reading does.
     static QString textFromCaret(const QString& raw, int caret, bool multilingva);
 
+    /// The name a recording runs under in the run state (workbench::LongOperation).
+    static const QString RecordingOperation;
+
 signals:
     /// A recording has ended (after its encoder).
     void recordingFinished(const vocitor::speech::RecordingController::Outcome& outcome);
@@ -114,7 +117,8 @@ private:
     std::optional<QString> bitRateRefusal() const;
     void playCompletionSound();
     void quitUnattended();
-    void setBusy(bool busy);
+    /// A recording is under way (its long operation runs).
+    bool recording() const;
     void showResult(const QString& note);
 
     workbench::MainView& m_form;
@@ -124,7 +128,6 @@ private:
     std::unique_ptr<CompletionSound> m_sound;
     Outcome m_lastOutcome;
     int m_exitCode = 0;
-    bool m_busy = false;
     QString m_encoderFailure;         ///< why the last encoder run failed
     QString m_resultNote;
     int m_batchDone = 0;              ///< files of the last batch recorded and converted
