@@ -17,18 +17,17 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "speech/ui/DictionaryPanel.h"
-#include "speech/ui/ReadingController.h"
+#include "app/Assembly.h"
 #include "app/SettingsController.h"
-#include "speech/ui/SpeechPipeline.h"
 #include "app/TForm1.h"
-#include "speech/ui/VoiceController.h"
 #include "common/ScriptedInteraction.h"
 #include "common/TextCodec.h"
 #include "speech/CombinedSpeechEngine.h"
 #include "speech/EspeakEngine.h"
 #include "speech/VoiceSession.h"
 #include "speech/tests/SoxTool.h"
+#include "speech/ui/ReadingController.h"
+#include "speech/ui/VoiceController.h"
 #include "support/EditorSupport.h"
 #include "support/ProgramRun.h"
 #include "support/TestSupport.h"
@@ -173,7 +172,8 @@ private slots:
     {
         if (m_reading) m_reading->StopSpeech();
         m_reading = nullptr;
-        m_form.reset();
+        m_app.reset();
+        m_form = nullptr;
     }
 
     void listedAfterEspeakVoices()
@@ -313,7 +313,8 @@ private:
     int m_russian = -1;
     int m_espeakCount = 0;
     std::unique_ptr<common::Interaction> m_previous;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<Assembly> m_app;
+    TForm1* m_form = nullptr;
     SettingsController* m_settings = nullptr;
     speech::CombinedSpeechEngine* m_engine = nullptr;
     speech::VoiceController* m_voices = nullptr;
@@ -323,16 +324,15 @@ private:
     /// The main window with the program's voices: espeak-ng's and those of the folder's voice files.
     void openWindow()
     {
-        m_form.reset(new TForm1(m_folder));
-        m_settings = new SettingsController(*m_form, m_folder + QStringLiteral("$.cfg"));
-        m_engine = speech::CombinedSpeechEngine::createDefault(m_folder + QStringLiteral("profiles/voices"),
-                                                               m_form.get());
-        m_voices = new speech::VoiceController(*m_form, *new speech::VoiceSession(m_engine, m_form.get()));
-        m_voices->VoicesListCreate();
+        m_app.reset();
+        m_app = std::make_unique<Assembly>(m_folder, m_folder + QStringLiteral("$.cfg"));
+        m_form = &m_app->form;
+        m_settings = m_app->settings;
+        m_voices = m_app->voices;
+        m_engine = dynamic_cast<speech::CombinedSpeechEngine*>(m_voices->session().engine());
+        QVERIFY(m_engine);
         QVERIFY(m_form->runState().VoiceAvailable);
-        new speech::DictionaryPanel(*m_form, m_voices->session());
-        auto* pipeline = new speech::SpeechPipeline(*m_form, *m_voices, *m_settings);
-        m_reading = new speech::ReadingController(*m_form, *m_engine, *m_voices, *pipeline, *m_settings);
+        m_reading = m_app->reading;
         m_editor = m_form->editor(1);
         m_form->activateTab(0);
     }

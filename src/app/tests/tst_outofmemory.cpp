@@ -11,17 +11,16 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "speech/ui/DictionaryPanel.h"
-#include "speech/ui/ReadingController.h"
+#include "app/Assembly.h"
 #include "app/SettingsController.h"
-#include "speech/ui/SpeechPipeline.h"
 #include "app/TForm1.h"
-#include "speech/ui/VoiceController.h"
 #include "common/ScriptedInteraction.h"
 #include "dictionaries/DicFilter.h"
 #include "i18n/Messages.h"
-#include "speech/EspeakEngine.h"
+#include "speech/SpeechEngine.h"
 #include "speech/VoiceSession.h"
+#include "speech/ui/ReadingController.h"
+#include "speech/ui/VoiceController.h"
 
 #include <atomic>
 #include <cstdlib>
@@ -105,25 +104,24 @@ private slots:
         QDir(folder).mkpath(QStringLiteral("dic"));
         writeFile(m_home->filePath("dic/big.dic"), m_bigDic);
         writeFile(m_home->filePath("dic/en.dic"), "hello=hi\n");
-        m_form.reset(new TForm1(folder));
-        m_settings = new SettingsController(*m_form, folder + QStringLiteral("$.cfg"));
-        m_engine = new speech::EspeakEngine(m_form.get());
-        m_voices = new speech::VoiceController(*m_form, *new speech::VoiceSession(m_engine, m_form.get()));
-        m_voices->VoicesListCreate();
+        m_app = std::make_unique<Assembly>(folder, folder + QStringLiteral("$.cfg"));
+        m_form = &m_app->form;
+        m_settings = m_app->settings;
+        m_voices = m_app->voices;
+        m_engine = m_voices->session().engine();
         QVERIFY(m_form->runState().VoiceAvailable);
-        m_panel = new speech::DictionaryPanel(*m_form, m_voices->session());
-        m_pipeline = new speech::SpeechPipeline(*m_form, *m_voices, *m_settings);
-        m_reading = new speech::ReadingController(*m_form, *m_engine, *m_voices, *m_pipeline, *m_settings);
+        m_reading = m_app->reading;
         m_voices->session().setVoiceFromStr(QStringLiteral("English (Great Britain)"));
         m_form->activateTab(0);
         m_form->show();
-        QVERIFY(QTest::qWaitForWindowExposed(m_form.get()));
+        QVERIFY(QTest::qWaitForWindowExposed(m_form));
         m_log->clearLog();
     }
     void cleanup()
     {
         m_reading->StopSpeech();
-        m_form.reset();
+        m_app.reset();
+        m_form = nullptr;
     }
 
     void commandThatRunsOutOfMemory()
@@ -200,12 +198,11 @@ private:
 
     QByteArray m_bigDic;
     std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<Assembly> m_app;
+    TForm1* m_form = nullptr;
     SettingsController* m_settings = nullptr;
-    speech::EspeakEngine* m_engine = nullptr;
+    speech::SpeechEngine* m_engine = nullptr;
     speech::VoiceController* m_voices = nullptr;
-    speech::DictionaryPanel* m_panel = nullptr;
-    speech::SpeechPipeline* m_pipeline = nullptr;
     speech::ReadingController* m_reading = nullptr;
     common::ScriptedInteraction* m_log = nullptr;
     std::unique_ptr<common::Interaction> m_previous;

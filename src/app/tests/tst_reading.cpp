@@ -15,19 +15,17 @@
 #include <QTextEdit>
 #include <QTimer>
 
-#include "speech/ui/DictionaryPanel.h"
-#include "speech/ui/ReadingController.h"
-#include "scripting/ui/ScriptController.h"
-#include "speech/ui/SpeechServices.h"
+#include "app/Assembly.h"
 #include "app/SettingsController.h"
-#include "speech/ui/SpeechPipeline.h"
 #include "app/TForm1.h"
-#include "speech/ui/VoiceController.h"
 #include "common/RawEditorText.h"
 #include "common/ScriptedInteraction.h"
 #include "common/TextCodec.h"
-#include "speech/EspeakEngine.h"
+#include "scripting/ui/ScriptController.h"
+#include "speech/SpeechEngine.h"
 #include "speech/VoiceSession.h"
+#include "speech/ui/ReadingController.h"
+#include "speech/ui/VoiceController.h"
 #include "support/EditorSupport.h"
 #include "support/ProgramRun.h"
 #include "support/TestSupport.h"
@@ -76,15 +74,13 @@ private slots:
         QDir(folder).mkpath(QStringLiteral("profiles"));
         QVERIFY(QFile::copy(QStringLiteral(VOCITOR_SOURCE_DIR "/data/defaults/profiles/calculator.lua"),
                             folder + QStringLiteral("profiles/calculator.lua")));
-        m_form.reset(new TForm1(folder));
-        m_settings = new SettingsController(*m_form, folder + QStringLiteral("$.cfg"));
-        m_engine = new speech::EspeakEngine(m_form.get());
-        m_voices = new speech::VoiceController(*m_form, *new speech::VoiceSession(m_engine, m_form.get()));
-        m_voices->VoicesListCreate();
+        m_app = std::make_unique<Assembly>(folder, folder + QStringLiteral("$.cfg"));
+        m_form = &m_app->form;
+        m_settings = m_app->settings;
+        m_voices = m_app->voices;
+        m_engine = m_voices->session().engine();
         QVERIFY(m_form->runState().VoiceAvailable);
-        m_panel = new speech::DictionaryPanel(*m_form, m_voices->session());
-        m_pipeline = new speech::SpeechPipeline(*m_form, *m_voices, *m_settings);
-        m_reading = new speech::ReadingController(*m_form, *m_engine, *m_voices, *m_pipeline, *m_settings);
+        m_reading = m_app->reading;
         m_voices->session().setVoiceFromStr(QStringLiteral("English (Great Britain)"));
         m_editor = m_form->editor(1);
         m_form->activateTab(0);
@@ -93,7 +89,8 @@ private slots:
     void cleanup()
     {
         m_reading->StopSpeech();
-        m_form.reset();
+        m_app.reset();
+        m_form = nullptr;
     }
 
     void documentIsReadToItsEndWithAGrowingSelection()
@@ -461,10 +458,7 @@ private slots:
 
     void scriptReadingWaitsWhenTold()
     {
-        auto* scripts = new ScriptController(*m_form, *m_settings);
-        speech::SpeechServices speech(nullptr, m_reading, nullptr);
-        m_form->workbench().speech = &speech;
-        const auto forget = qScopeGuard([this] { m_form->workbench().speech = nullptr; });
+        ScriptController* scripts = m_app->scripts;
         m_settings->prefs().RepeatAloud = true;
         m_form->editor(3)->setPlainText(QStringLiteral("A first sentence.\nAnd a second one."));
         QSignalSpy finished(m_reading, &speech::ReadingController::readingFinished);
@@ -606,12 +600,11 @@ private:
     }
 
     std::unique_ptr<QTemporaryDir> m_home;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<Assembly> m_app;
+    TForm1* m_form = nullptr;
     SettingsController* m_settings = nullptr;
-    speech::EspeakEngine* m_engine = nullptr;
+    speech::SpeechEngine* m_engine = nullptr;
     speech::VoiceController* m_voices = nullptr;
-    speech::DictionaryPanel* m_panel = nullptr;
-    speech::SpeechPipeline* m_pipeline = nullptr;
     speech::ReadingController* m_reading = nullptr;
     QTextEdit* m_editor = nullptr;
     common::ScriptedInteraction* m_log = nullptr;

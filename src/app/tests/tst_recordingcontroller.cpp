@@ -16,23 +16,20 @@
 #include <stdexcept>
 #include <unistd.h>
 
-#include "documents/ui/DocumentCommands.h"
-#include "speech/ui/ReadingController.h"
-#include "speech/ui/RecordingController.h"
+#include "app/Assembly.h"
 #include "app/SettingsController.h"
-#include "speech/ui/SpeechPipeline.h"
 #include "app/TForm1.h"
-#include "speech/ui/VoiceController.h"
-#include "workbench/TabLogic.h"
-#include "speech/EspeakEngine.h"
+#include "speech/SpeechEngine.h"
 #include "speech/VoiceSession.h"
 #include "speech/tests/FfprobeTool.h"
 #include "speech/tests/SoxTool.h"
+#include "speech/ui/RecordingController.h"
+#include "speech/ui/VoiceController.h"
 #include "support/TestSupport.h"
+#include "workbench/TabLogic.h"
 
 using namespace vocitor;
 using namespace vocitor::app;
-using vocitor::documents::DocumentCommands;
 using namespace vocitor::speech::test;
 using testing::readFile;
 using testing::writeFile;
@@ -72,7 +69,8 @@ class RecordingControllerTest : public QObject
 private:
     std::unique_ptr<QTemporaryDir> m_home;
     QString m_folder;
-    std::unique_ptr<TForm1> m_form;
+    std::unique_ptr<Assembly> m_app;
+    TForm1* m_form = nullptr;
     SettingsController* m_settings = nullptr;
     speech::VoiceController* m_voices = nullptr;
     speech::RecordingController* m_recorder = nullptr;
@@ -115,23 +113,22 @@ private slots:
         m_home.reset(new QTemporaryDir);
         QVERIFY(m_home->isValid());
         m_folder = m_home->path() + u'/';
-        m_form.reset(new TForm1(m_folder));
+        m_app = std::make_unique<Assembly>(m_folder, m_folder + QStringLiteral("$.cfg"));
+        m_form = &m_app->form;
         m_form->workspace().NTS = 16;
         m_form->SetNumberOfTabs();
-        m_settings = new SettingsController(*m_form, m_folder + QStringLiteral("$.cfg"));
-        m_settings->GetOtherPrefs();
-        new DocumentCommands(*m_form, m_settings->prefs());
-        auto* engine = new speech::EspeakEngine(m_form.get());
-        m_voices = new speech::VoiceController(*m_form, *new speech::VoiceSession(engine, m_form.get()));
-        m_voices->VoicesListCreate();
+        m_settings = m_app->settings;
+        m_voices = m_app->voices;
         m_voices->session().setVoiceFromStr(QStringLiteral("Russian"));
-        auto* pipeline = new speech::SpeechPipeline(*m_form, *m_voices, *m_settings);
-        new speech::ReadingController(*m_form, *engine, *m_voices, *pipeline, *m_settings);
-        m_recorder = new speech::RecordingController(*m_form, *m_voices, *pipeline, *m_settings);
+        m_recorder = m_app->recorder;
         prefs().AudioConverter = 0;
         prefs().AudioTarget = false;
     }
-    void cleanup() { m_form.reset(); }
+    void cleanup()
+    {
+        m_app.reset();
+        m_form = nullptr;
+    }
 
     void commandsAreAttached()
     {
@@ -279,7 +276,7 @@ private slots:
         openText(text, QStringLiteral("long.txt"));
         // F7 while the fifth fragment is on its way.
         int fragments = 0;
-        connect(m_form.get(), &TForm1::progressChanged, this, [&](int percent) {
+        connect(m_form, &TForm1::progressChanged, this, [&](int percent) {
             if (percent > 0 && ++fragments == 5) {
                 QAction* stop = m_form->action(QStringLiteral("AStop"));
                 QVERIFY(stop->isEnabled());
@@ -317,7 +314,7 @@ private slots:
         QLabel* panel3 = m_form->findChild<QLabel*>(QStringLiteral("StatusPanel3"));
         QVERIFY(panel2 && panel3);
         QStringList progress, outputs, encoding;
-        connect(m_form.get(), &TForm1::progressChanged, this, [&](int percent) {
+        connect(m_form, &TForm1::progressChanged, this, [&](int percent) {
             if (percent > 0) progress << panel2->text() + u'|' + m_form->applicationTitle();
             outputs << panel3->text();
         });
