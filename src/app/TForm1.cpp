@@ -707,6 +707,19 @@ void TForm1::ReportReady(bool pageupd)
         PageControl1Change();
 }
 
+void TForm1::showReport(const QString& text)
+{
+    QTextEdit* report = editor(StatisticsTab);
+    report->setAcceptRichText(false);
+    {
+        // The whole text is replaced: ReportReady sets the tab's state, so the change needs no signals.
+        const QSignalBlocker blockEditor(report);
+        const QSignalBlocker blockDocument(report->document());
+        report->setPlainText(text);
+    }
+    ReportReady(true);
+}
+
 void TForm1::TextModificationReady()
 {
     const int n = activeNumber();

@@ -74,6 +74,7 @@ public:
     void StatusExecute() override;
     void SetNumberOfTabs() override;
     void ReportReady(bool pageupd) override;
+    void showReport(const QString& text) override;
     void TextModificationReady();
     void APTitle(const QString& fileName, int index) override;
     void GoodMainFormCap() override;

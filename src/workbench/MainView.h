@@ -65,6 +65,8 @@ public:
 
     virtual void StatusExecute() = 0;
     virtual void ReportReady(bool pageupd) = 0;
+    /// Puts a plain-text report into the statistics tab, in place of what it held, and shows that tab.
+    virtual void showReport(const QString& text) = 0;
     virtual void APTitle(const QString& fileName, int index) = 0;
     virtual void GoodMainFormCap() = 0;
     /// Sets the text of a status bar panel (0..4) until the next status refresh.

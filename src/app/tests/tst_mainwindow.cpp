@@ -27,6 +27,7 @@
 
 using namespace vocitor;
 using namespace vocitor::app;
+using vocitor::workbench::StatisticsTab;
 using vocitor::documents::DocumentCommands;
 
 using testing::readFile;
@@ -322,6 +323,29 @@ private slots:
         QCOMPARE(form.close(), closes);
         QCOMPARE(scripted.texts("question"), asked);
         QCOMPARE(readFile(file), savedFile);
+    }
+
+    // A report replaces whatever the statistics tab held (a named rich document with pictures here) and is
+    // shown as the program's own unsaved text.
+    void aReportTakesTheStatisticsTab()
+    {
+        TForm1 form(m_home->path() + "/");
+        QTextEdit* tab = form.editor(StatisticsTab);
+        tab->setAcceptRichText(true);
+        tab->setHtml("<b>old</b> document");
+        form.workspace().FNames[StatisticsTab] = "/x/old.rtf";
+        form.workspace().BookMarks[StatisticsTab] = "1|2";
+        form.workspace().GalleryList.add(StatisticsTab - 1, 0, "p.png", "PNGDATA");
+        form.activateTab(0);
+        form.showReport("line one\nline <b>two</b>");
+        QCOMPARE(tab->toPlainText(), QStringLiteral("line one\nline <b>two</b>"));
+        QVERIFY(!tab->acceptRichText());
+        QCOMPARE(form.activeNumber(), int(StatisticsTab));
+        QCOMPARE(form.pageControl()->currentIndex(), StatisticsTab - 1);
+        QVERIFY(form.workspace().FNames[StatisticsTab].isEmpty());
+        QVERIFY(form.workspace().BookMarks[StatisticsTab].isEmpty());
+        QVERIFY(form.workspace().GalleryList.picturesOf(StatisticsTab - 1).isEmpty());
+        QVERIFY(form.workspace().Modi[StatisticsTab]);
     }
 
     void moveDocumentBetweenTabs()

@@ -246,10 +246,7 @@ void ScriptController::applySettingsText(const QString& text)
 
 void ScriptController::showReport(const QString& text)
 {
-    QTextEdit* report = m_form.editor(StatisticsTab);
-    report->setAcceptRichText(false);
-    report->setPlainText(text);
-    m_form.ReportReady(true);
+    m_form.showReport(text);
 }
 
 void ScriptController::refreshActiveTab()

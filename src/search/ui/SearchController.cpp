@@ -68,15 +68,9 @@ QString SearchController::searchDocumentPath()
 
 void SearchController::showSearchReport(const QString& report)
 {
-    QTextEdit* statistics = m_form.editor(StatisticsTab);
-    {
-        const QSignalBlocker blockEditor(statistics);
-        const QSignalBlocker blockDocument(statistics->document());
-        statistics->setPlainText(report);
-    }
-    m_form.ReportReady(true);
+    m_form.showReport(report);
     m_form.setProgress(0);
-    statistics->setFocus();
+    m_form.editor(StatisticsTab)->setFocus();
 }
 
 void SearchController::searchDocumentModified()

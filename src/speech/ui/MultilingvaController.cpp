@@ -147,10 +147,7 @@ void MultilingvaController::verifyAlphabets()
     }
     const QString report = i18n::msg(u"Msg_MixABC").trimmed() + u' ' + m_form.workspace().sFileName +
                            QStringLiteral("\n\n") + words.join(u'\n');
-    QTextEdit* statistics = m_form.editor(StatisticsTab);
-    statistics->setAcceptRichText(false);
-    statistics->setPlainText(report);
-    m_form.ReportReady(true);
+    m_form.showReport(report);
 }
 
 } // namespace vocitor::speech
