@@ -32,7 +32,10 @@ QString generateText(qsizetype characters)
     while (text.size() < characters) {
         vocitor::bench::appendCyrillicLetters(rng, text);
         const unsigned r = rng() % 40;
-        text += r == 0 ? QStringLiteral(".\r\n") : r < 4 ? QStringLiteral(", ") : r == 4 ? QStringLiteral(" ё ") : QStringLiteral(" ");
+        text += r == 0   ? QStringLiteral(".\r\n")
+                : r < 4  ? QStringLiteral(", ")
+                : r == 4 ? QStringLiteral(" ё ")
+                         : QStringLiteral(" ");
     }
     text.truncate(characters);
     return text;
@@ -75,6 +78,7 @@ int main(int argc, char** argv)
     const double check = medianMs(runs, [&] { (void)TextCodec::firstMissingInAnsi(text); });
     row("does Windows-1251 hold the text?", check, write);
     std::printf("  %-40s %9s      x%.2f\n", "Windows-1251 against UTF-8", "", toAnsi / toUtf8);
-    std::printf("  %-40s %9s      x%.2f\n", "check + Windows-1251 against UTF-8", "", (check + toAnsi) / toUtf8);
+    std::printf("  %-40s %9s      x%.2f\n", "check + Windows-1251 against UTF-8", "",
+                (check + toAnsi) / toUtf8);
     return 0;
 }

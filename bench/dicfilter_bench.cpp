@@ -44,8 +44,8 @@
 #include <random>
 
 #include <sys/resource.h>
-#include <unistd.h>
 #include <time.h>
+#include <unistd.h>
 
 using namespace vocitor::dictionaries;
 
@@ -458,8 +458,10 @@ void checkFiles(CheckFile& out, const QString& textPath, const QString& set)
     }
     const QString text = QString::fromUtf8(file.readAll());
     QStringList unreadable;
-    const QStringList hashed = LoadDictionarySet(set, QStringLiteral(".dic"), QString(), true, true, &unreadable);
-    const QStringList plain = LoadDictionarySet(set, QStringLiteral(".dic"), QString(), true, false, &unreadable);
+    const QStringList hashed =
+        LoadDictionarySet(set, QStringLiteral(".dic"), QString(), true, true, &unreadable);
+    const QStringList plain =
+        LoadDictionarySet(set, QStringLiteral(".dic"), QString(), true, false, &unreadable);
     if (!unreadable.isEmpty()) std::fprintf(stderr, "cannot read %s\n", qPrintable(unreadable.join(u' ')));
     std::printf("%s: %lld characters; %lld rule lines\n", qPrintable(textPath), qlonglong(text.size()),
                 qlonglong(hashed.size()));
@@ -620,7 +622,8 @@ int main(int argc, char** argv)
     // The plain engine: 2,000 rules, the star and phrase rules among them.
     const QStringList dic0 = rules.words.mid(0, 2000 - rules.others.size()) + rules.others;
     QString filtered0;
-    const Sample filter0 = plainToo ? best(std::min(runs, 2), [&] { filtered0 = Filter0(text, dic0); }) : Sample{0, 0, 0};
+    const Sample filter0 =
+        plainToo ? best(std::min(runs, 2), [&] { filtered0 = Filter0(text, dic0); }) : Sample{0, 0, 0};
 
     qsizetype lineBreaks = 0;
     for (const QString& word : textWords)
@@ -641,12 +644,14 @@ int main(int argc, char** argv)
                 qPrintable(largePages()));
     std::printf("rule table: %d keys, %.1f MB; reference table: %lld keys\n", table.size(),
                 table.memoryBytes() / 1e6, qlonglong(rules.words.size()));
-    std::printf("Filter: %lld words, %lld worked out (the rest known from an earlier place); per word worked out: "
-                "%.2f keys found, %.2f rules tried, %.2f applied\n",
-                qlonglong(counts.words), qlonglong(workedOut), double(counts.keysFound) / workedOut,
-                double(counts.rulesTried) / workedOut, double(counts.rulesApplied) / workedOut);
+    std::printf(
+        "Filter: %lld words, %lld worked out (the rest known from an earlier place); per word worked out: "
+        "%.2f keys found, %.2f rules tried, %.2f applied\n",
+        qlonglong(counts.words), qlonglong(workedOut), double(counts.keysFound) / workedOut,
+        double(counts.rulesTried) / workedOut, double(counts.rulesApplied) / workedOut);
     const auto line = [](const char* what, const Sample& s) {
-        std::printf("%-55s %9.1f ms CPU %9.1f ms clock %7ld fresh pages\n", what, s.cpuMs, s.wallMs, s.pageFaults);
+        std::printf("%-55s %9.1f ms CPU %9.1f ms clock %7ld fresh pages\n", what, s.cpuMs, s.wallMs,
+                    s.pageFaults);
     };
     line("reference (QHash of the word rules, lookups, join):", times.reference);
     line("  building the QHash:", times.referenceBuild);
@@ -657,8 +662,9 @@ int main(int argc, char** argv)
     line("  the same again at once (its table in the caches):", times.filterAgain);
     line("  lookups in a QHash built before the runs:", times.referenceKept);
     if (plainToo) line("Filter0 (2000 rules):", filter0);
-    std::printf("ratio Filter, table built in the call / reference: %.2f CPU, %.2f clock (below 1 is faster)\n",
-                times.filter.cpuMs / times.reference.cpuMs, times.filter.wallMs / times.reference.wallMs);
+    std::printf(
+        "ratio Filter, table built in the call / reference: %.2f CPU, %.2f clock (below 1 is faster)\n",
+        times.filter.cpuMs / times.reference.cpuMs, times.filter.wallMs / times.reference.wallMs);
     std::printf("ratio Filter, table built beforehand / reference lookups: %.2f CPU, %.2f clock\n",
                 times.filterWithTable.cpuMs / times.referenceLookups.cpuMs,
                 times.filterWithTable.wallMs / times.referenceLookups.wallMs);

@@ -7,18 +7,19 @@
 // (a letter repeated, letters without spaces, NUL characters) against ordinary text of the same size.
 // Windows are drawn on the offscreen platform unless QT_QPA_PLATFORM names another.
 //
-//   cmake --build build/dev --target documents_bench && build/dev/bench/documents_bench [runs] [megabytes] [NUL characters, 100000]
+//   cmake --build build/dev --target documents_bench && build/dev/bench/documents_bench [runs] [megabytes]
+//   [NUL characters, 100000]
 
 #include "BenchSupport.h"
-#include "documents/ui/DocumentCommands.h"
 #include "app/TForm1.h"
-#include "documents/ui/TabEditor.h"
 #include "common/Prefs.h"
 #include "common/ScriptedInteraction.h"
 #include "common/TextCodec.h"
 #include "documents/DocumentOpener.h"
 #include "documents/DocumentSaver.h"
 #include "documents/PlainText.h"
+#include "documents/ui/DocumentCommands.h"
+#include "documents/ui/TabEditor.h"
 
 #include <QAction>
 #include <QApplication>
@@ -136,7 +137,8 @@ double plainEditorMs(int runs, const QString& text, QSize size)
 
 void windowOpens(int runs, const QString& folder)
 {
-    std::printf("Opening a UTF-8 book in the window, \"Открыть...\" to the first paint, median of %d runs\n", runs);
+    std::printf("Opening a UTF-8 book in the window, \"Открыть...\" to the first paint, median of %d runs\n",
+                runs);
     Window window(folder + u'/');
     for (const int megabytes : {5, 20}) {
         const QString text = generateText(qsizetype(megabytes) << 20, true);
@@ -144,8 +146,9 @@ void windowOpens(int runs, const QString& folder)
         plainWrite(path, common::TextCodec::encode(text, common::Encoding::Utf8, false));
         const double reference = plainEditorMs(runs, text, window.editor().size());
         const double open = medianMs(runs, [&] { window.open(path); });
-        std::printf("  %2d MB  QPlainTextEdit::setPlainText + paint %9.1f ms   window open %9.1f ms   x%.2f\n",
-                    megabytes, reference, open, open / reference);
+        std::printf(
+            "  %2d MB  QPlainTextEdit::setPlainText + paint %9.1f ms   window open %9.1f ms   x%.2f\n",
+            megabytes, reference, open, open / reference);
     }
     std::printf("\n");
 }
@@ -153,8 +156,10 @@ void windowOpens(int runs, const QString& folder)
 void longLines(int runs, const QString& folder, int nulCharacters)
 {
     constexpr qsizetype Size = 1000000;
-    std::printf("Texts of one line without break opportunities against ordinary text, window open to the first "
-                "paint, median of %d runs\n", runs);
+    std::printf(
+        "Texts of one line without break opportunities against ordinary text, window open to the first "
+        "paint, median of %d runs\n",
+        runs);
     Window window(folder + u'/');
     const auto openMs = [&](const QString& name, const QString& text) {
         const QString path = folder + u'/' + name;
@@ -173,15 +178,16 @@ void longLines(int runs, const QString& folder, int nulCharacters)
         const char* what;
         QString text;
     };
-    for (const Line& line : {Line{"one letter repeated", QString(Size, u'a')},
-                             Line{"random letters, no spaces", letters},
-                             Line{"NUL characters", QString(nulCharacters, QChar(0))}}) {
+    for (const Line& line :
+         {Line{"one letter repeated", QString(Size, u'a')}, Line{"random letters, no spaces", letters},
+          Line{"NUL characters", QString(nulCharacters, QChar(0))}}) {
         const double ms = openMs(QStringLiteral("line.txt"), line.text);
         const double sameSize = ordinary * double(line.text.size()) / double(Size);
         std::printf("  %-42s %7lld chars %9.1f ms   x%.2f of ordinary text of its size (%s)\n", line.what,
                     static_cast<long long>(line.text.size()), ms, ms / sameSize,
-                    qobject_cast<documents::TabEditor*>(&window.editor())->plainestLayout() ? "plainest layout"
-                                                                                       : "usual layout");
+                    qobject_cast<documents::TabEditor*>(&window.editor())->plainestLayout()
+                        ? "plainest layout"
+                        : "usual layout");
     }
     std::printf("\n");
 }
@@ -191,8 +197,7 @@ void longLines(int runs, const QString& folder, int nulCharacters)
 int main(int argc, char** argv)
 {
     // Without a display the windows are drawn offscreen.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     std::setvbuf(stdout, nullptr, _IOLBF, 0); // figures of a long run appear as they come
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;

@@ -48,8 +48,7 @@ QString capitalsRules(QRandomGenerator& rng, const QString& letters, int count, 
 void writeText(const QString& path, const QString& text)
 {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        std::abort();
+    if (!f.open(QIODevice::WriteOnly)) std::abort();
     f.write(text.toUtf8());
 }
 
@@ -66,8 +65,8 @@ int main(int argc, char** argv)
     QStringList vocabulary;
     QString dic = capitalsRules(rng, russian, 100000, vocabulary);
     for (int i = 0; i < 300; ++i)
-        dic += word(rng, russian) + QStringLiteral("*=x\n") + word(rng, russian) + u' ' + word(rng, russian)
-               + QStringLiteral("=фраза\n");
+        dic += word(rng, russian) + QStringLiteral("*=x\n") + word(rng, russian) + u' ' + word(rng, russian) +
+               QStringLiteral("=фраза\n");
     QString rex;
     for (int i = 0; i < 500; ++i)
         rex += QStringLiteral("\\b%1\\b=%2\n").arg(word(rng, russian), word(rng, russian));
@@ -94,13 +93,15 @@ int main(int argc, char** argv)
     PronunciationFilter filter(cache);
     filter.apply(fragment, settings);
     const double second = bestMs(runs * 4, [&] { filter.apply(fragment, settings); });
-    const double check = bestMs(runs, [&] {
-                             for (int i = 0; i < 100; ++i) {
-                                 cache.load(settings.set, QStringLiteral(".dic"), settings.dicFolder, true, true);
-                                 cache.load(settings.set, QStringLiteral(".rex"), settings.dicFolder, false, false);
-                             }
-                         })
-                         / 100;
+    const double check =
+        bestMs(runs,
+               [&] {
+                   for (int i = 0; i < 100; ++i) {
+                       cache.load(settings.set, QStringLiteral(".dic"), settings.dicFolder, true, true);
+                       cache.load(settings.set, QStringLiteral(".rex"), settings.dicFolder, false, false);
+                   }
+               }) /
+        100;
     const double load = bestMs(std::min(runs, 3), [&] {
         DictionaryCache cold;
         cold.load(settings.set, QStringLiteral(".dic"), settings.dicFolder, true, true);
@@ -140,7 +141,8 @@ int main(int argc, char** argv)
     const double grouped = bestMs(runs, [&] {
         for (const bool en : {false, true})
             for (const auto& f : frags)
-                if (f.Lang.startsWith(QStringLiteral("English")) == en) bookFilter.apply(f.Text, settingsOf(f));
+                if (f.Lang.startsWith(QStringLiteral("English")) == en)
+                    bookFilter.apply(f.Text, settingsOf(f));
     });
     const double prepareEnglish = bestMs(std::min(runs, 3), [&] {
         DictionaryCache cold;
@@ -148,14 +150,15 @@ int main(int argc, char** argv)
         fresh.apply(QStringLiteral("x"), englishSettings);
     });
 
-    std::printf("set: 100600 plain rules, 500 regular-expression rules; fragment: %lld characters; best of %d\n",
-                static_cast<long long>(fragment.size()), runs);
+    std::printf(
+        "set: 100600 plain rules, 500 regular-expression rules; fragment: %lld characters; best of %d\n",
+        static_cast<long long>(fragment.size()), runs);
     std::printf("first fragment (read, prepare, filter): %9.2f ms\n", first);
     std::printf("second fragment (prepared):             %9.2f ms  ratio %.3f (target < 0.05)\n", second,
                 second / first);
     std::printf("reading the set's files:                %9.2f ms\n", load);
-    std::printf("cache check per fragment:               %9.3f ms  ratio to reading %.4f (target < 0.05)\n", check,
-                check / load);
+    std::printf("cache check per fragment:               %9.3f ms  ratio to reading %.4f (target < 0.05)\n",
+                check, check / load);
     std::printf("book: %lld fragments, %lld characters, a voice switch every sentence between the set above "
                 "and a 100000-rule English set (read and prepared alone: %.2f ms)\n",
                 static_cast<long long>(frags.size()), static_cast<long long>(bookCharacters), prepareEnglish);

@@ -1,14 +1,11 @@
 #include "app/Application.h"
 
 #include "app/Assembly.h"
-#include "speech/ui/ReadingController.h"
-#include "speech/ui/RecordingController.h"
-#include "scripting/ui/ScriptController.h"
-#include "app/SecondaryWindows.h"
-#include "app/SettingsController.h"
 #include "app/GlobalHotKeys.h"
 #include "app/HotKeyActions.h"
 #include "app/QtTranslations.h"
+#include "app/SecondaryWindows.h"
+#include "app/SettingsController.h"
 #include "app/SingleInstance.h"
 #include "app/TForm1.h"
 #include "app/TaskbarProgress.h"
@@ -19,6 +16,9 @@
 #include "common/Interaction.h"
 #include "common/TempFiles.h"
 #include "common/ui/MakeInteraction.h"
+#include "scripting/ui/ScriptController.h"
+#include "speech/ui/ReadingController.h"
+#include "speech/ui/RecordingController.h"
 
 #include <QAction>
 #include <QApplication>
@@ -28,8 +28,8 @@
 #include <QTextEdit>
 #include <QTimer>
 #include <cstdio>
-#include <memory>
 #include <cstring>
+#include <memory>
 
 namespace vocitor::app {
 
@@ -41,10 +41,8 @@ QString resolveDocument(const QString& argument, const QString& startDir)
 {
     for (const QString& candidate : {argument, QDir(startDir).filePath(argument)}) {
         const QFileInfo info(candidate);
-        if (info.isFile())
-            return info.absoluteFilePath();
-        if (QDir::isAbsolutePath(argument))
-            break;
+        if (info.isFile()) return info.absoluteFilePath();
+        if (QDir::isAbsolutePath(argument)) break;
     }
     return {};
 }
@@ -84,8 +82,7 @@ void wireHotKeys(TForm1& form, GlobalHotKeys& hotKeys, const common::Prefs& pref
 int runApplication(int argc, char** argv)
 {
     // --help and --version need no display.
-    if (printOnly(argc, argv))
-        return 0;
+    if (printOnly(argc, argv)) return 0;
 
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("vocitor"));
@@ -100,9 +97,8 @@ int runApplication(int argc, char** argv)
     const bool forbidRunSeveral = cfg.readBool(u"Others", u"ForbidRunSeveral", true);
     installQtTranslations(cfg.value(u"Others", u"Language", QStringLiteral("Russian")));
 
-    const CommandLine cl = parseCommandLine(app.arguments().mid(1), [&](const QString& argument) {
-        return resolveDocument(argument, startDir);
-    });
+    const CommandLine cl = parseCommandLine(
+        app.arguments().mid(1), [&](const QString& argument) { return resolveDocument(argument, startDir); });
     // Unattended work always runs in its own copy; anything else goes to a running copy.
     if (forbidRunSeveral && !cl.hasWorkSwitches() && SingleInstance::handOver(startDir, cl.document, 1500))
         return 0;
@@ -111,12 +107,10 @@ int runApplication(int argc, char** argv)
     // Only a copy the user works in takes the documents of later starts: a copy started for work may
     // be hidden, and quits when its work ends.
     SingleInstance instance;
-    if (forbidRunSeveral && !cl.hasWorkSwitches())
-        instance.listen(startDir);
+    if (forbidRunSeveral && !cl.hasWorkSwitches()) instance.listen(startDir);
 
     std::unique_ptr<QWidget> splash(createSplash());
-    if (!cl.startMinimized && QGuiApplication::platformName() != QLatin1String("offscreen"))
-        splash->show();
+    if (!cl.startMinimized && QGuiApplication::platformName() != QLatin1String("offscreen")) splash->show();
 
     Assembly assembly(startDir, cfgPath);
     TForm1& form = assembly.form;
@@ -131,8 +125,7 @@ int runApplication(int argc, char** argv)
     QObject::connect(&instance, &SingleInstance::fileReceived, &form, &TForm1::openFromOtherCopy);
 
     form.restoreStartupTabs();
-    if (!cl.document.isEmpty())
-        form.openFromOtherCopy(cl.document);
+    if (!cl.document.isEmpty()) form.openFromOtherCopy(cl.document);
     form.PageControl1Change();
 
     if (cl.startMinimized)
@@ -146,10 +139,8 @@ int runApplication(int argc, char** argv)
 
     assembly.scripts->startAutoScript(cl.autoScriptFile);
     if (cl.autoScriptFile.isEmpty()) {
-        if (cl.startReading)
-            assembly.reading->ASpeakExecute();
-        if (cl.startClipboardReading)
-            assembly.reading->ACBSpeakExecute();
+        if (cl.startReading) assembly.reading->ASpeakExecute();
+        if (cl.startClipboardReading) assembly.reading->ACBSpeakExecute();
         // With nothing to read, the work "/q" waits for is already over.
         if (cl.quitAuto && (cl.startReading || cl.startClipboardReading) && !form.runState().Speak)
             QTimer::singleShot(0, &form, &QWidget::close);
@@ -157,8 +148,7 @@ int runApplication(int argc, char** argv)
             QTimer::singleShot(0, assembly.recorder, &speech::RecordingController::startFromCommandLine);
     }
     int rc = app.exec();
-    if (rc == 0)
-        rc = assembly.recorder->exitCode();
+    if (rc == 0) rc = assembly.recorder->exitCode();
     // Exit work: the hot keys go back to the system, the settings are saved while that is
     // allowed, and this run's own temporary files are deleted.
     hotKeys.unregisterAll();

@@ -1,21 +1,20 @@
 #include "app/Assembly.h"
 
-#include "speech/ui/DictionaryPanel.h"
-#include "documents/ui/DocumentCommands.h"
-#include "speech/ui/MultilingvaController.h"
-#include "speech/ui/ReadingController.h"
-#include "speech/ui/RecordingController.h"
-#include "scripting/ui/ScriptController.h"
 #include "app/SecondaryWindows.h"
 #include "app/SettingsController.h"
-#include "speech/ui/SpeechPipeline.h"
-#include "speech/ui/SpeechServices.h"
 #include "app/TabCommands.h"
+#include "documents/ui/DocumentCommands.h"
 #include "scripting/ui/ScriptController.h"
-#include "speech/ui/VoiceController.h"
 #include "search/ui/SearchController.h"
 #include "speech/CombinedSpeechEngine.h"
 #include "speech/VoiceSession.h"
+#include "speech/ui/DictionaryPanel.h"
+#include "speech/ui/MultilingvaController.h"
+#include "speech/ui/ReadingController.h"
+#include "speech/ui/RecordingController.h"
+#include "speech/ui/SpeechPipeline.h"
+#include "speech/ui/SpeechServices.h"
+#include "speech/ui/VoiceController.h"
 
 #include <QDialog>
 #include <QListWidget>
@@ -33,7 +32,8 @@ Assembly::Assembly(const QString& startDir, const QString& cfgPath) : workbench(
     documents->DefaultEnc();
     documents->ODFilter();
     // espeak-ng's voices, then the command voices of profiles/voices/*.voice.
-    auto* engine = speech::CombinedSpeechEngine::createDefault(startDir + QStringLiteral("profiles/voices"), &form);
+    auto* engine =
+        speech::CombinedSpeechEngine::createDefault(startDir + QStringLiteral("profiles/voices"), &form);
     voiceSession = new speech::VoiceSession(engine, &form);
     voices = new speech::VoiceController(form, *voiceSession);
     {
@@ -66,8 +66,7 @@ Assembly::Assembly(const QString& startDir, const QString& cfgPath) : workbench(
         if (auto* list = workbench.windows.control<QListWidget>(QStringLiteral("Form1"),
                                                                 QStringLiteral("CheckListBox1"))) {
             prefs.DicsPanelOpen = list->isVisible();
-            if (list->isVisible())
-                prefs.DicsPanelWidth = list->width();
+            if (list->isVisible()) prefs.DicsPanelWidth = list->width();
         }
     });
     scripts = new scripting::ScriptController(form, *settings);
@@ -80,8 +79,7 @@ Assembly::Assembly(const QString& startDir, const QString& cfgPath) : workbench(
     workbench.speech = m_speech.get();
     for (QDialog* window : createSecondaryWindows(&form))
         workbench.windows.add(window);
-    if (settings->prefs().DicsPanelOpen)
-        workbench.commands.run(QStringLiteral("ADic"));
+    if (settings->prefs().DicsPanelOpen) workbench.commands.run(QStringLiteral("ADic"));
 }
 
 Assembly::~Assembly()

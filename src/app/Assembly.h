@@ -26,7 +26,7 @@ class RecordingController;
 class SpeechServices;
 class VoiceController;
 class VoiceSession;
-}
+} // namespace vocitor::speech
 
 namespace vocitor::app {
 

@@ -14,8 +14,7 @@ namespace {
 #ifdef VOCITOR_HAVE_XCB
 xcb_connection_t* x11Connection()
 {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return nullptr;
     auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
     return x11 ? x11->connection() : nullptr;
 }
@@ -28,23 +27,29 @@ xcb_window_t rootWindow(xcb_connection_t* c)
 /// The X key symbol of a stored key code.
 quint32 keysymFor(int key)
 {
-    if (key >= 112 && key <= 123)
-        return 0xffbe + quint32(key - 112); // F1..F12
+    if (key >= 112 && key <= 123) return 0xffbe + quint32(key - 112); // F1..F12
     switch (key) {
-    case 32: return 0x20;    // space
-    case 19: return 0xff13;  // Pause/Break
-    case 37: return 0xff51;  // Left
-    case 38: return 0xff52;  // Up
-    case 39: return 0xff53;  // Right
-    case 40: return 0xff54;  // Down
-    case KeypadPlus: return 0xffab;
-    case MainPlus: return 0x3d; // the "=+" key of the main keyboard
-    default: break;
+    case 32:
+        return 0x20; // space
+    case 19:
+        return 0xff13; // Pause/Break
+    case 37:
+        return 0xff51; // Left
+    case 38:
+        return 0xff52; // Up
+    case 39:
+        return 0xff53; // Right
+    case 40:
+        return 0xff54; // Down
+    case KeypadPlus:
+        return 0xffab;
+    case MainPlus:
+        return 0x3d; // the "=+" key of the main keyboard
+    default:
+        break;
     }
-    if (key >= 'A' && key <= 'Z')
-        return quint32(key - 'A' + 'a');
-    if (key >= '0' && key <= '9')
-        return quint32(key);
+    if (key >= 'A' && key <= 'Z') return quint32(key - 'A' + 'a');
+    if (key >= '0' && key <= '9') return quint32(key);
     return 0;
 }
 
@@ -54,8 +59,7 @@ quint8 keycodeFor(xcb_connection_t* c, quint32 keysym)
     const int count = setup->max_keycode - setup->min_keycode + 1;
     auto cookie = xcb_get_keyboard_mapping(c, setup->min_keycode, quint8(count));
     xcb_get_keyboard_mapping_reply_t* reply = xcb_get_keyboard_mapping_reply(c, cookie, nullptr);
-    if (!reply)
-        return 0;
+    if (!reply) return 0;
     quint8 found = 0;
     const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(reply);
     const int per = reply->keysyms_per_keycode;
@@ -72,12 +76,9 @@ quint8 keycodeFor(xcb_connection_t* c, quint32 keysym)
 quint16 x11Modifiers(int stored)
 {
     quint16 m = 0;
-    if (stored & 1)
-        m |= XCB_MOD_MASK_1;
-    if (stored & 2)
-        m |= XCB_MOD_MASK_CONTROL;
-    if (stored & 4)
-        m |= XCB_MOD_MASK_SHIFT;
+    if (stored & 1) m |= XCB_MOD_MASK_1;
+    if (stored & 2) m |= XCB_MOD_MASK_CONTROL;
+    if (stored & 4) m |= XCB_MOD_MASK_SHIFT;
     return m;
 }
 
@@ -91,8 +92,7 @@ GlobalHotKeys::GlobalHotKeys(QObject* parent) : QObject(parent)
 {
 #ifdef VOCITOR_HAVE_XCB
     m_x11 = x11Connection() != nullptr;
-    if (m_x11)
-        QCoreApplication::instance()->installNativeEventFilter(this);
+    if (m_x11) QCoreApplication::instance()->installNativeEventFilter(this);
 #endif
 }
 
@@ -121,13 +121,11 @@ int GlobalHotKeys::registerKeys(const QString& paste, const QString& pauseResume
 
 bool GlobalHotKeys::grab(int id, const HotKey& key)
 {
-    if (!key.usable() || !m_x11)
-        return false;
+    if (!key.usable() || !m_x11) return false;
 #ifdef VOCITOR_HAVE_XCB
     xcb_connection_t* c = x11Connection();
     const quint8 keycode = keycodeFor(c, keysymFor(key.key));
-    if (!keycode)
-        return false;
+    if (!keycode) return false;
     const quint16 mods = x11Modifiers(key.modifiers);
     bool ok = true;
     for (quint16 extra : IgnoredMasks) {
@@ -138,8 +136,7 @@ bool GlobalHotKeys::grab(int id, const HotKey& key)
             free(error);
         }
     }
-    if (ok)
-        m_grabs.append(Grab{id, key, keycode, mods});
+    if (ok) m_grabs.append(Grab{id, key, keycode, mods});
     return ok;
 #else
     Q_UNUSED(id);
@@ -164,11 +161,9 @@ bool GlobalHotKeys::nativeEventFilter(const QByteArray& eventType, void* message
 {
     Q_UNUSED(result);
 #ifdef VOCITOR_HAVE_XCB
-    if (eventType != "xcb_generic_event_t" || m_grabs.isEmpty())
-        return false;
+    if (eventType != "xcb_generic_event_t" || m_grabs.isEmpty()) return false;
     auto* event = static_cast<xcb_generic_event_t*>(message);
-    if ((event->response_type & ~0x80) != XCB_KEY_PRESS)
-        return false;
+    if ((event->response_type & ~0x80) != XCB_KEY_PRESS) return false;
     auto* press = reinterpret_cast<xcb_key_press_event_t*>(event);
     const quint16 state = press->state & (XCB_MOD_MASK_1 | XCB_MOD_MASK_CONTROL | XCB_MOD_MASK_SHIFT);
     bool matched = false;

@@ -27,21 +27,29 @@ void HotKeyActions::run(int id)
 {
     switch (id) {
     case 1:
-    case 2: trigger("EditPaste"); break;
-    case 3: trigger(m_wb.run.Pause ? "ASpeak" : "APause"); break;
-    case 4: trigger(m_wb.run.Speak ? "AStop" : "ASpeak"); break;
+    case 2:
+        trigger("EditPaste");
+        break;
+    case 3:
+        trigger(m_wb.run.Pause ? "ASpeak" : "APause");
+        break;
+    case 4:
+        trigger(m_wb.run.Speak ? "AStop" : "ASpeak");
+        break;
     case 5:
         // As a copy key would: the selection replaces the clipboard, which is then read; with nothing
         // selected the clipboard stays as it was.
         if (m_copySelectionFirst && otherProgramSelection) {
             const QString selected = otherProgramSelection();
-            if (!selected.isEmpty())
-                QGuiApplication::clipboard()->setText(selected);
+            if (!selected.isEmpty()) QGuiApplication::clipboard()->setText(selected);
         }
         trigger("ACBSpeak");
         break;
-    case 6: m_wb.run.Basta = true; break;
-    default: break;
+    case 6:
+        m_wb.run.Basta = true;
+        break;
+    default:
+        break;
     }
 }
 

@@ -11,7 +11,6 @@ class Workbench;
 
 namespace vocitor::app {
 
-
 class HotKeyActions
 {
 public:

@@ -12,8 +12,7 @@ namespace vocitor::app {
 QLocale localeForLanguage(const QString& basicLang)
 {
     const QString name = basicLang.trimmed();
-    if (name.isEmpty())
-        return QLocale::c();
+    if (name.isEmpty()) return QLocale::c();
     for (int l = QLocale::C + 1; l <= int(QLocale::LastLanguage); ++l) {
         const auto language = QLocale::Language(l);
         if (QLocale::languageToString(language).compare(name, Qt::CaseInsensitive) == 0)
@@ -37,8 +36,8 @@ bool installQtTranslations(const QString& basicLang)
     // qtbase holds the dialogs and buttons; qtmultimedia has a few texts of its own.
     for (const char* catalogue : {"qtbase", "qtmultimedia"}) {
         auto translator = std::make_unique<QTranslator>();
-        if (translator->load(locale, QString::fromLatin1(catalogue), QStringLiteral("_"), folder)
-            && QCoreApplication::installTranslator(translator.get()))
+        if (translator->load(locale, QString::fromLatin1(catalogue), QStringLiteral("_"), folder) &&
+            QCoreApplication::installTranslator(translator.get()))
             installed.push_back(std::move(translator));
     }
     return !installed.empty();

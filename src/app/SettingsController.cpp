@@ -1,10 +1,10 @@
 #include "app/SettingsController.h"
 
 #include "app/TForm1.h"
-#include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/ui/WindowPlacement.h"
 #include "i18n/Messages.h"
+#include "workbench/TabLogic.h"
 
 #include <QAction>
 #include <QStatusBar>
@@ -22,8 +22,7 @@ namespace {
 /// Stored colours are 0x00BBGGRR; values with the high byte set name system colours.
 std::optional<QColor> storedColour(int value)
 {
-    if (value < 0 || (quint32(value) & 0xFF000000u))
-        return std::nullopt;
+    if (value < 0 || (quint32(value) & 0xFF000000u)) return std::nullopt;
     return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 
@@ -84,21 +83,19 @@ void SettingsController::placeMainWindow(const common::IniFile& ini)
         int toolbars = 0;
         for (const QToolBar* bar : m_form.findChildren<QToolBar*>())
             toolbars = std::max(toolbars, bar->sizeHint().width());
-        const QSize size(std::max(m_prefs.Width, toolbars + 2 * m_form.style()->pixelMetric(QStyle::PM_LayoutLeftMargin)),
-                         m_prefs.Height);
+        const QSize size(
+            std::max(m_prefs.Width, toolbars + 2 * m_form.style()->pixelMetric(QStyle::PM_LayoutLeftMargin)),
+            m_prefs.Height);
         common::WindowPlacement::placeCentred(&m_form, size);
     }
-    if (m_prefs.Maximized)
-        m_form.setWindowState(m_form.windowState() | Qt::WindowMaximized);
+    if (m_prefs.Maximized) m_form.setWindowState(m_form.windowState() | Qt::WindowMaximized);
 }
 
 void SettingsController::applyEditorSettings()
 {
     QFont font = m_form.editor(1)->font();
-    if (!m_prefs.FontName.isEmpty())
-        font.setFamily(m_prefs.FontName);
-    if (m_prefs.FontSize > 0)
-        font.setPointSize(m_prefs.FontSize);
+    if (!m_prefs.FontName.isEmpty()) font.setFamily(m_prefs.FontName);
+    if (m_prefs.FontSize > 0) font.setPointSize(m_prefs.FontSize);
     font.setBold(m_prefs.FontStyle & 1);
     font.setItalic(m_prefs.FontStyle & 2);
     font.setUnderline(m_prefs.FontStyle & 4);
@@ -111,10 +108,8 @@ void SettingsController::applyEditorSettings()
         edit->setFont(font);
         edit->document()->setDefaultFont(font);
         QPalette palette = edit->palette();
-        if (textColour)
-            palette.setColor(QPalette::Text, *textColour);
-        if (backColour)
-            palette.setColor(QPalette::Base, *backColour);
+        if (textColour) palette.setColor(QPalette::Text, *textColour);
+        if (backColour) palette.setColor(QPalette::Base, *backColour);
         edit->setPalette(palette);
         edit->setLineWrapMode(m_prefs.WordWrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
         edit->setHorizontalScrollBarPolicy(m_prefs.WordWrap ? Qt::ScrollBarAlwaysOff : Qt::ScrollBarAsNeeded);
@@ -154,8 +149,8 @@ void SettingsController::collectFromWindow()
         const QFont font = edit->font();
         m_prefs.FontName = font.family();
         m_prefs.FontSize = font.pointSize() > 0 ? font.pointSize() : m_prefs.FontSize;
-        m_prefs.FontStyle = (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0)
-                            | (font.strikeOut() ? 8 : 0);
+        m_prefs.FontStyle = (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) |
+                            (font.strikeOut() ? 8 : 0);
         if (storedColour(m_prefs.FontColor))
             m_prefs.FontColor = toStoredColour(edit->palette().color(QPalette::Text));
     }
@@ -163,13 +158,11 @@ void SettingsController::collectFromWindow()
 
 bool SettingsController::SavePrefs()
 {
-    if (!m_file.writesAllowed())
-        return false;
+    if (!m_file.writesAllowed()) return false;
     collectFromWindow();
     for (const auto& contribute : m_contributors)
         contribute(m_prefs);
-    if (m_file.savePrefs(m_prefs, common::WindowShowState(m_form.WindowShowState())))
-        return true;
+    if (m_file.savePrefs(m_prefs, common::WindowShowState(m_form.WindowShowState()))) return true;
     // The old file is still there; the user learns why the settings of this run were not kept.
     common::Interaction::instance().message(QStringLiteral("Msg_CannotCreate"),
                                             i18n::msg(u"Msg_CannotCreate") + u' ' + m_file.lastError(),

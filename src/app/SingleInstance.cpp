@@ -20,16 +20,13 @@ bool SingleInstance::handOver(const QString& startDir, const QString& fileName, 
 {
     QLocalSocket socket;
     socket.connectToServer(serverName(startDir));
-    if (!socket.waitForConnected(timeoutMs))
-        return false;
+    if (!socket.waitForConnected(timeoutMs)) return false;
     QByteArray message = fileName.toUtf8();
     message.append('\n');
     socket.write(message);
-    if (!socket.waitForBytesWritten(timeoutMs))
-        return false;
+    if (!socket.waitForBytesWritten(timeoutMs)) return false;
     // The running copy answers once it has taken the name.
-    if (!socket.waitForReadyRead(timeoutMs))
-        return false;
+    if (!socket.waitForReadyRead(timeoutMs)) return false;
     return socket.readAll().startsWith("ok");
 }
 
@@ -43,22 +40,19 @@ bool SingleInstance::listen(const QString& startDir)
     {
         QLocalSocket probe;
         probe.connectToServer(name);
-        if (probe.waitForConnected(500))
-            return false;
+        if (probe.waitForConnected(500)) return false;
     }
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     if (!m_server->listen(name)) {
         QLocalServer::removeServer(name); // a socket left by a copy that crashed
-        if (!m_server->listen(name))
-            return false;
+        if (!m_server->listen(name)) return false;
     }
     connect(m_server, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* socket = m_server->nextPendingConnection()) {
             connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
             connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
-                if (!socket->canReadLine())
-                    return;
+                if (!socket->canReadLine()) return;
                 const QString fileName = QString::fromUtf8(socket->readLine()).chopped(1);
                 socket->write("ok\n");
                 socket->waitForBytesWritten(1000);

@@ -1,16 +1,15 @@
 #include "app/TForm1.h"
 
-#include "documents/ui/TabEditor.h"
-#include "workbench/commands/CommandTable.h"
-#include "workbench/StatusLogic.h"
 #include "common/Interaction.h"
 #include "common/RawEditorText.h"
 #include "common/TextUtil.h"
+#include "documents/ui/TabEditor.h"
 #include "i18n/Messages.h"
+#include "workbench/StatusLogic.h"
+#include "workbench/commands/CommandTable.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QStyle>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -19,15 +18,16 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTabWidget>
 #include <QTextBlock>
 #include <QTextDocumentFragment>
 #include <QTextEdit>
-#include <QPointer>
 #include <QTimer>
 #include <QToolBar>
 #include <QToolButton>
@@ -37,18 +37,18 @@
 namespace vocitor::app {
 
 using i18n::msg;
+using workbench::CommandRow;
+using workbench::commandTable;
+using workbench::dictionaryPopupMenu;
+using workbench::editorPopupMenu;
+using workbench::mainMenu;
+using workbench::MenuItem;
 using workbench::StatisticsTab;
 using workbench::TabCount;
 using workbench::tabLabel;
-using workbench::CommandRow;
-using workbench::MenuItem;
-using workbench::ToolButtonRow;
-using workbench::commandTable;
-using workbench::mainMenu;
-using workbench::toolButtons;
 using workbench::tabPopupMenu;
-using workbench::editorPopupMenu;
-using workbench::dictionaryPopupMenu;
+using workbench::ToolButtonRow;
+using workbench::toolButtons;
 
 namespace {
 
@@ -72,13 +72,20 @@ QString longHint(const char* hint)
 QIcon toolIcon(const QString& name)
 {
     static const QHash<QString, QStyle::StandardPixmap> pictures{
-        {"TBNew", QStyle::SP_FileIcon},           {"TBOpen", QStyle::SP_DialogOpenButton},
-        {"TBSave", QStyle::SP_DialogSaveButton},  {"TBSaveAll", QStyle::SP_DriveFDIcon},
-        {"TBMP3", QStyle::SP_DriveCDIcon},        {"TBSpeak", QStyle::SP_MediaPlay},
-        {"TBPause", QStyle::SP_MediaPause},       {"TBStop", QStyle::SP_MediaStop},
-        {"TBDic", QStyle::SP_FileDialogDetailedView}, {"TBUndo", QStyle::SP_ArrowBack},
-        {"TBDelete", QStyle::SP_DialogDiscardButton}, {"TBFind", QStyle::SP_FileDialogContentsView},
-        {"TBHelp", QStyle::SP_DialogHelpButton},  {"TBService", QStyle::SP_ComputerIcon},
+        {"TBNew", QStyle::SP_FileIcon},
+        {"TBOpen", QStyle::SP_DialogOpenButton},
+        {"TBSave", QStyle::SP_DialogSaveButton},
+        {"TBSaveAll", QStyle::SP_DriveFDIcon},
+        {"TBMP3", QStyle::SP_DriveCDIcon},
+        {"TBSpeak", QStyle::SP_MediaPlay},
+        {"TBPause", QStyle::SP_MediaPause},
+        {"TBStop", QStyle::SP_MediaStop},
+        {"TBDic", QStyle::SP_FileDialogDetailedView},
+        {"TBUndo", QStyle::SP_ArrowBack},
+        {"TBDelete", QStyle::SP_DialogDiscardButton},
+        {"TBFind", QStyle::SP_FileDialogContentsView},
+        {"TBHelp", QStyle::SP_DialogHelpButton},
+        {"TBService", QStyle::SP_ComputerIcon},
     };
     const auto it = pictures.constFind(name);
     return it == pictures.constEnd() ? QIcon() : QApplication::style()->standardIcon(*it);
@@ -113,8 +120,7 @@ TForm1::TForm1(std::unique_ptr<workbench::Workbench> owned, workbench::Workbench
     createStatusBar();
 
     connect(&m_ws, &workbench::Workspace::modifiedChanged, this, [this](int n, bool modified) {
-        if (modified && n == activeNumber())
-            StatusExecute();
+        if (modified && n == activeNumber()) StatusExecute();
     });
     connect(&m_wb.commands, &workbench::CommandRegistry::statesChanged, this, &TForm1::updateCommandStates);
     connect(&m_wb.commands, &workbench::CommandRegistry::outOfMemory, this, &TForm1::OutOfMemory);
@@ -190,8 +196,7 @@ void TForm1::createEditors()
         m_editors[n] = edit;
         m_pageControl->addTab(sheet, n == StatisticsTab ? QStringLiteral("0 - Статистика") : tabLabel(n));
         connect(edit, &QTextEdit::cursorPositionChanged, this, [this, n] {
-            if (n == activeNumber())
-                StatusExecute();
+            if (n == activeNumber()) StatusExecute();
         });
         connect(edit, &QWidget::customContextMenuRequested, this, [this, edit](const QPoint& pos) {
             if (QMenu* popup = menu(QStringLiteral("PopupMenu1")))
@@ -202,16 +207,13 @@ void TForm1::createEditors()
     connect(m_pageControl->tabBar(), &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         // PageControl1OnContextPopUp: the tab under the mouse, else the active one.
         int index = m_pageControl->tabBar()->tabAt(pos);
-        if (index < 0)
-            index = m_pageControl->currentIndex();
-        if (index != m_pageControl->currentIndex())
-            activateTab(index);
+        if (index < 0) index = m_pageControl->currentIndex();
+        if (index != m_pageControl->currentIndex()) activateTab(index);
         if (QMenu* popup = menu(QStringLiteral("PopupMenu3")))
             popup->popup(m_pageControl->tabBar()->mapToGlobal(pos));
     });
     connect(m_pageControl, &QTabWidget::currentChanged, this, [this](int) {
-        if (!m_closing)
-            PageControl1Change();
+        if (!m_closing) PageControl1Change();
     });
 
     m_panel1 = new QWidget(m_splitter1);
@@ -227,16 +229,14 @@ void TForm1::createActionsAndMenus()
 {
     for (const CommandRow& row : commandTable()) {
         const QString id = QString::fromLatin1(row.id);
-        if (id == QLatin1String("-"))
-            continue;
+        if (id == QLatin1String("-")) continue;
         auto* a = new QAction(QString::fromUtf8(row.caption), this);
         a->setObjectName(id);
         a->setToolTip(shortHint(row.hint).isEmpty() ? QString::fromUtf8(row.caption) : shortHint(row.hint));
         a->setStatusTip(longHint(row.hint));
         QList<QKeySequence> keys;
         for (const char* key : {row.shortcut, row.altShortcut}) {
-            if (key && *key)
-                keys << QKeySequence(QString::fromLatin1(key), QKeySequence::PortableText);
+            if (key && *key) keys << QKeySequence(QString::fromLatin1(key), QKeySequence::PortableText);
         }
         a->setShortcuts(keys);
         a->setShortcutContext(Qt::WindowShortcut);
@@ -254,7 +254,7 @@ void TForm1::createActionsAndMenus()
     // Menu items are their own actions, so that one item can be disabled without its command;
     // they mirror the command's state and show its shortcut.
     std::function<void(QMenu*, const std::vector<MenuItem>&)> fill = [&](QMenu* parentMenu,
-                                                                       const std::vector<MenuItem>& items) {
+                                                                         const std::vector<MenuItem>& items) {
         for (const MenuItem& item : items) {
             const QString name = QString::fromLatin1(item.name);
             if (name == QLatin1String("-")) {
@@ -263,15 +263,13 @@ void TForm1::createActionsAndMenus()
                 QAction* heading = parentMenu->addAction(QString::fromUtf8(item.caption));
                 heading->setObjectName(name);
                 heading->setEnabled(false);
-                if (item.hint)
-                    heading->setStatusTip(longHint(item.hint));
+                if (item.hint) heading->setStatusTip(longHint(item.hint));
             } else if (!item.command) {
                 QMenu* sub = parentMenu->addMenu(QString::fromUtf8(item.caption));
                 sub->setObjectName(name);
                 sub->menuAction()->setObjectName(name);
                 sub->menuAction()->setEnabled(item.built);
-                if (item.hint)
-                    sub->menuAction()->setStatusTip(longHint(item.hint));
+                if (item.hint) sub->menuAction()->setStatusTip(longHint(item.hint));
                 m_menus.insert(name, sub);
                 fill(sub, item.children);
             } else if (QAction* command = m_actions.value(QString::fromLatin1(item.command))) {
@@ -311,8 +309,7 @@ QAction* TForm1::mirror(QAction* command, bool inMenu)
         proxy->setText(text);
         proxy->setEnabled(command->isEnabled());
         proxy->setChecked(command->isChecked());
-        if (inMenu)
-            proxy->setVisible(command->isVisible());
+        if (inMenu) proxy->setVisible(command->isVisible());
     };
     sync();
     connect(command, &QAction::changed, proxy, sync);
@@ -347,8 +344,7 @@ void TForm1::createToolBars()
             placed->setIcon(toolIcon(name));
             m_toolBar1->addAction(placed);
         }
-        if (!placed)
-            continue;
+        if (!placed) continue;
         m_toolButtonActions.insert(name, placed);
         if (QWidget* w = m_toolBar1->widgetForAction(placed)) {
             w->setObjectName(name);
@@ -415,8 +411,7 @@ void TForm1::SetToolButtonsFeatures(const QString& names)
 
 void TForm1::placeIndicator()
 {
-    if (m_indicator)
-        m_indicator->setGeometry(0, 0, statusBar()->width(), 4);
+    if (m_indicator) m_indicator->setGeometry(0, 0, statusBar()->width(), 4);
 }
 
 void TForm1::setProgress(int value, int maximum)
@@ -426,8 +421,7 @@ void TForm1::setProgress(int value, int maximum)
 
 QTextEdit* TForm1::editor(int number) const
 {
-    if (number < 1 || number > TabCount)
-        return nullptr;
+    if (number < 1 || number > TabCount) return nullptr;
     return m_editors[number];
 }
 
@@ -448,8 +442,7 @@ QString TForm1::statusPanelText(int panel) const
 
 void TForm1::setStatusPanelText(int panel, const QString& text)
 {
-    if (panel >= 0 && panel < 5)
-        m_panels[panel]->setText(text);
+    if (panel >= 0 && panel < 5) m_panels[panel]->setText(text);
 }
 
 QMenu* TForm1::menu(const QString& name) const
@@ -490,8 +483,7 @@ int TForm1::voicePitch() const
 
 void TForm1::APTitle(const QString& fileName, int index)
 {
-    if (index < 0 || index >= TabCount)
-        return;
+    if (index < 0 || index >= TabCount) return;
     m_pageControl->setTabText(index, workbench::APTitle(fileName, index, m_pageControl->tabText(index)));
 }
 
@@ -502,8 +494,7 @@ void TForm1::GoodMainFormCap()
 
 void TForm1::activateTab(int index)
 {
-    if (index < 0 || index >= TabCount || !m_pageControl->isTabVisible(index))
-        return;
+    if (index < 0 || index >= TabCount || !m_pageControl->isTabVisible(index)) return;
     if (m_pageControl->currentIndex() != index)
         m_pageControl->setCurrentIndex(index); // runs PageControl1Change
     else
@@ -518,8 +509,7 @@ void TForm1::PageControl1Change()
     m_tabSheet = m_pageControl->currentWidget();
     m_richEdit = m_editors[n];
     // Unsaved changes live in m_ws.Modi; the editor's own flag only notices the next change.
-    if (m_richEdit->document()->isModified())
-        m_ws.Modi[n] = true;
+    if (m_richEdit->document()->isModified()) m_ws.Modi[n] = true;
     m_richEdit->document()->setModified(false);
     m_ws.sFileName = m_ws.FNames[n];
     if (QAction* series = findChild<QAction*>(QStringLiteral("NPrefsSeries")))
@@ -538,8 +528,7 @@ void TForm1::SetRTFFeatures()
     const QString extension = QFileInfo(m_ws.sFileName).suffix().toLower();
     const bool rich = extension == QLatin1String("vok") || extension == QLatin1String("rtf");
     for (const char* item : {"NEditPasteAsText", "NPopPasteAsText"})
-        if (QAction* a = findChild<QAction*>(QString::fromLatin1(item)))
-            a->setVisible(rich);
+        if (QAction* a = findChild<QAction*>(QString::fromLatin1(item))) a->setVisible(rich);
     if (QAction* picture = findChild<QAction*>(QStringLiteral("NEditInsertPic"))) {
         if (!rich)
             picture->setVisible(false);
@@ -554,15 +543,13 @@ void TForm1::updateCommandStates()
     for (auto it = m_actions.constBegin(); it != m_actions.constEnd(); ++it) {
         QAction* a = it.value();
         a->setEnabled(m_wb.commands.isEnabled(it.key()));
-        if (a->isCheckable())
-            a->setChecked(m_wb.commands.isChecked(it.key()));
+        if (a->isCheckable()) a->setChecked(m_wb.commands.isChecked(it.key()));
         a->setText(m_wb.commands.caption(it.key()));
     }
     const std::array<QWidget*, 3> bars{m_toolBar1, m_toolBar2, statusBar()};
     for (size_t i = 0; i < bars.size(); ++i) {
         const bool shown = m_wb.commands.isChecked(QString::fromLatin1(BarCommands[i]));
-        if (bars[i]->isHidden() == shown)
-            bars[i]->setHidden(!shown);
+        if (bars[i]->isHidden() == shown) bars[i]->setHidden(!shown);
     }
     // A series is cut from a document that has a file.
     if (QAction* series = findChild<QAction*>(QStringLiteral("NPrefsSeries")))
@@ -571,8 +558,7 @@ void TForm1::updateCommandStates()
 
 void TForm1::StatusExecute()
 {
-    if (!m_richEdit)
-        return;
+    if (!m_richEdit) return;
     QTextDocument* doc = m_richEdit->document();
     const QTextCursor cursor = m_richEdit->textCursor();
     workbench::StatusInput in;
@@ -598,14 +584,12 @@ void TForm1::StatusExecute()
         contribute(in);
     const workbench::StatusTexts out = workbench::computeStatus(in);
     m_panels[0]->setText(out.panel0);
-    if (out.panel1)
-        m_panels[1]->setText(*out.panel1);
+    if (out.panel1) m_panels[1]->setText(*out.panel1);
     m_panels[2]->setText(out.panel2);
     m_panels[3]->setText(out.panel3);
     m_panels[4]->setText(out.panel4);
     m_appTitle = out.appTitle;
-    if (out.taskbarPercent)
-        emit progressChanged(*out.taskbarPercent);
+    if (out.taskbarPercent) emit progressChanged(*out.taskbarPercent);
     updateCommandStates();
     GoodMainFormCap();
 }
@@ -626,8 +610,7 @@ void TForm1::addStatusContributor(std::function<void(workbench::StatusInput&)> c
 void TForm1::clearTab(int number)
 {
     QTextEdit* edit = editor(number);
-    if (!edit)
-        return;
+    if (!edit) return;
     edit->clear();
     if (auto* tab = qobject_cast<documents::TabEditor*>(edit))
         tab->chooseLineBreaking(); // an empty page has the usual layout again
@@ -637,13 +620,10 @@ void TForm1::clearTab(int number)
 
 bool TForm1::WMove(int from, int to, int selStart, int selLength)
 {
-    if (from < 1 || from > TabCount)
-        from = TabCount;
-    if (to < 1 || to > TabCount || from == to)
-        return false;
+    if (from < 1 || from > TabCount) from = TabCount;
+    if (to < 1 || to > TabCount || from == to) return false;
     const auto inUse = [this](int n) { return n == StatisticsTab || n < m_ws.NTS; };
-    if (!inUse(from) || !inUse(to))
-        return false;
+    if (!inUse(from) || !inUse(to)) return false;
     QTextEdit* source = editor(from);
     QTextEdit* target = editor(to);
     // The document moves in memory with its formatting: no transfer file, nothing saved on the user's behalf.
@@ -651,12 +631,10 @@ bool TForm1::WMove(int from, int to, int selStart, int selLength)
     const QString name = m_ws.FNames[from];
     target->setAcceptRichText(source->acceptRichText());
     auto* tabTarget = qobject_cast<documents::TabEditor*>(target);
-    if (tabTarget)
-        tabTarget->prepareForLoading();
+    if (tabTarget) tabTarget->prepareForLoading();
     target->clear();
     QTextCursor(target->document()).insertFragment(QTextDocumentFragment(source->document()));
-    if (tabTarget)
-        tabTarget->chooseLineBreaking();
+    if (tabTarget) tabTarget->chooseLineBreaking();
     target->document()->setModified(false);
     m_ws.FNames[to] = name;
     m_ws.BookMarks[to] = m_ws.BookMarks[from];
@@ -703,8 +681,7 @@ void TForm1::ReportReady(bool pageupd)
         m_pageControl->setCurrentIndex(StatisticsTab - 1);
     }
     m_ws.setActiveNumber(StatisticsTab);
-    if (pageupd)
-        PageControl1Change();
+    if (pageupd) PageControl1Change();
 }
 
 void TForm1::showReport(const QString& text)
@@ -750,7 +727,8 @@ void TForm1::openFromOtherCopy(const QString& fileName)
         m_ws.BookMarks[n].clear();
         if (m_wb.documents && m_wb.documents->openIntoTab(index, fileName)) {
             m_ws.FNames[n] = fileName;
-            APTitle(fileName, index); // the opened document has its caret at 0, so "/r" reads it from the start
+            APTitle(fileName,
+                    index); // the opened document has its caret at 0, so "/r" reads it from the start
         }
     }
     PageControl1Change();
@@ -758,14 +736,12 @@ void TForm1::openFromOtherCopy(const QString& fileName)
 
 void TForm1::restoreStartupTabs()
 {
-    if (m_ws.StartupTabs.isEmpty())
-        return;
+    if (m_ws.StartupTabs.isEmpty()) return;
     const int active = m_ws.StartupTabs.takeLast().toInt();
     for (const QString& entry : std::as_const(m_ws.StartupTabs)) {
         const int index = entry.toInt();
         const int n = index + 1;
-        if (n < 1 || n > TabCount || m_ws.FNames[n].isEmpty())
-            continue;
+        if (n < 1 || n > TabCount || m_ws.FNames[n].isEmpty()) continue;
         APTitle(m_ws.FNames[n], index);
         if (m_wb.documents && m_wb.documents->openIntoTab(index, m_ws.FNames[n])) {
             QTextCursor c = m_editors[n]->textCursor();
@@ -783,16 +759,13 @@ void TForm1::restoreStartupTabs()
 
 bool TForm1::FormCloseQuery()
 {
-    if (m_run.QuitUnattended)
-        return true;
+    if (m_run.QuitUnattended) return true;
     bool canClose = true;
     const int original = m_pageControl->currentIndex();
-    if (m_richEdit && m_richEdit->document()->isModified())
-        m_ws.Modi[activeNumber()] = true;
+    if (m_richEdit && m_richEdit->document()->isModified()) m_ws.Modi[activeNumber()] = true;
     for (int n = 1; n <= TabCount; ++n) {
         const bool hiddenDocument = n >= m_ws.NTS && n != StatisticsTab;
-        if (hiddenDocument || !m_ws.Modi[n] || m_wb.prefs.NoModiSave)
-            continue;
+        if (hiddenDocument || !m_ws.Modi[n] || m_wb.prefs.NoModiSave) continue;
         activateTab(n - 1);
         if (m_ws.FNames[n].isEmpty() && common::isBlankText(common::rawEditorText(*m_editors[n]->document())))
             continue;
@@ -812,8 +785,7 @@ bool TForm1::FormCloseQuery()
             canClose = false;
         }
     }
-    if (!canClose)
-        activateTab(original);
+    if (!canClose) activateTab(original);
     return canClose;
 }
 

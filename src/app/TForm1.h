@@ -9,8 +9,8 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <array>
-#include <memory>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QAction;
@@ -26,7 +26,6 @@ class QTextEdit;
 class QToolBar;
 
 namespace vocitor::app {
-
 
 class TForm1 : public QMainWindow, public workbench::MainView
 {
@@ -100,7 +99,6 @@ public:
     bool activeModified() const { return m_ws.activeModified(); }
     /// Asks about saving every modified tab, as closing does; false when the user cancelled.
     bool askSaveAll() override { return FormCloseQuery(); }
-
 
     /// Opens a file handed over by a second copy of the program.
     void openFromOtherCopy(const QString& fileName);

@@ -1,12 +1,12 @@
 #include "app/TabCommands.h"
 
 #include "app/TForm1.h"
-#include "documents/ui/TabEditor.h"
-#include "workbench/TabLogic.h"
 #include "common/Interaction.h"
 #include "common/RawEditorText.h"
 #include "common/TextUtil.h"
+#include "documents/ui/TabEditor.h"
 #include "i18n/Messages.h"
+#include "workbench/TabLogic.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,8 +20,8 @@
 #include <QTextEdit>
 #include <QToolBar>
 
-using vocitor::workbench::TabCount;
 using vocitor::workbench::StatisticsTab;
+using vocitor::workbench::TabCount;
 using vocitor::workbench::tabLabel;
 
 namespace vocitor::app {
@@ -31,7 +31,8 @@ using i18n::msg;
 TabCommands::TabCommands(TForm1& form) : QObject(&form), m_form(form)
 {
     auto bind = [this](const char* id, void (TabCommands::*handler)()) {
-        m_form.workbench().commands.setHandler(QString::fromLatin1(id), [this, handler] { (this->*handler)(); });
+        m_form.workbench().commands.setHandler(QString::fromLatin1(id),
+                                               [this, handler] { (this->*handler)(); });
     };
     bind("ANew", &TabCommands::ANewExecute);
     bind("ANewAll", &TabCommands::ANewAllExecute);
@@ -48,8 +49,7 @@ TabCommands::TabCommands(TForm1& form) : QObject(&form), m_form(form)
 
     auto editorOp = [this](const char* id, auto op) {
         m_form.workbench().commands.setHandler(QString::fromLatin1(id), [this, op] {
-            if (m_form.RichEdit())
-                op(m_form.RichEdit());
+            if (m_form.RichEdit()) op(m_form.RichEdit());
         });
     };
     editorOp("EditUndo", [](QTextEdit* e) { e->undo(); });
@@ -64,13 +64,11 @@ TabCommands::TabCommands(TForm1& form) : QObject(&form), m_form(form)
 
 bool TabCommands::askSaveActive()
 {
-    if (!m_form.activeModified() || m_form.workbench().prefs.NoModiSave)
-        return true;
+    if (!m_form.activeModified() || m_form.workbench().prefs.NoModiSave) return true;
     const auto answer = common::Interaction::instance().question(
         QStringLiteral("Msg_SaveQuery"), msg(u"Msg_SaveQuery") + QStringLiteral("?"),
         common::Button::Yes | common::Button::No | common::Button::Cancel, common::Button::Yes);
-    if (answer == common::Button::Cancel)
-        return false;
+    if (answer == common::Button::Cancel) return false;
     if (answer == common::Button::Yes)
         return m_form.workbench().documents && m_form.workbench().documents->ASaveExecute();
     m_form.workspace().Modi[m_form.activeNumber()] = false;
@@ -79,8 +77,7 @@ bool TabCommands::askSaveActive()
 
 bool TabCommands::askSaveDisappearing(int visibleTabs)
 {
-    if (m_form.workbench().prefs.NoModiSave)
-        return true;
+    if (m_form.workbench().prefs.NoModiSave) return true;
     QTabWidget* tabs = m_form.pageControl();
     const int original = tabs->currentIndex();
     if (m_form.RichEdit() && m_form.RichEdit()->document()->isModified())
@@ -88,8 +85,7 @@ bool TabCommands::askSaveDisappearing(int visibleTabs)
     bool keep = true;
     for (int n = visibleTabs; keep && n < m_form.workspace().NTS && n < StatisticsTab; ++n) {
         const QTextDocument* document = m_form.editor(n)->document();
-        if (!m_form.workspace().Modi[n] && !document->isModified())
-            continue;
+        if (!m_form.workspace().Modi[n] && !document->isModified()) continue;
         if (m_form.workspace().FNames[n].isEmpty() && common::isBlankText(common::rawEditorText(*document)))
             continue;
         // The document is shown while its question is asked, and saving works on the active tab.
@@ -102,7 +98,8 @@ bool TabCommands::askSaveDisappearing(int visibleTabs)
         if (answer == common::Button::Cancel)
             keep = false;
         else if (answer == common::Button::Yes)
-            keep = m_form.workbench().documents && m_form.workbench().documents->ASaveExecute(); // unsaved, it is not dropped
+            keep = m_form.workbench().documents &&
+                   m_form.workbench().documents->ASaveExecute(); // unsaved, it is not dropped
     }
     m_form.activateTab(original);
     return keep;
@@ -110,8 +107,7 @@ bool TabCommands::askSaveDisappearing(int visibleTabs)
 
 void TabCommands::ANewExecute()
 {
-    if (!askSaveActive())
-        return;
+    if (!askSaveActive()) return;
     const int n = m_form.activeNumber();
     m_form.clearTab(n);
     m_form.workspace().sFileName.clear();
@@ -123,8 +119,7 @@ void TabCommands::ANewAllExecute()
     for (int n = 1; n <= TabCount; ++n)
         m_form.clearTab(n);
     m_form.workspace().sFileName.clear();
-    if (m_moveSource >= 0)
-        AGetFromTabExecute();
+    if (m_moveSource >= 0) AGetFromTabExecute();
     m_form.PageControl1Change();
 }
 
@@ -132,8 +127,7 @@ void TabCommands::ANewAllExCurExecute()
 {
     const int current = m_form.activeNumber();
     for (int n = 1; n <= TabCount; ++n)
-        if (n != current)
-            m_form.clearTab(n);
+        if (n != current) m_form.clearTab(n);
     m_form.StatusExecute();
 }
 
@@ -157,13 +151,11 @@ void TabCommands::AlternatePaste()
         return;
     }
     QTextEdit* edit = m_form.RichEdit();
-    if (!edit)
-        return;
+    if (!edit) return;
     const QString ext = QFileInfo(m_form.workspace().sFileName).suffix().toLower();
     const bool rich = ext == QLatin1String("vok") || ext == QLatin1String("rtf");
     const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (!data)
-        return;
+    if (!data) return;
     // A plain document never receives formatting; the clipboard itself is left as it is.
     documents::pasteInto(*edit, *data, rich);
     m_form.workspace().Modi[m_form.activeNumber()] = true;
@@ -172,8 +164,7 @@ void TabCommands::AlternatePaste()
 
 void TabCommands::APasteAsTextExecute()
 {
-    if (m_form.RichEdit())
-        m_form.RichEdit()->textCursor().insertText(QApplication::clipboard()->text());
+    if (m_form.RichEdit()) m_form.RichEdit()->textCursor().insertText(QApplication::clipboard()->text());
 }
 
 void TabCommands::AMoveToAnotherTabExecute()
@@ -185,18 +176,16 @@ void TabCommands::AMoveToAnotherTabExecute()
     workbench::CommandRegistry& commands = m_form.workbench().commands;
     commands.setAvailable(QStringLiteral("AMoveToAnotherTab"), false);
     commands.setAvailable(QStringLiteral("AGetFromTab"), true);
-    commands.setCaption(QStringLiteral("AGetFromTab"),
-                        commands.caption(QStringLiteral("AGetFromTab")) + QStringLiteral(" <--") +
-                            tabLabel(m_moveSource + 1));
+    commands.setCaption(QStringLiteral("AGetFromTab"), commands.caption(QStringLiteral("AGetFromTab")) +
+                                                           QStringLiteral(" <--") +
+                                                           tabLabel(m_moveSource + 1));
 }
 
 void TabCommands::AGetFromTabExecute()
 {
-    if (m_moveSource < 0)
-        return;
+    if (m_moveSource < 0) return;
     const int target = m_form.pageControl()->currentIndex();
-    if (target != m_moveSource)
-        m_form.WMove(m_moveSource + 1, target + 1, m_moveSelStart, m_moveSelLength);
+    if (target != m_moveSource) m_form.WMove(m_moveSource + 1, target + 1, m_moveSelStart, m_moveSelLength);
     m_moveSource = -1;
     workbench::CommandRegistry& commands = m_form.workbench().commands;
     commands.setAvailable(QStringLiteral("AMoveToAnotherTab"), true);
@@ -207,17 +196,15 @@ void TabCommands::AGetFromTabExecute()
 
 void TabCommands::ANumTabsExecute()
 {
-    const auto answer = common::Interaction::instance().inputText(
-        QStringLiteral("Msg_NumTabs1"), msg(u"Msg_NumTabs1"), msg(u"Msg_NumTabs2"), QString::number(m_form.workspace().NTS));
-    if (!answer)
-        return;
+    const auto answer = common::Interaction::instance().inputText(QStringLiteral("Msg_NumTabs1"),
+                                                                  msg(u"Msg_NumTabs1"), msg(u"Msg_NumTabs2"),
+                                                                  QString::number(m_form.workspace().NTS));
+    if (!answer) return;
     bool ok = false;
     const int value = answer->trimmed().toInt(&ok);
-    if (!ok)
-        return;
+    if (!ok) return;
     const int wanted = qBound(2, value, TabCount);
-    if (!askSaveDisappearing(wanted))
-        return;
+    if (!askSaveDisappearing(wanted)) return;
     m_form.workspace().NTS = wanted;
     m_form.SetNumberOfTabs();
     m_form.StatusExecute();

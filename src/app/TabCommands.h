@@ -24,7 +24,6 @@ public:
     void AGetFromTabExecute();
     void ANumTabsExecute();
 
-
 private:
     /// Asks about saving the active tab's changes; false when the user cancelled or saving failed.
     bool askSaveActive();

@@ -11,8 +11,7 @@ TaskbarProgress::TaskbarProgress(QObject* parent) : QObject(parent) {}
 bool TaskbarProgress::send(bool visible, double progress, bool urgent)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
+    if (!bus.isConnected()) return false;
     QDBusMessage signal = QDBusMessage::createSignal(QStringLiteral("/org/vocitor/launcher"),
                                                      QStringLiteral("com.canonical.Unity.LauncherEntry"),
                                                      QStringLiteral("Update"));

@@ -30,13 +30,11 @@ QList<VoiceMarker> findVoiceMarkers(QStringView text)
     qsizetype from = 0;
     while (true) {
         const qsizetype open = text.indexOf(u"{{", from);
-        if (open < 0)
-            break;
+        if (open < 0) break;
         qsizetype close = -1;
         for (qsizetype i = open + 2; i + 1 < text.size(); ++i) {
             const QChar c = text[i];
-            if (c == u'\r' || c == u'\n' || (c == u'{' && text[i + 1] == u'{'))
-                break;
+            if (c == u'\r' || c == u'\n' || (c == u'{' && text[i + 1] == u'{')) break;
             if (c == u'}' && text[i + 1] == u'}') {
                 close = i + 1;
                 break;
@@ -63,22 +61,19 @@ int FindFragmentEnd(QStringView text, int start, int maxLen, const QList<bool>& 
     // A paragraph end, a marker's end or the text's end.
     for (int j = i; j >= start; --j) {
         if (j == last || text[j] == u'\r' || flagAt(markerEnds, j)) {
-            if (j > start && !flagAt(markerEnds, j))
-                return j;
+            if (j > start && !flagAt(markerEnds, j)) return j;
             break;
         }
     }
     for (int j = i; j >= start; --j) {
         if (isSentenceEnd(text[j])) {
-            if (j > start)
-                return j;
+            if (j > start) return j;
             break;
         }
     }
     for (int j = i; j >= start; --j) {
         if (text[j] == u' ' || text[j] == u'\t' || text[j] == u'\r' || text[j] == u'\n') {
-            if (j > start && !flagAt(markerEnds, j))
-                return j;
+            if (j > start && !flagAt(markerEnds, j)) return j;
             break;
         }
     }
@@ -91,8 +86,7 @@ QList<TFrag> SplitIntoFragments(QStringView text, int maxLen, bool multilingva, 
         maxLen = std::numeric_limits<int>::max() - 1;
     QList<TFrag> frags;
     const int n = int(text.size());
-    if (n < 2)
-        return frags;
+    if (n < 2) return frags;
 
     QList<bool> starts;
     QList<bool> ends;
@@ -116,20 +110,16 @@ QList<TFrag> SplitIntoFragments(QStringView text, int maxLen, bool multilingva, 
         // Markers within the piece set the voice and are blanked: the positions stay as they were.
         while (nextMarker < markers.size() && markers[nextMarker].start <= e) {
             const VoiceMarker& m = markers[nextMarker];
-            if (m.start >= p)
-                lang = m.voice();
+            if (m.start >= p) lang = m.voice();
             for (int k = std::max(m.start, p); k <= std::min(m.end, e); ++k)
                 piece[k - p] = u' ';
-            if (m.end > e)
-                break; // a marker longer than the limit goes on in the next fragment
+            if (m.end > e) break; // a marker longer than the limit goes on in the next fragment
             ++nextMarker;
         }
-        if (classicEol)
-            piece.replace(QStringLiteral("\r"), QStringLiteral("\r\n"));
+        if (classicEol) piece.replace(QStringLiteral("\r"), QStringLiteral("\r\n"));
         frags.append(TFrag{piece, multilingva ? lang : QString(), p + 1, e - p + 1});
         p = e + 1;
-        if (p >= n)
-            break;
+        if (p >= n) break;
     }
     return frags;
 }

@@ -25,7 +25,7 @@ struct VoiceMarker
     int start = 0; ///< 0-based index of the first "{"
     int end = 0;   ///< 0-based index of the last "}"
     QString voice() const;
-    QString text;  ///< the marker as written, braces included
+    QString text; ///< the marker as written, braces included
 };
 QList<VoiceMarker> findVoiceMarkers(QStringView text);
 

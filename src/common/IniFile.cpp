@@ -13,25 +13,19 @@ namespace vocitor::common {
 std::optional<int> IniFile::toInt(QStringView text)
 {
     text = text.trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
+    if (text.isEmpty()) return std::nullopt;
     qsizetype i = 0;
     const bool negative = text[0] == u'-';
-    if (text[0] == u'-' || text[0] == u'+')
-        ++i;
-    if (i == text.size())
-        return std::nullopt;
+    if (text[0] == u'-' || text[0] == u'+') ++i;
+    if (i == text.size()) return std::nullopt;
     qint64 number = 0;
     for (; i < text.size(); ++i) {
         const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            return std::nullopt;
+        if (c < u'0' || c > u'9') return std::nullopt;
         number = number * 10 + (c - u'0');
-        if (number > qint64(std::numeric_limits<int>::max()) + 1)
-            return std::nullopt;
+        if (number > qint64(std::numeric_limits<int>::max()) + 1) return std::nullopt;
     }
-    if (negative)
-        number = -number;
+    if (negative) number = -number;
     if (number > std::numeric_limits<int>::max() || number < std::numeric_limits<int>::min())
         return std::nullopt;
     return int(number);
@@ -41,8 +35,7 @@ namespace {
 
 QString oneLine(const QString& value)
 {
-    if (!value.contains(u'\n') && !value.contains(u'\r'))
-        return value;
+    if (!value.contains(u'\n') && !value.contains(u'\r')) return value;
     QString line = value;
     line.replace(u'\r', u' ').replace(u'\n', u' ');
     return line;
@@ -52,8 +45,7 @@ QString oneLine(const QString& value)
 
 IniFile IniFile::fromBytes(QByteArrayView bytes)
 {
-    if (bytes.isEmpty())
-        return IniFile();
+    if (bytes.isEmpty()) return IniFile();
     DecodedText decoded = TextCodec::decodeOwnFile(bytes);
     IniFile file = fromText(decoded.text);
     file.m_encoding = decoded.encoding;
@@ -68,8 +60,7 @@ IniFile IniFile::fromText(const QString& text)
     if (!rawLines.isEmpty() && rawLines.last().isEmpty())
         rawLines.removeLast(); // the break after the last line does not start another line
     for (QStringView raw : rawLines) {
-        if (raw.endsWith(u'\r'))
-            raw.chop(1);
+        if (raw.endsWith(u'\r')) raw.chop(1);
         const QStringView trimmed = raw.trimmed();
         if (trimmed.size() >= 2 && trimmed.front() == u'[' && trimmed.back() == u']') {
             file.m_sections.append({trimmed.sliced(1, trimmed.size() - 2).trimmed().toString(), {}});
@@ -94,24 +85,17 @@ bool IniFile::load(const QString& path, QString* error)
 {
     *this = IniFile();
     QFile file(path);
-    if (!file.exists())
-        return true;
+    if (!file.exists()) return true;
     const auto fail = [&](const QString& why) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(), why);
+        if (error) *error = QStringLiteral("%1: %2").arg(QFileInfo(path).absoluteFilePath(), why);
         return false;
     };
-    if (QFileInfo(path).isDir())
-        return fail(QStringLiteral("is a folder"));
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(file.errorString());
-    if (file.size() > maxFileSize)
-        return fail(QStringLiteral("file too large"));
+    if (QFileInfo(path).isDir()) return fail(QStringLiteral("is a folder"));
+    if (!file.open(QIODevice::ReadOnly)) return fail(file.errorString());
+    if (file.size() > maxFileSize) return fail(QStringLiteral("file too large"));
     const QByteArray bytes = file.read(maxFileSize + 1);
-    if (file.error() != QFileDevice::NoError)
-        return fail(file.errorString());
-    if (bytes.size() > maxFileSize)
-        return fail(QStringLiteral("file too large"));
+    if (file.error() != QFileDevice::NoError) return fail(file.errorString());
+    if (bytes.size() > maxFileSize) return fail(QStringLiteral("file too large"));
     *this = fromBytes(bytes);
     return true;
 }
@@ -120,14 +104,12 @@ bool IniFile::save(const QString& path, QString* error) const
 {
     const QString shown = QFileInfo(path).absoluteFilePath();
     if (QFileInfo(path).isDir()) {
-        if (error)
-            *error = QStringLiteral("%1: is a folder").arg(shown);
+        if (error) *error = QStringLiteral("%1: is a folder").arg(shown);
         return false;
     }
     QString why;
     if (!writeFileAtomically(path, toBytes(), &why)) {
-        if (error)
-            *error = QStringLiteral("%1: %2").arg(shown, why);
+        if (error) *error = QStringLiteral("%1: %2").arg(shown, why);
         return false;
     }
     return true;
@@ -139,8 +121,7 @@ QString IniFile::toText() const
     QString text;
     const auto put = [&](const QList<Line>& lines) {
         for (const Line& line : lines) {
-            if (line.isKey)
-                text += line.key + u'=';
+            if (line.isKey) text += line.key + u'=';
             text += line.text + crlf;
         }
     };
@@ -157,8 +138,7 @@ QByteArray IniFile::toBytes() const
     const QString text = toText();
     if (m_encoding == Encoding::Ansi) {
         const QByteArray ansi = TextCodec::encodeAnsi(text);
-        if (TextCodec::decodeAnsi(ansi) == text)
-            return ansi;
+        if (TextCodec::decodeAnsi(ansi) == text) return ansi;
         return TextCodec::encode(text, Encoding::Utf8, true);
     }
     return TextCodec::encode(text, m_encoding, m_mark);
@@ -174,8 +154,7 @@ const IniFile::Line* IniFile::findLine(QStringView section, QStringView key) con
 {
     for (const int i : sectionsNamed(section)) {
         for (const Line& line : m_sections[i].lines) {
-            if (line.isKey && line.key.compare(key, Qt::CaseInsensitive) == 0)
-                return &line;
+            if (line.isKey && line.key.compare(key, Qt::CaseInsensitive) == 0) return &line;
         }
     }
     return nullptr;
@@ -195,8 +174,7 @@ QString IniFile::value(QStringView section, QStringView key, const QString& defa
 bool IniFile::readBool(QStringView section, QStringView key, bool defaultValue) const
 {
     const Line* line = findLine(section, key);
-    if (!line)
-        return defaultValue;
+    if (!line) return defaultValue;
     const std::optional<int> number = toInt(line->text);
     return number ? *number != 0 : defaultValue;
 }
@@ -204,16 +182,14 @@ bool IniFile::readBool(QStringView section, QStringView key, bool defaultValue) 
 int IniFile::readInt(QStringView section, QStringView key, int defaultValue) const
 {
     const Line* line = findLine(section, key);
-    if (!line)
-        return defaultValue;
+    if (!line) return defaultValue;
     return toInt(line->text).value_or(defaultValue);
 }
 
 IniFile::Section& IniFile::sectionForWriting(QStringView section)
 {
     const QList<int> named = sectionsNamed(section);
-    if (!named.isEmpty())
-        return m_sections[named.first()];
+    if (!named.isEmpty()) return m_sections[named.first()];
     // Keep a blank line between sections, as a person would write the file.
     QList<Line>& previous = m_sections.isEmpty() ? m_preamble : m_sections.last().lines;
     const bool fileIsEmpty = m_sections.isEmpty() && m_preamble.isEmpty();
@@ -234,8 +210,7 @@ void IniFile::setValue(QStringView section, QStringView key, const QString& valu
     Section& target = sectionForWriting(section);
     qsizetype insertAt = 0;
     for (qsizetype i = 0; i < target.lines.size(); ++i) {
-        if (target.lines[i].isKey)
-            insertAt = i + 1;
+        if (target.lines[i].isKey) insertAt = i + 1;
     }
     target.lines.insert(insertAt, Line{key.toString(), oneLine(value), true});
 }
@@ -254,8 +229,7 @@ bool IniFile::removeSection(QStringView section)
 {
     const qsizetype before = m_sections.size();
     m_sections.removeIf([&](const Section& s) { return s.name.compare(section, Qt::CaseInsensitive) == 0; });
-    if (m_sections.size() == before)
-        return false;
+    if (m_sections.size() == before) return false;
     rebuildIndex();
     return true;
 }
@@ -278,8 +252,7 @@ QStringList IniFile::sections() const
 {
     QStringList names;
     for (qsizetype i = 0; i < m_sections.size(); ++i) {
-        if (sectionsNamed(m_sections[i].name).first() == i)
-            names.append(m_sections[i].name);
+        if (sectionsNamed(m_sections[i].name).first() == i) names.append(m_sections[i].name);
     }
     return names;
 }
@@ -289,8 +262,7 @@ QStringList IniFile::keys(QStringView section) const
     QStringList names;
     for (const int i : sectionsNamed(section)) {
         for (const Line& line : m_sections[i].lines) {
-            if (line.isKey && !names.contains(line.key, Qt::CaseInsensitive))
-                names.append(line.key);
+            if (line.isKey && !names.contains(line.key, Qt::CaseInsensitive)) names.append(line.key);
         }
     }
     return names;
@@ -305,8 +277,7 @@ bool IniFile::hasAnyKey(QStringView section) const
 {
     for (const int i : sectionsNamed(section)) {
         const QList<Line>& lines = m_sections[i].lines;
-        if (std::any_of(lines.begin(), lines.end(), [](const Line& line) { return line.isKey; }))
-            return true;
+        if (std::any_of(lines.begin(), lines.end(), [](const Line& line) { return line.isKey; })) return true;
     }
     return false;
 }

@@ -33,8 +33,7 @@ Interaction::~Interaction() = default;
 Interaction& Interaction::instance()
 {
     auto& current = installed();
-    if (!current)
-        current = ScriptedInteraction::fromEnvironment();
+    if (!current) current = ScriptedInteraction::fromEnvironment();
     return *current;
 }
 
@@ -64,11 +63,9 @@ QList<FileFilterEntry> Interaction::parseFilter(const QString& filter)
         entry.label = parts[i].trimmed();
         for (const QString& pattern : parts[i + 1].split(u';')) {
             const QString trimmed = pattern.trimmed();
-            if (!trimmed.isEmpty())
-                entry.patterns << trimmed;
+            if (!trimmed.isEmpty()) entry.patterns << trimmed;
         }
-        if (!entry.patterns.isEmpty())
-            entries << entry;
+        if (!entry.patterns.isEmpty()) entries << entry;
     }
     return entries;
 }
@@ -80,8 +77,7 @@ QStringList Interaction::qtNameFilters(const QString& filter)
         QStringList patterns;
         for (const QString& pattern : entry.patterns) {
             const QString qtPattern = pattern == u"*.*" ? QStringLiteral("*") : pattern;
-            if (!patterns.contains(qtPattern))
-                patterns << qtPattern;
+            if (!patterns.contains(qtPattern)) patterns << qtPattern;
         }
         // QFileDialog reads the patterns from the last parenthesised group, so a label such as
         // "Обычный текст (.txt)" keeps its own parentheses.
@@ -96,8 +92,7 @@ int Interaction::matchingFilterIndex(const QString& filter, const QString& fileN
     const QList<FileFilterEntry> entries = parseFilter(filter);
     for (qsizetype i = 0; i < entries.size(); ++i) {
         for (const QString& pattern : entries[i].patterns) {
-            if (pattern == u"*.*" || QDir::match(pattern, name))
-                return int(i + 1);
+            if (pattern == u"*.*" || QDir::match(pattern, name)) return int(i + 1);
         }
     }
     return 0;
@@ -106,8 +101,7 @@ int Interaction::matchingFilterIndex(const QString& filter, const QString& fileN
 QString Interaction::buttonName(Button button)
 {
     for (const NamedButton& named : kButtonNames) {
-        if (named.button == button)
-            return QString::fromLatin1(named.name);
+        if (named.button == button) return QString::fromLatin1(named.name);
     }
     return QStringLiteral("None");
 }
@@ -116,8 +110,7 @@ Button Interaction::buttonFromName(const QString& name)
 {
     const QString trimmed = name.trimmed();
     for (const NamedButton& named : kButtonNames) {
-        if (trimmed.compare(QLatin1String(named.name), Qt::CaseInsensitive) == 0)
-            return named.button;
+        if (trimmed.compare(QLatin1String(named.name), Qt::CaseInsensitive) == 0) return named.button;
     }
     return Button::NoButton;
 }

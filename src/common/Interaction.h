@@ -1,7 +1,7 @@
 #pragma once
 // Interaction: the one way every part of the program shows a message box, asks a question, asks for a text or
-// opens a file, folder, font or colour dialog. The desktop build shows real dialogs (WidgetInteraction); a run
-// with no one at the screen (offscreen, scripted /q runs, tests) answers them from a script instead
+// opens a file, folder, font or colour dialog. The desktop build shows real dialogs (WidgetInteraction); a
+// run with no one at the screen (offscreen, scripted /q runs, tests) answers them from a script instead
 // (ScriptedInteraction), so that nothing ever waits for a click that cannot come.
 //
 // File filters are written in the program's own form, as stored in its message texts and language files:
@@ -70,8 +70,8 @@ public:
                             const QString& title = {}, MessageKind kind = MessageKind::Question) = 0;
 
     /// Nothing when cancelled.
-    virtual std::optional<QString> inputText(const QString& key, const QString& caption, const QString& prompt,
-                                             const QString& value) = 0;
+    virtual std::optional<QString> inputText(const QString& key, const QString& caption,
+                                             const QString& prompt, const QString& value) = 0;
 
     /// The chosen files, empty when cancelled. `filterIndex` (1-based), when given, selects the filter shown
     /// first and receives the one in use when the dialog closed.
@@ -82,9 +82,9 @@ public:
     /// dialog offers the choice of ANSI, Unicode, Unicode Big Endian and UTF-8, preset to and returned in
     /// *encoding. The dialog never asks about overwriting: callers ask themselves, after they have fixed the
     /// extension. Nothing when cancelled.
-    virtual std::optional<QString> saveFileName(const QString& key, const QString& title, const QString& suggested,
-                                                const QString& filter, Encoding* encoding = nullptr,
-                                                int* filterIndex = nullptr) = 0;
+    virtual std::optional<QString> saveFileName(const QString& key, const QString& title,
+                                                const QString& suggested, const QString& filter,
+                                                Encoding* encoding = nullptr, int* filterIndex = nullptr) = 0;
 
     virtual std::optional<QString> folder(const QString& key, const QString& title, const QString& dir) = 0;
     virtual std::optional<QFont> font(const QString& key, const QFont& initial) = 0;

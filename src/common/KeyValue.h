@@ -7,7 +7,7 @@ namespace vocitor::common {
 
 struct KeyValue
 {
-    QString key;   ///< the whole line when there is no separator
+    QString key; ///< the whole line when there is no separator
     QString value;
     bool hasSeparator = false;
 };

@@ -32,8 +32,7 @@ bool isTurkic(QLocale::Language language)
     return language == QLocale::Turkish || language == QLocale::Azerbaijani;
 }
 
-template<typename Map>
-QString mapped(QStringView text, Map map)
+template <typename Map> QString mapped(QStringView text, Map map)
 {
     QString result(text.size(), Qt::Uninitialized);
     char16_t* out = reinterpret_cast<char16_t*>(result.data());
@@ -42,8 +41,7 @@ QString mapped(QStringView text, Map map)
         const bool pair = QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate();
         const char32_t c = pair ? QChar::surrogateToUcs4(unit, text[i + 1].unicode()) : unit;
         char32_t m = map(c);
-        if (QChar::requiresSurrogates(m) != pair)
-            m = c;
+        if (QChar::requiresSurrogates(m) != pair) m = c;
         if (pair) {
             *out++ = QChar::highSurrogate(m);
             *out++ = QChar::lowSurrogate(m);
@@ -60,15 +58,13 @@ QString mapped(QStringView text, Map map)
 
 QString lowerCased(QStringView text, QLocale::Language language)
 {
-    if (isTurkic(language))
-        return mapped(text, lowerTurkic);
+    if (isTurkic(language)) return mapped(text, lowerTurkic);
     return mapped(text, simpleLower);
 }
 
 QString upperCased(QStringView text, QLocale::Language language)
 {
-    if (isTurkic(language))
-        return mapped(text, upperTurkic);
+    if (isTurkic(language)) return mapped(text, upperTurkic);
     return mapped(text, simpleUpper);
 }
 

@@ -21,10 +21,8 @@ QRect PlacementRecord::parse(QStringView text, QSize screen)
     };
     int left = part(0, 0);
     int top = part(1, 0);
-    if (left < -screen.width() || left > screen.width())
-        left = 0;
-    if (top < -screen.height() || top > screen.height())
-        top = 0;
+    if (left < -screen.width() || left > screen.width()) left = 0;
+    if (top < -screen.height() || top > screen.height()) top = 0;
     return QRect(left, top, part(2, 400), part(3, 400));
 }
 
@@ -40,8 +38,12 @@ qint64 overlap(const QRect& a, const QRect& b)
 qint64 distance(const QRect& rect, const QRect& area)
 {
     const QPoint c = rect.center();
-    const qint64 dx = c.x() < area.left() ? area.left() - c.x() : c.x() > area.right() ? c.x() - area.right() : 0;
-    const qint64 dy = c.y() < area.top() ? area.top() - c.y() : c.y() > area.bottom() ? c.y() - area.bottom() : 0;
+    const qint64 dx = c.x() < area.left()    ? area.left() - c.x()
+                      : c.x() > area.right() ? c.x() - area.right()
+                                             : 0;
+    const qint64 dy = c.y() < area.top()      ? area.top() - c.y()
+                      : c.y() > area.bottom() ? c.y() - area.bottom()
+                                              : 0;
     return dx * dx + dy * dy;
 }
 
@@ -49,8 +51,7 @@ qint64 distance(const QRect& rect, const QRect& area)
 
 QRect PlacementRecord::fitOnScreens(const QRect& frame, const QList<QRect>& screens, QSize minimum)
 {
-    if (screens.isEmpty())
-        return frame;
+    if (screens.isEmpty()) return frame;
     // A stored size may be anything: a width of 30000 must not become a window of that size.
     const QRect rect(frame.topLeft(), QSize(std::max(frame.width(), 0), std::max(frame.height(), 0)));
     const QRect* best = nullptr;
@@ -65,8 +66,7 @@ QRect PlacementRecord::fitOnScreens(const QRect& frame, const QList<QRect>& scre
     if (!best) {
         best = &screens.first();
         for (const QRect& screen : screens) {
-            if (distance(rect, screen) < distance(rect, *best))
-                best = &screen;
+            if (distance(rect, screen) < distance(rect, *best)) best = &screen;
         }
     }
     const QRect& area = *best;
@@ -80,8 +80,8 @@ QRect PlacementRecord::fitOnScreens(const QRect& frame, const QList<QRect>& scre
 
 QRect PlacementRecord::centredOn(QSize size, const QRect& area)
 {
-    return QRect(area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2,
-                 size.width(), size.height());
+    return QRect(area.left() + (area.width() - size.width()) / 2,
+                 area.top() + (area.height() - size.height()) / 2, size.width(), size.height());
 }
 
 QString PlacementRecord::compose(const QRect& rect)
@@ -107,8 +107,7 @@ QString PlacementRecord::defaultFor(QStringView key)
         {QStringLiteral("BilWndOptions"), QStringLiteral("0 0 382 348")},
     };
     for (const auto& [name, text] : defaults) {
-        if (name.compare(key, Qt::CaseInsensitive) == 0)
-            return text;
+        if (name.compare(key, Qt::CaseInsensitive) == 0) return text;
     }
     return QStringLiteral("0 0 400 400");
 }
@@ -127,10 +126,8 @@ bool PlacementRecord::isStored(const IniFile& ini) const
 PlacementRecord::Stored PlacementRecord::store(PrefsFile& file, const QRect& rect)
 {
     const QString text = compose(rect);
-    if (text == m_remembered)
-        return Stored::Unchanged;
-    if (!file.writeValue(kSection, m_key, text))
-        return Stored::Refused;
+    if (text == m_remembered) return Stored::Unchanged;
+    if (!file.writeValue(kSection, m_key, text)) return Stored::Refused;
     m_remembered = text;
     return Stored::Saved;
 }

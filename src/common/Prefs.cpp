@@ -246,15 +246,13 @@ void readRow(const IniFile& ini, const Row& row, Prefs& prefs)
 void readRows(const IniFile& ini, Reader reader, Prefs& prefs)
 {
     for (const Row& row : rows()) {
-        if (row.reader == reader && row.rule != Rule::TabKey)
-            readRow(ini, row, prefs);
+        if (row.reader == reader && row.rule != Rule::TabKey) readRow(ini, row, prefs);
     }
 }
 
 bool fileExists(const QString& name, const QString& baseDir)
 {
-    if (name.isEmpty())
-        return false;
+    if (name.isEmpty()) return false;
     const QString path =
         QDir::isRelativePath(name) && !baseDir.isEmpty() ? QDir(baseDir).filePath(name) : name;
     return QFileInfo(path).isFile();
@@ -288,41 +286,35 @@ void readOtherPrefs(const IniFile& ini, Prefs& prefs)
 
     prefs.PicMargin = std::clamp(prefs.PicMargin, 30, 70);
     // Beyond the last custom encoder there is nothing to run; such a number is treated like a negative one.
-    if (prefs.AudioConverter < 0 || prefs.AudioConverter > 4 + kCustomEncoderCount)
-        prefs.AudioConverter = 1;
+    if (prefs.AudioConverter < 0 || prefs.AudioConverter > 4 + kCustomEncoderCount) prefs.AudioConverter = 1;
     if (prefs.AudioConverter > 4) {
         const EncoderParts custom = splitEncoder(prefs.CustomAudioEnc[std::size_t(prefs.AudioConverter - 5)]);
         prefs.Encoder = custom.program;
         prefs.AllPar = custom.params;
         prefs.AudioType = custom.type;
     }
-    if (ini.readInt(u"Series", u"SerieStartNum", 0) == 0)
-        prefs.SerieStartNum = QStringLiteral("1");
-    if (prefs.NoteTemplate.isEmpty())
-        prefs.NoteTemplate = QStringLiteral("%1");
+    if (ini.readInt(u"Series", u"SerieStartNum", 0) == 0) prefs.SerieStartNum = QStringLiteral("1");
+    if (prefs.NoteTemplate.isEmpty()) prefs.NoteTemplate = QStringLiteral("%1");
 }
 
 GeneralPrefsOutcome readGeneralPrefs(const IniFile& ini, Prefs& prefs, const QString& baseDir)
 {
     GeneralPrefsOutcome outcome;
     outcome.firstStart = !ini.hasAnyKey(u"Text");
-    outcome.voiceStored = ini.contains(u"SpeechEngine", u"Number") || ini.contains(u"SpeechEngine", u"VoiceName");
+    outcome.voiceStored =
+        ini.contains(u"SpeechEngine", u"Number") || ini.contains(u"SpeechEngine", u"VoiceName");
     readRows(ini, Reader::General, prefs);
 
     if (prefs.SpeedAudio < 0 || prefs.SpeedAudio >= kAudioFormatCount)
         prefs.SpeedAudio = defaults().SpeedAudio;
-    if (prefs.FontCharSet == 0)
-        prefs.FontCharSet = 1;
-    if (outcome.firstStart)
-        prefs.NTS = 10;
+    if (prefs.FontCharSet == 0) prefs.FontCharSet = 1;
+    if (outcome.firstStart) prefs.NTS = 10;
     prefs.NTS = std::clamp(prefs.NTS, 2, kTabCount);
-    if (prefs.ActivePageIndex < 0 || prefs.ActivePageIndex >= kTabCount)
-        prefs.ActivePageIndex = 0;
+    if (prefs.ActivePageIndex < 0 || prefs.ActivePageIndex >= kTabCount) prefs.ActivePageIndex = 0;
 
     if (!prefs.IgnorePrev) {
         for (const Row& row : rows()) {
-            if (row.rule == Rule::TabKey)
-                readRow(ini, row, prefs);
+            if (row.rule == Rule::TabKey) readRow(ini, row, prefs);
         }
         for (int i = 0; i < kTabCount; ++i) {
             if (fileExists(prefs.FNames[std::size_t(i)], baseDir)) {
@@ -341,8 +333,7 @@ void writePrefs(IniFile& ini, const Prefs& prefs, WindowShowState windowState)
 {
     const bool maximized = windowState == WindowShowState::Maximized;
     for (const Row& row : rows()) {
-        if (row.rule == Rule::WindowRect && maximized)
-            continue;
+        if (row.rule == Rule::WindowRect && maximized) continue;
         if (row.rule == Rule::MaximizedFlag) {
             ini.writeBool(row.section, row.key, maximized);
             continue;

@@ -184,7 +184,7 @@ struct Prefs
 /// What reading the general settings found besides the settings themselves.
 struct GeneralPrefsOutcome
 {
-    bool firstStart = false; ///< the section Text had no key at all
+    bool firstStart = false;  ///< the section Text had no key at all
     bool voiceStored = false; ///< [SpeechEngine] named a voice, by Number or by VoiceName
     /// Indexes (0-based, as text) of the tabs whose remembered file exists, then the tab to activate.
     QStringList startupTabs;

@@ -23,8 +23,7 @@ bool PrefsFile::update(const std::function<void(IniFile&)>& change)
         return false;
     }
     IniFile ini;
-    if (!ini.load(m_path, &m_lastError))
-        return false;
+    if (!ini.load(m_path, &m_lastError)) return false;
     change(ini);
     return ini.save(m_path, &m_lastError);
 }
@@ -44,8 +43,7 @@ bool PrefsFile::installProfile(const QString& text, Encoding encoding)
     m_lastError.clear();
     IniFile ini = IniFile::fromText(text);
     ini.setEncoding(encoding, true);
-    if (!ini.save(m_path, &m_lastError))
-        return false;
+    if (!ini.save(m_path, &m_lastError)) return false;
     m_profilePending = true;
     return true;
 }

@@ -41,8 +41,7 @@ void RestorePrefs(QStringView snapshot, Prefs& prefs, QString& sDicName)
 {
     QHash<QString, QString> values;
     for (QStringView line : snapshot.split(u'\n')) {
-        if (line.endsWith(u'\r'))
-            line.chop(1);
+        if (line.endsWith(u'\r')) line.chop(1);
         const qsizetype eq = line.indexOf(u'=');
         if (eq > 0 && !values.contains(line.first(eq).toString()))
             values.insert(line.first(eq).toString(), line.sliced(eq + 1).toString());

@@ -21,8 +21,7 @@ int ruleTableSize(int requested)
 {
     const auto suits = [](qint64 n) {
         for (qint64 d = 3; d * d < n; d += 2) // an odd number has no even divisor
-            if (n % d == 0)
-                return false;
+            if (n % d == 0) return false;
         return true;
     };
     qint64 n = std::max(requested, 1) | 1;
@@ -39,8 +38,7 @@ int RuleHashTable::slotFor(QStringView key) const
     int slot = start;
     do {
         const QString& line = m_slots[slot];
-        if (line.isEmpty() || keyOf(line) == key)
-            return slot;
+        if (line.isEmpty() || keyOf(line) == key) return slot;
         slot = (slot == 0 ? size() : slot) - 1;
     } while (slot != start);
     return -1;

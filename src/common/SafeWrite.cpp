@@ -34,7 +34,8 @@ bool writeFileAtomically(const QString& path, QByteArrayView bytes, QString* err
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return fail(reason(file, errno));
     errno = 0;
-    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush()) return fail(reason(file, errno));
+    if (file.write(bytes.data(), bytes.size()) != bytes.size() || !file.flush())
+        return fail(reason(file, errno));
     // Some file systems report a full disk or an I/O error only when the data is forced out; commit() syncs
     // too but does not look at the result. EINVAL: the file cannot be synced at all (a special file).
     if (::fsync(file.handle()) != 0 && errno != EINVAL)

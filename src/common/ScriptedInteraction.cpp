@@ -23,10 +23,14 @@ void writeToStandardError(const QString& line)
 QString kindName(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Information: return QStringLiteral("information");
-    case MessageKind::Warning: return QStringLiteral("warning");
-    case MessageKind::Error: return QStringLiteral("error");
-    case MessageKind::Question: return QStringLiteral("question");
+    case MessageKind::Information:
+        return QStringLiteral("information");
+    case MessageKind::Warning:
+        return QStringLiteral("warning");
+    case MessageKind::Error:
+        return QStringLiteral("error");
+    case MessageKind::Question:
+        return QStringLiteral("question");
     }
     return {};
 }
@@ -39,11 +43,9 @@ QString titleOrDefault(const QString& title)
 /// The folder a dialog starts in when it was given a folder or a file name to suggest.
 QString startFolder(const QString& suggested)
 {
-    if (suggested.isEmpty())
-        return QDir::currentPath();
+    if (suggested.isEmpty()) return QDir::currentPath();
     const QFileInfo info(suggested);
-    if (info.isDir())
-        return info.absoluteFilePath();
+    if (info.isDir()) return info.absoluteFilePath();
     return info.absolutePath();
 }
 
@@ -56,9 +58,10 @@ std::unique_ptr<ScriptedInteraction> ScriptedInteraction::fromEnvironment()
     auto interaction = std::make_unique<ScriptedInteraction>();
     const QString path = qEnvironmentVariable("VOCITOR_ANSWERS");
     if (!path.isEmpty() && !interaction->loadAnswersFile(path))
-        writeToStandardError(QStringLiteral("Vocitor: cannot read the answers file \"%1\"; every question gets "
-                                            "its default answer")
-                                 .arg(path));
+        writeToStandardError(
+            QStringLiteral("Vocitor: cannot read the answers file \"%1\"; every question gets "
+                           "its default answer")
+                .arg(path));
     return interaction;
 }
 
@@ -78,13 +81,11 @@ void ScriptedInteraction::setAnswers(const QString& text)
 {
     m_answers.clear();
     QString content = text;
-    if (content.startsWith(QChar(0xFEFF)))
-        content.remove(0, 1);
+    if (content.startsWith(QChar(0xFEFF))) content.remove(0, 1);
     const QStringList lines = content.split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QString line = lines[i].trimmed();
-        if (line.isEmpty() || line.startsWith(u'#'))
-            continue;
+        if (line.isEmpty() || line.startsWith(u'#')) continue;
         const qsizetype equals = line.indexOf(u'=');
         const QString key = equals < 0 ? QString() : line.left(equals).trimmed();
         if (key.isEmpty()) {
@@ -101,8 +102,7 @@ QStringList ScriptedInteraction::unusedAnswers() const
 {
     QStringList result;
     for (const AnswerLine& line : m_answers) {
-        if (!line.used)
-            result << line.key + QStringLiteral(" = ") + line.answer;
+        if (!line.used) result << line.key + QStringLiteral(" = ") + line.answer;
     }
     return result;
 }
@@ -110,12 +110,10 @@ QStringList ScriptedInteraction::unusedAnswers() const
 std::optional<QString> ScriptedInteraction::takeAnswer(const QString& kind, const QString& key)
 {
     for (AnswerLine& line : m_answers) {
-        if (line.used)
-            continue;
+        if (line.used) continue;
         const bool keyMatches = !key.isEmpty() && line.key.compare(key, Qt::CaseInsensitive) == 0;
         bool kindMatches = line.key.compare(kind, Qt::CaseInsensitive) == 0;
-        if (kind == u"colour" && line.key.compare(u"color", Qt::CaseInsensitive) == 0)
-            kindMatches = true;
+        if (kind == u"colour" && line.key.compare(u"color", Qt::CaseInsensitive) == 0) kindMatches = true;
         if (keyMatches || kindMatches) {
             line.used = true;
             return line.answer;
@@ -128,8 +126,7 @@ void ScriptedInteraction::record(LogEntry entry)
 {
     if (m_echo) {
         QString line = QStringLiteral("Vocitor %1").arg(entry.kind);
-        if (!entry.key.isEmpty())
-            line += QStringLiteral(" [%1]").arg(entry.key);
+        if (!entry.key.isEmpty()) line += QStringLiteral(" [%1]").arg(entry.key);
         line += QStringLiteral(" \"%1\": \"%2\" -> %3%4")
                     .arg(entry.title, entry.text, entry.answer,
                          entry.fromAnswers ? QString() : QStringLiteral(" (default)"));
@@ -145,50 +142,43 @@ bool ScriptedInteraction::isCancel(const QString& answer)
 
 QString ScriptedInteraction::resolvePath(const QString& path, const QString& startDir)
 {
-    if (QDir::isRelativePath(path))
-        return QDir::cleanPath(QDir(startDir).absoluteFilePath(path));
+    if (QDir::isRelativePath(path)) return QDir::cleanPath(QDir(startDir).absoluteFilePath(path));
     return QDir::cleanPath(path);
 }
 
 Button ScriptedInteraction::defaultAnswer(Buttons buttons, Button defaultButton)
 {
-    if (buttons.testFlag(Button::No))
-        return Button::No;
-    if (defaultButton != Button::NoButton && buttons.testFlag(defaultButton))
-        return defaultButton;
-    if (buttons.testFlag(Button::Cancel))
-        return Button::Cancel;
+    if (buttons.testFlag(Button::No)) return Button::No;
+    if (defaultButton != Button::NoButton && buttons.testFlag(defaultButton)) return defaultButton;
+    if (buttons.testFlag(Button::Cancel)) return Button::Cancel;
     for (Button button : kButtonOrder) {
-        if (buttons.testFlag(button))
-            return button;
+        if (buttons.testFlag(button)) return button;
     }
     // A box without buttons still has to be closed; it shows Ok.
     return Button::Ok;
 }
 
-void ScriptedInteraction::message(const QString& key, const QString& text, MessageKind kind, const QString& title)
+void ScriptedInteraction::message(const QString& key, const QString& text, MessageKind kind,
+                                  const QString& title)
 {
     const std::optional<QString> answer = takeAnswer(QStringLiteral("message"), key);
     record({QStringLiteral("message"), key, titleOrDefault(title), text,
             kindName(kind) + QStringLiteral(", Ok"), answer.has_value()});
 }
 
-Button ScriptedInteraction::question(const QString& key, const QString& text, Buttons buttons, Button defaultButton,
-                                    const QString& title, MessageKind)
+Button ScriptedInteraction::question(const QString& key, const QString& text, Buttons buttons,
+                                     Button defaultButton, const QString& title, MessageKind)
 {
     const std::optional<QString> answer = takeAnswer(QStringLiteral("question"), key);
     Button pressed = Button::NoButton;
     if (answer) {
         const Button named = buttonFromName(*answer);
-        if (named != Button::NoButton && buttons.testFlag(named))
-            pressed = named;
+        if (named != Button::NoButton && buttons.testFlag(named)) pressed = named;
     }
     const bool fromAnswers = pressed != Button::NoButton;
-    if (!fromAnswers)
-        pressed = defaultAnswer(buttons, defaultButton);
+    if (!fromAnswers) pressed = defaultAnswer(buttons, defaultButton);
     QString logged = buttonName(pressed);
-    if (answer && !fromAnswers)
-        logged += QStringLiteral(" (\"%1\" is not one of its buttons)").arg(*answer);
+    if (answer && !fromAnswers) logged += QStringLiteral(" (\"%1\" is not one of its buttons)").arg(*answer);
     record({QStringLiteral("question"), key, titleOrDefault(title), text, logged, fromAnswers});
     return pressed;
 }
@@ -198,8 +188,7 @@ std::optional<QString> ScriptedInteraction::inputText(const QString& key, const 
 {
     const std::optional<QString> answer = takeAnswer(QStringLiteral("input"), key);
     std::optional<QString> result;
-    if (answer && !isCancel(*answer))
-        result = *answer;
+    if (answer && !isCancel(*answer)) result = *answer;
     record({QStringLiteral("input"), key, caption,
             value.isEmpty() ? prompt : prompt + QStringLiteral(" [") + value + u']',
             result ? *result : QStringLiteral("cancel"), answer.has_value()});
@@ -215,18 +204,15 @@ QStringList ScriptedInteraction::openFileNames(const QString& key, const QString
         const QString start = startFolder(dir);
         for (const QString& part : answer->split(u'|')) {
             const QString trimmed = part.trimmed();
-            if (!trimmed.isEmpty())
-                files << resolvePath(trimmed, start);
-            if (!multiple && !files.isEmpty())
-                break;
+            if (!trimmed.isEmpty()) files << resolvePath(trimmed, start);
+            if (!multiple && !files.isEmpty()) break;
         }
     }
     if (filterIndex && !files.isEmpty()) {
-        if (const int index = matchingFilterIndex(filter, files.first()); index > 0)
-            *filterIndex = index;
+        if (const int index = matchingFilterIndex(filter, files.first()); index > 0) *filterIndex = index;
     }
-    record({QStringLiteral("open"), key, title, dir, files.isEmpty() ? QStringLiteral("cancel") : files.join(u'|'),
-            answer.has_value()});
+    record({QStringLiteral("open"), key, title, dir,
+            files.isEmpty() ? QStringLiteral("cancel") : files.join(u'|'), answer.has_value()});
     return files;
 }
 
@@ -244,27 +230,25 @@ std::optional<QString> ScriptedInteraction::saveFileName(const QString& key, con
             bool ok = false;
             const int number = path.mid(bar + 1).trimmed().toInt(&ok);
             if (ok) {
-                if (encoding && number >= 1 && number <= 4)
-                    *encoding = Encoding(number);
+                if (encoding && number >= 1 && number <= 4) *encoding = Encoding(number);
                 path = path.left(bar).trimmed();
             }
         }
         if (!path.isEmpty()) {
             result = resolvePath(path, startFolder(suggested));
             if (filterIndex) {
-                if (const int index = matchingFilterIndex(filter, *result); index > 0)
-                    *filterIndex = index;
+                if (const int index = matchingFilterIndex(filter, *result); index > 0) *filterIndex = index;
             }
             logged = *result;
-            if (encoding)
-                logged += QStringLiteral(" (encoding %1)").arg(int(*encoding));
+            if (encoding) logged += QStringLiteral(" (encoding %1)").arg(int(*encoding));
         }
     }
     record({QStringLiteral("save"), key, title, suggested, logged, answer.has_value()});
     return result;
 }
 
-std::optional<QString> ScriptedInteraction::folder(const QString& key, const QString& title, const QString& dir)
+std::optional<QString> ScriptedInteraction::folder(const QString& key, const QString& title,
+                                                   const QString& dir)
 {
     const std::optional<QString> answer = takeAnswer(QStringLiteral("folder"), key);
     std::optional<QString> result;
@@ -281,8 +265,7 @@ std::optional<QFont> ScriptedInteraction::font(const QString& key, const QFont& 
     std::optional<QFont> result;
     if (answer && !isCancel(*answer)) {
         QFont chosen = initial;
-        if (chosen.fromString(*answer))
-            result = chosen;
+        if (chosen.fromString(*answer)) result = chosen;
     }
     QString logged = result ? result->toString() : QStringLiteral("cancel");
     if (answer && !result && !isCancel(*answer))
@@ -297,8 +280,7 @@ std::optional<QColor> ScriptedInteraction::colour(const QString& key, const QCol
     std::optional<QColor> result;
     if (answer && !isCancel(*answer)) {
         const QColor chosen(*answer);
-        if (chosen.isValid())
-            result = chosen;
+        if (chosen.isValid()) result = chosen;
     }
     QString logged = result ? result->name() : QStringLiteral("cancel");
     if (answer && !result && !isCancel(*answer))

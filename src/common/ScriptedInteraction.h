@@ -28,8 +28,9 @@
 //   buttons it offers; for input, the text; for open, a path or several separated by "|" (only the first when
 //   the dialog takes one file); for save, a path optionally followed by "|" and an encoding number (1 ANSI,
 //   2 Unicode, 3 Unicode Big Endian, 4 UTF-8); for folder, a path; for font, a font description as written by
-//   QFont::toString; for colour, #rrggbb or a colour name. A relative path is taken relative to the folder the
-//   dialog starts in. "cancel" (any case) cancels any dialog; a question then gets Cancel when it offers it.
+//   QFont::toString; for colour, #rrggbb or a colour name. A relative path is taken relative to the folder
+//   the dialog starts in. "cancel" (any case) cancels any dialog; a question then gets Cancel when it offers
+//   it.
 // - A question the file does not answer, or answers with something unusable, gets the answer that changes no
 //   user file: No when the question offers No (so "save changes?" is answered No), else its default button,
 //   else Cancel, else the first button it offers. Every dialog is cancelled.
@@ -48,10 +49,10 @@ public:
     /// One message or question as it was put and answered.
     struct LogEntry
     {
-        QString kind;  ///< message, question, input, open, save, folder, font or colour
+        QString kind; ///< message, question, input, open, save, folder, font or colour
         QString key;
         QString title;
-        QString text;  ///< the message or question text, or the dialog's prompt or title
+        QString text; ///< the message or question text, or the dialog's prompt or title
         QString answer;
         bool fromAnswers = false; ///< answered by a line of the answers file rather than by the default
     };
@@ -80,8 +81,8 @@ public:
                     const QString& title = {}, MessageKind kind = MessageKind::Question) override;
     std::optional<QString> inputText(const QString& key, const QString& caption, const QString& prompt,
                                      const QString& value) override;
-    QStringList openFileNames(const QString& key, const QString& title, const QString& dir, const QString& filter,
-                              bool multiple, int* filterIndex = nullptr) override;
+    QStringList openFileNames(const QString& key, const QString& title, const QString& dir,
+                              const QString& filter, bool multiple, int* filterIndex = nullptr) override;
     std::optional<QString> saveFileName(const QString& key, const QString& title, const QString& suggested,
                                         const QString& filter, Encoding* encoding = nullptr,
                                         int* filterIndex = nullptr) override;

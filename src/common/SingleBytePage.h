@@ -20,8 +20,7 @@ public:
     /// The byte for a UTF-16 code unit, or -1 when the page lacks it.
     int fromUnicode(char16_t unit) const
     {
-        if (unit < 0x80)
-            return unit;
+        if (unit < 0x80) return unit;
         const unsigned char byte = highByte(unit);
         return byte ? byte : -1;
     }

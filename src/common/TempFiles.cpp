@@ -31,8 +31,7 @@ QString create(const QString& folder, const QString& stem)
 void adopt(const QString& path)
 {
     QMutexLocker lock(&g_mutex);
-    if (!g_files.contains(path))
-        g_files << path;
+    if (!g_files.contains(path)) g_files << path;
 }
 
 int removeOwn()
@@ -40,8 +39,7 @@ int removeOwn()
     QMutexLocker lock(&g_mutex);
     int removed = 0;
     for (const QString& path : std::as_const(g_files))
-        if (QFile::exists(path) && QFile::remove(path))
-            ++removed;
+        if (QFile::exists(path) && QFile::remove(path)) ++removed;
     g_files.clear();
     return removed;
 }

@@ -62,8 +62,7 @@ qsizetype firstMissingIn(const SingleBytePage& page, QStringView text)
 {
     const char16_t* in = text.utf16();
     for (qsizetype i = 0; i < text.size(); ++i)
-        if (in[i] >= 0x80 && !page.highByte(in[i]))
-            return i;
+        if (in[i] >= 0x80 && !page.highByte(in[i])) return i;
     return -1;
 }
 
@@ -94,8 +93,7 @@ QString decodeUtf16(QByteArrayView bytes, bool bigEndian)
         qFromBigEndian<char16_t>(bytes.data(), units, text.data());
     else
         qFromLittleEndian<char16_t>(bytes.data(), units, text.data());
-    if (odd)
-        text[units] = QChar::ReplacementCharacter;
+    if (odd) text[units] = QChar::ReplacementCharacter;
     return text;
 }
 
@@ -114,8 +112,7 @@ QByteArray encodeUtf16(QStringView text, bool bigEndian)
 bool setAnsiCodePage(int codePage)
 {
     const SingleBytePage* page = SingleBytePage::find(codePage);
-    if (!page)
-        return false;
+    if (!page) return false;
     g_ansiPage.store(page, std::memory_order_relaxed);
     return true;
 }
@@ -203,16 +200,13 @@ std::optional<QString> decodeUtf8Strict(QByteArrayView bytes)
         } else {
             return std::nullopt; // a continuation byte, C0/C1 (always overlong) or F5..FF
         }
-        if (n - i < length)
-            return std::nullopt;
+        if (n - i < length) return std::nullopt;
         for (int k = 1; k < length; ++k) {
             const unsigned char next = p[i + k];
-            if ((next & 0xC0) != 0x80)
-                return std::nullopt;
+            if ((next & 0xC0) != 0x80) return std::nullopt;
             code = (code << 6) | (next & 0x3F);
         }
-        if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-            return std::nullopt;
+        if (code < smallest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return std::nullopt;
         if (code >= 0x10000) {
             *out++ = QChar::highSurrogate(code);
             *out++ = QChar::lowSurrogate(code);
@@ -228,26 +222,20 @@ std::optional<QString> decodeUtf8Strict(QByteArrayView bytes)
 std::optional<Encoding> detectMark(QByteArrayView bytes, int* markLength)
 {
     const auto found = [&](Encoding encoding, int length) {
-        if (markLength)
-            *markLength = length;
+        if (markLength) *markLength = length;
         return std::optional<Encoding>(encoding);
     };
-    if (bytes.startsWith(kUtf8Mark))
-        return found(Encoding::Utf8, 3);
-    if (bytes.startsWith(kUtf16LEMark))
-        return found(Encoding::Utf16LE, 2);
-    if (bytes.startsWith(kUtf16BEMark))
-        return found(Encoding::Utf16BE, 2);
-    if (markLength)
-        *markLength = 0;
+    if (bytes.startsWith(kUtf8Mark)) return found(Encoding::Utf8, 3);
+    if (bytes.startsWith(kUtf16LEMark)) return found(Encoding::Utf16LE, 2);
+    if (bytes.startsWith(kUtf16BEMark)) return found(Encoding::Utf16BE, 2);
+    if (markLength) *markLength = 0;
     return std::nullopt;
 }
 
 QString decode(QByteArrayView bytes, Encoding encoding)
 {
     int markLength = 0;
-    if (detectMark(bytes, &markLength) == encoding)
-        bytes = bytes.sliced(markLength);
+    if (detectMark(bytes, &markLength) == encoding) bytes = bytes.sliced(markLength);
     switch (encoding) {
     case Encoding::Utf16LE:
         return decodeUtf16(bytes, false);

@@ -129,8 +129,8 @@ QString Filter(const QString& text, const DicRuleTable& table, const DicOptions&
     if (options.counts) {
         *options.counts = engine.counts();
         options.counts->words = total - std::count_if(words.begin(), words.end(), [](QStringView w) {
-                                            return w.size() == 1 && w.front() == kLineBreakMark;
-                                        });
+                                    return w.size() == 1 && w.front() == kLineBreakMark;
+                                });
     }
     if (observer) {
         std::map<int, qsizetype> counts;

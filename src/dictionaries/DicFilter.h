@@ -25,11 +25,11 @@ class RuleObserver;
 /// What the hashed engine did in a run, for benchmarks and reports on its work.
 struct DicCounts
 {
-    qsizetype words = 0;         ///< words of the text, line breaks not counted
-    qsizetype wordsReused = 0;   ///< words whose outcome was known from an earlier place
-    qsizetype keysFound = 0;     ///< candidate keys the table holds, over the words worked out
-    qsizetype rulesTried = 0;    ///< rules matched against a word, over the words worked out
-    qsizetype rulesApplied = 0;  ///< over the words worked out
+    qsizetype words = 0;        ///< words of the text, line breaks not counted
+    qsizetype wordsReused = 0;  ///< words whose outcome was known from an earlier place
+    qsizetype keysFound = 0;    ///< candidate keys the table holds, over the words worked out
+    qsizetype rulesTried = 0;   ///< rules matched against a word, over the words worked out
+    qsizetype rulesApplied = 0; ///< over the words worked out
 };
 
 struct DicOptions

@@ -293,10 +293,10 @@ DicRuleTable::DicRuleTable(const QStringList& ruleList) : m_ruleList(ruleList)
 
 qsizetype DicRuleTable::memoryBytes() const
 {
-    return qsizetype(sizeof(*this) + m_store.size() * sizeof(char16_t) + m_index.size() * sizeof(quint64)
-                     + m_keyBits.size() * sizeof(quint64) + m_keyLengths.size() + m_dollarKeyLengths.size()
-                     + m_dollarWordKeyLengths.size())
-           + m_starKeys.memoryBytes();
+    return qsizetype(sizeof(*this) + m_store.size() * sizeof(char16_t) + m_index.size() * sizeof(quint64) +
+                     m_keyBits.size() * sizeof(quint64) + m_keyLengths.size() + m_dollarKeyLengths.size() +
+                     m_dollarWordKeyLengths.size()) +
+           m_starKeys.memoryBytes();
 }
 
 int DicRuleTable::findHashed(quint32 hash, QStringView first, QStringView rest) const

@@ -22,9 +22,9 @@ qsizetype DicStarKeyIndex::memoryBytes() const
     const auto group = [&](const Group& g) {
         return bits(g.singles) + bits(g.pairs) + bits(g.triples) + qsizetype(g.lengths.size());
     };
-    return qsizetype(m_nodes.size() * sizeof(Node) + m_chars.size() * sizeof(char16_t)
-                     + m_index.size() * sizeof(quint64))
-           + bits(m_hashBits) + group(m_lower) + group(m_dollar) + group(m_dollarLower);
+    return qsizetype(m_nodes.size() * sizeof(Node) + m_chars.size() * sizeof(char16_t) +
+                     m_index.size() * sizeof(quint64)) +
+           bits(m_hashBits) + group(m_lower) + group(m_dollar) + group(m_dollarLower);
 }
 
 void DicStarKeyIndex::add(QStringView key, int slot)

@@ -97,9 +97,9 @@ private:
     {
         const char16_t* data = nullptr;
         qsizetype size = -1;
-        quint32 hash = 0;     ///< of the word as written
-        quint32 keyHash = 0;  ///< of its core, as a key
-        bool key = false;     ///< the word is lower-case, so keyHash is that of a key it looks up
+        quint32 hash = 0;    ///< of the word as written
+        quint32 keyHash = 0; ///< of its core, as a key
+        bool key = false;    ///< the word is lower-case, so keyHash is that of a key it looks up
     };
     Ahead m_ahead[kAhead];
     quint32 hashOfWord(QStringView word, qsizetype q) const;

@@ -12,12 +12,13 @@ namespace {
 
 QString stampOf(const QString& path)
 {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
-        return path + QStringLiteral("|missing");
+    struct stat st
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return path + QStringLiteral("|missing");
     const qint64 ns = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
-    return path + u'|' + QString::number(qint64(st.st_size)) + u'|' + QString::number(ns) + u'|'
-           + QString::number(qulonglong(st.st_ino));
+    return path + u'|' + QString::number(qint64(st.st_size)) + u'|' + QString::number(ns) + u'|' +
+           QString::number(qulonglong(st.st_ino));
 }
 
 } // namespace
@@ -34,8 +35,8 @@ QStringList DictionaryCache::stampsOf(const QString& set, const QString& kind, c
 QStringList DictionaryCache::load(const QString& set, const QString& kind, const QString& dicFolder,
                                   bool sortRules, bool hashed)
 {
-    const QString key = set + u'\u0003' + kind + u'\u0003' + dicFolder + u'\u0003' + QChar(sortRules ? u'1' : u'0')
-                        + QChar(hashed ? u'1' : u'0');
+    const QString key = set + u'\u0003' + kind + u'\u0003' + dicFolder + u'\u0003' +
+                        QChar(sortRules ? u'1' : u'0') + QChar(hashed ? u'1' : u'0');
     const QStringList stamps = stampsOf(set, kind, dicFolder);
     {
         QMutexLocker lock(&m_mutex);

@@ -26,8 +26,7 @@ QStringList ListDictionaryFiles(const QString& folder)
     for (const QString& kind : kPanelOrder) {
         QStringList group;
         for (const QString& f : files)
-            if (QFileInfo(f).suffix().toLower() == kind)
-                group << f;
+            if (QFileInfo(f).suffix().toLower() == kind) group << f;
         std::sort(group.begin(), group.end(), [](const QString& a, const QString& b) {
             const int c = QString::compare(a, b, Qt::CaseInsensitive);
             return c != 0 ? c < 0 : a < b;
@@ -41,14 +40,12 @@ VoiceSetMap VoiceSetMap::fromStored(const QString& stored, QString* legacySet)
 {
     VoiceSetMap map;
     if (!stored.contains(u'=')) {
-        if (legacySet)
-            *legacySet = stored;
+        if (legacySet) *legacySet = stored;
         return map;
     }
     for (const QString& line : stored.split(QStringLiteral("||"))) {
         const qsizetype eq = line.indexOf(u'=');
-        if (eq <= 0)
-            continue;
+        if (eq <= 0) continue;
         map.setSet(line.left(eq), line.mid(eq + 1));
     }
     return map;
@@ -65,8 +62,7 @@ QString VoiceSetMap::toStored() const
 QString VoiceSetMap::setFor(const QString& voice) const
 {
     for (const auto& [v, set] : m_lines)
-        if (v == voice)
-            return set;
+        if (v == voice) return set;
     return {};
 }
 
@@ -81,8 +77,7 @@ void VoiceSetMap::setSet(const QString& voice, const QString& set)
             return;
         }
     }
-    if (!set.isEmpty())
-        m_lines.append({voice, set});
+    if (!set.isEmpty()) m_lines.append({voice, set});
 }
 
 void VoiceSetMap::clean(const QString& dicFolder)

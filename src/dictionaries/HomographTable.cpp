@@ -8,11 +8,9 @@ namespace vocitor::dictionaries {
 QString HomographTable::keyOf(const QString& line)
 {
     const QString trimmed = line.trimmed();
-    if (trimmed.isEmpty() || trimmed.startsWith(u'#'))
-        return {};
+    if (trimmed.isEmpty() || trimmed.startsWith(u'#')) return {};
     const QString key = common::splitKeyValue(line).key.trimmed();
-    if (key.isEmpty() || key.startsWith(u'$'))
-        return key;
+    if (key.isEmpty() || key.startsWith(u'$')) return key;
     return common::lowerCased(key);
 }
 
@@ -21,13 +19,10 @@ HomographTable HomographTable::build(const QStringList& hmgLines)
     HomographTable table(common::ruleTableSize(3 * int(std::max<qsizetype>(1, hmgLines.size()))));
     for (const QString& line : hmgLines) {
         const QString key = keyOf(line);
-        if (key.isEmpty())
-            continue;
+        if (key.isEmpty()) continue;
         const int slot = table.m_table.slotFor(key);
-        if (slot < 0)
-            continue;
-        if (table.m_table.isEmpty(slot))
-            ++table.m_count;
+        if (slot < 0) continue;
+        if (table.m_table.isEmpty(slot)) ++table.m_count;
         table.m_table.set(slot, key, line);
     }
     return table;
@@ -36,8 +31,7 @@ HomographTable HomographTable::build(const QStringList& hmgLines)
 QString HomographTable::lineFor(QStringView word) const
 {
     int slot = m_table.find(QString(u'$' + word.toString()));
-    if (slot < 0)
-        slot = m_table.find(common::lowerCased(word));
+    if (slot < 0) slot = m_table.find(common::lowerCased(word));
     return slot < 0 ? QString() : m_table.payload(slot);
 }
 

@@ -12,8 +12,8 @@ namespace {
 
 QString keyOf(const QString& kind, const PronunciationSettings& settings)
 {
-    return kind + u'\u0003' + settings.set + u'\u0003' + settings.dicFolder + u'\u0003'
-           + QChar(settings.sortRules ? u'1' : u'0');
+    return kind + u'\u0003' + settings.set + u'\u0003' + settings.dicFolder + u'\u0003' +
+           QChar(settings.sortRules ? u'1' : u'0');
 }
 
 // The lines' own bytes, with what a list spends on each.
@@ -37,11 +37,12 @@ bool PronunciationFilter::HasSpeechDictionaries(const QString& set)
     return SetNamesKind(set, QStringLiteral(".dic")) || SetNamesKind(set, QStringLiteral(".rex"));
 }
 
-PronunciationFilter::Prepared PronunciationFilter::prepared(const QString& key, const QStringList& lines, bool rex)
+PronunciationFilter::Prepared PronunciationFilter::prepared(const QString& key, const QStringList& lines,
+                                                            bool rex)
 {
     QMutexLocker lock(&m_mutex);
-    auto it = std::find_if(m_prepared.begin(), m_prepared.end(),
-                           [&](const Prepared& p) { return p.key == key; });
+    auto it =
+        std::find_if(m_prepared.begin(), m_prepared.end(), [&](const Prepared& p) { return p.key == key; });
     // The cache hands out the same shared list while the files are unchanged: prepare only when it differs.
     if (it != m_prepared.end() && lines.isSharedWith(it->lines)) {
         std::rotate(it, it + 1, m_prepared.end());
@@ -94,13 +95,12 @@ int PronunciationFilter::preparedCount() const
 QString PronunciationFilter::applyRex(const QString& text, const PronunciationSettings& settings,
                                       const std::atomic_bool* stop, bool* textChanged, RuleObserver* observer)
 {
-    if (!SetNamesKind(settings.set, QStringLiteral(".rex")))
-        return text;
-    const QStringList lines = m_cache.load(settings.set, QStringLiteral(".rex"), settings.dicFolder, false, false);
+    if (!SetNamesKind(settings.set, QStringLiteral(".rex"))) return text;
+    const QStringList lines =
+        m_cache.load(settings.set, QStringLiteral(".rex"), settings.dicFolder, false, false);
     const auto rules = prepared(keyOf(QStringLiteral(".rex"), settings), lines, true).rex;
     const QString result = RexFilter(text, *rules, {}, stop, observer);
-    if (textChanged && result != text)
-        *textChanged = true;
+    if (textChanged && result != text) *textChanged = true;
     return result;
 }
 
@@ -113,30 +113,28 @@ QString PronunciationFilter::applyDic(const QString& text, const PronunciationSe
     bool changed = false;
     QString result;
     if (settings.hashed) {
-        if (!hasDic)
-            return text;
+        if (!hasDic) return text;
         const QStringList lines =
             m_cache.load(settings.set, QStringLiteral(".dic"), settings.dicFolder, settings.sortRules, true);
         const auto table = prepared(keyOf(QStringLiteral(".dic"), settings), lines, false).dic;
         result = Filter(text, *table, options, stop, observer, &changed);
     } else {
         // The plain engine evens out the blanks even when the set has no plain rules.
-        const QStringList lines = hasDic ? m_cache.load(settings.set, QStringLiteral(".dic"), settings.dicFolder,
-                                                        settings.sortRules, false)
+        const QStringList lines = hasDic ? m_cache.load(settings.set, QStringLiteral(".dic"),
+                                                        settings.dicFolder, settings.sortRules, false)
                                          : QStringList();
         result = Filter0(text, lines, options, stop, observer, &changed);
     }
-    if (textChanged && changed)
-        *textChanged = true;
+    if (textChanged && changed) *textChanged = true;
     return result;
 }
 
 QString PronunciationFilter::apply(const QString& text, const PronunciationSettings& settings,
                                    const std::atomic_bool* stop, bool* textChanged, RuleObserver* observer)
 {
-    if (!HasSpeechDictionaries(settings.set))
-        return text;
-    return applyDic(applyRex(text, settings, stop, textChanged, observer), settings, stop, textChanged, observer);
+    if (!HasSpeechDictionaries(settings.set)) return text;
+    return applyDic(applyRex(text, settings, stop, textChanged, observer), settings, stop, textChanged,
+                    observer);
 }
 
 } // namespace vocitor::dictionaries

@@ -23,10 +23,10 @@ class RuleObserver;
 
 struct PronunciationSettings
 {
-    QString set;        ///< the dictionary set in force ("a.dic|b.rex")
-    QString dicFolder;  ///< where relative names of the set lie
-    bool sortRules = true;  ///< DicRulesSort
-    bool hashed = true;     ///< HashAlgorithm: the hashed engine, else the plain one
+    QString set;           ///< the dictionary set in force ("a.dic|b.rex")
+    QString dicFolder;     ///< where relative names of the set lie
+    bool sortRules = true; ///< DicRulesSort
+    bool hashed = true;    ///< HashAlgorithm: the hashed engine, else the plain one
 };
 
 class PronunciationFilter
@@ -40,8 +40,9 @@ public:
 
     /// The text after the REX rules and then the DIC rules of the set. A set that names no ".dic" and no
     /// ".rex" file leaves the text as it is. `textChanged` tells whether any rule applied.
-    QString apply(const QString& text, const PronunciationSettings& settings, const std::atomic_bool* stop = nullptr,
-                  bool* textChanged = nullptr, RuleObserver* observer = nullptr);
+    QString apply(const QString& text, const PronunciationSettings& settings,
+                  const std::atomic_bool* stop = nullptr, bool* textChanged = nullptr,
+                  RuleObserver* observer = nullptr);
     QString applyRex(const QString& text, const PronunciationSettings& settings,
                      const std::atomic_bool* stop = nullptr, bool* textChanged = nullptr,
                      RuleObserver* observer = nullptr);

@@ -251,9 +251,10 @@ void DocumentOpener::refuse(const ImportResult& imported, OpenResult& result) co
 {
     result.status = OpenResult::Status::Unreadable;
     result.reason = reasonFor(imported, m_options.maxImportChars);
-    Interaction::instance().message(QStringLiteral("Msg_CannotOpen"),
-                                    i18n::formatMsg(i18n::msg(u"Msg_CannotOpen"), {result.path, result.reason}),
-                                    common::MessageKind::Error);
+    Interaction::instance().message(
+        QStringLiteral("Msg_CannotOpen"),
+        i18n::formatMsg(i18n::msg(u"Msg_CannotOpen"), {result.path, result.reason}),
+        common::MessageKind::Error);
 }
 
 void DocumentOpener::takeImport(ImportResult imported, QTextDocument& document, OpenResult& result) const

@@ -1,8 +1,8 @@
 #include "documents/DocumentSaver.h"
 
+#include "common/SafeWrite.h"
 #include "documents/DocumentNames.h"
 #include "documents/PlainText.h"
-#include "common/SafeWrite.h"
 #include "documents/ZipWriter.h"
 #include "documents/formats/rtf/RtfWriter.h"
 
@@ -21,7 +21,8 @@ SaveForm formFor(const QString& path)
 bool savePlainText(const QTextDocument& document, const QString& path, common::Encoding encoding,
                    QString* error)
 {
-    return common::writeFileAtomically(path, PlainText::encode(PlainText::documentText(document), encoding), error);
+    return common::writeFileAtomically(path, PlainText::encode(PlainText::documentText(document), encoding),
+                                       error);
 }
 
 bool saveText(QStringView text, const QString& path, common::Encoding encoding, bool withMark, QString* error)

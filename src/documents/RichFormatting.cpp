@@ -74,10 +74,9 @@ QTextCharFormat styleFormat(const QFont& font)
     return format;
 }
 
-/// Calls `visit` with the stretch and format of every run of characters in [start, end), paragraph marks excluded; stops
-/// when it returns false.
-template <typename Visit>
-void forEachRun(const QTextDocument& document, int start, int end, Visit visit)
+/// Calls `visit` with the stretch and format of every run of characters in [start, end), paragraph marks
+/// excluded; stops when it returns false.
+template <typename Visit> void forEachRun(const QTextDocument& document, int start, int end, Visit visit)
 {
     for (QTextBlock block = document.findBlock(start); block.isValid() && block.position() < end;
          block = block.next()) {
@@ -92,12 +91,12 @@ void forEachRun(const QTextDocument& document, int start, int end, Visit visit)
     }
 }
 
-template <typename Visit>
-void forEachBlock(const QTextCursor& cursor, Visit visit)
+template <typename Visit> void forEachBlock(const QTextCursor& cursor, Visit visit)
 {
     const QTextDocument& document = *cursor.document();
     const QTextBlock last = document.findBlock(cursor.selectionEnd());
-    for (QTextBlock block = document.findBlock(cursor.selectionStart()); block.isValid(); block = block.next()) {
+    for (QTextBlock block = document.findBlock(cursor.selectionStart()); block.isValid();
+         block = block.next()) {
         if (!visit(block)) return;
         if (block == last) return;
     }
@@ -137,10 +136,10 @@ bool selectionHas(const QTextCursor& cursor, Style style)
     bool any = false;
     forEachRun(*cursor.document(), cursor.selectionStart(), cursor.selectionEnd(),
                [&](int, int, const QTextCharFormat& f) {
-        any = true;
-        all = formatHas(f, style);
-        return all;
-    });
+                   any = true;
+                   all = formatHas(f, style);
+                   return all;
+               });
     return any && all;
 }
 

@@ -59,10 +59,10 @@ QByteArray build(int columns, int rows, const QList<int>& widths, bool invisible
                      "{\\colortbl ;\\red0\\green0\\blue0;}\\viewkind4\\uc1\\pard\\nowidctlpar\\cf1\\f0\\fs20";
     rtf += "\\trowd\\trgaph10\\trbrdrl\\brdrs\\brdrw10 \\trbrdrt\\brdrs\\brdrw10 \\trbrdrr\\brdrs\\brdrw10 "
            "\\trbrdrb\\brdrs\\brdrw10 \\trpaddl10\\trpaddr10\\trpaddfl3\\trpaddfr3";
-    const char* cellPrefix = invisibleBorders
-                                 ? "\\clbrdrl\\brdrs\\clbrdrt\\brdrs\\clbrdrr\\brdrs\\clbrdrb\\brdrs \\cellx"
-                                 : "\\clbrdrl\\brdrw10\\brdrs\\clbrdrt\\brdrw10\\brdrs\\clbrdrr\\brdrw10\\brdrs"
-                                   "\\clbrdrb\\brdrw10\\brdrs \\cellx";
+    const char* cellPrefix =
+        invisibleBorders ? "\\clbrdrl\\brdrs\\clbrdrt\\brdrs\\clbrdrr\\brdrs\\clbrdrb\\brdrs \\cellx"
+                         : "\\clbrdrl\\brdrw10\\brdrs\\clbrdrt\\brdrw10\\brdrs\\clbrdrr\\brdrw10\\brdrs"
+                           "\\clbrdrb\\brdrw10\\brdrs \\cellx";
     qint64 edge = 0;
     for (int column = 0; column < columns; ++column) {
         edge += twips(column < widths.size() ? widths[column] : kDefaultWidth);

@@ -8,28 +8,33 @@ namespace {
 
 QString nonFinite(double value)
 {
-    if (std::isnan(value))
-        return QStringLiteral("NAN");
+    if (std::isnan(value)) return QStringLiteral("NAN");
     return value < 0 ? QStringLiteral("-INF") : QStringLiteral("INF");
 }
 
 /// The placeholder letter at templ[i] (which is '%'), in lower case; 0 when it is not one.
 char16_t placeholderAt(QStringView templ, qsizetype i)
 {
-    if (i + 1 >= templ.size())
-        return 0;
+    if (i + 1 >= templ.size()) return 0;
     const char16_t next = templ[i + 1].unicode();
     switch (next) {
-    case u's': case u'S': return u's';
-    case u'd': case u'D': return u'd';
-    case u'f': case u'F': return u'f';
-    case u'%': return u'%';
-    default: return 0;
+    case u's':
+    case u'S':
+        return u's';
+    case u'd':
+    case u'D':
+        return u'd';
+    case u'f':
+    case u'F':
+        return u'f';
+    case u'%':
+        return u'%';
+    default:
+        return 0;
     }
 }
 
-template<typename Args>
-QString format(QStringView templ, const Args& args)
+template <typename Args> QString format(QStringView templ, const Args& args)
 {
     QString result;
     result.reserve(templ.size() + 16 * qsizetype(args.size()));
@@ -66,12 +71,10 @@ QString format(QStringView templ, const Args& args)
 
 QString fixedTwoDecimals(double value)
 {
-    if (!std::isfinite(value))
-        return nonFinite(value);
+    if (!std::isfinite(value)) return nonFinite(value);
     QString text = QString::number(value, 'f', 2);
     // A negative value that rounds to zero is written without its sign.
-    if (text == u"-0.00")
-        text.remove(0, 1);
+    if (text == u"-0.00") text.remove(0, 1);
     text.replace(u'.', u',');
     return text;
 }
@@ -86,22 +89,17 @@ FormatArg::FormatArg(unsigned long long number)
 
 QString FormatArg::asText() const
 {
-    if (const auto* text = std::get_if<QString>(&m_value))
-        return *text;
-    if (const auto* whole = std::get_if<std::int64_t>(&m_value))
-        return QString::number(*whole);
+    if (const auto* text = std::get_if<QString>(&m_value)) return *text;
+    if (const auto* whole = std::get_if<std::int64_t>(&m_value)) return QString::number(*whole);
     return fixedTwoDecimals(std::get<double>(m_value));
 }
 
 QString FormatArg::asWhole() const
 {
-    if (const auto* text = std::get_if<QString>(&m_value))
-        return *text;
-    if (const auto* whole = std::get_if<std::int64_t>(&m_value))
-        return QString::number(*whole);
+    if (const auto* text = std::get_if<QString>(&m_value)) return *text;
+    if (const auto* whole = std::get_if<std::int64_t>(&m_value)) return QString::number(*whole);
     const double value = std::get<double>(m_value);
-    if (!std::isfinite(value))
-        return nonFinite(value);
+    if (!std::isfinite(value)) return nonFinite(value);
     // Beyond the range of a 64-bit integer a conversion would be undefined; the digits are written instead.
     const QString text = QString::number(std::trunc(value), 'f', 0);
     return text == u"-0" ? QStringLiteral("0") : text;
@@ -109,8 +107,7 @@ QString FormatArg::asWhole() const
 
 QString FormatArg::asFixed() const
 {
-    if (const auto* text = std::get_if<QString>(&m_value))
-        return *text;
+    if (const auto* text = std::get_if<QString>(&m_value)) return *text;
     if (const auto* whole = std::get_if<std::int64_t>(&m_value))
         return QString::number(*whole) + QStringLiteral(",00");
     return fixedTwoDecimals(std::get<double>(m_value));
@@ -130,12 +127,10 @@ QString placeholderSignature(QStringView templ)
 {
     QString signature;
     for (qsizetype i = 0; i < templ.size(); ++i) {
-        if (templ[i] != u'%')
-            continue;
+        if (templ[i] != u'%') continue;
         const char16_t kind = placeholderAt(templ, i);
         if (kind != 0) {
-            if (kind != u'%')
-                signature += QChar(kind);
+            if (kind != u'%') signature += QChar(kind);
             ++i;
         }
     }

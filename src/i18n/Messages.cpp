@@ -17,10 +17,11 @@ struct BuiltInMessage
     const char16_t* text;
 };
 
-// Texts are kept exactly as users of earlier versions know them, slips included ("Tекст" begins with a Latin T,
-// "Битрейд", the "_" at the end of Msg_Wait): language files and scripts compare against them.
+// Texts are kept exactly as users of earlier versions know them, slips included ("Tекст" begins with a Latin
+// T, "Битрейд", the "_" at the end of Msg_Wait): language files and scripts compare against them.
 constexpr BuiltInMessage kBuiltIn[] = {
-    {u"Msg_Oops", u"Не хватает памяти. Загруженные текст и словарь слишком велики. Работа программы сейчас будет завершена. Рекомендуется задать в настройках чтение текста частями."},
+    {u"Msg_Oops", u"Не хватает памяти. Загруженные текст и словарь слишком велики. Работа программы сейчас "
+                  u"будет завершена. Рекомендуется задать в настройках чтение текста частями."},
     {u"Msg_NoVoice", u"Голосовой движок не найден или не поддерживается"},
     {u"Msg_VoiceEngineError", u"Ошибка голосового движка"},
     {u"Msg_SaveQuery", u"Сохранить изменения в окне"},
@@ -59,7 +60,8 @@ constexpr BuiltInMessage kBuiltIn[] = {
     {u"Msg_LongProcess", u"ЖДИТЕ... ОТМЕНА: "},
     {u"Msg_SelFirstFile", u"Выберите ПЕРВЫЙ файл"},
     {u"Msg_SelSecondFile", u"Выберите ВТОРОЙ файл"},
-    {u"Msg_ODFilterFO", u"Текстовые файлы (.txt, .lua, .py)|*.txt;*.lua; *.py|Словари (.dic, .rex, .orfo, .hmg)|*.dic;*.rex;*.orfo;*.hmg|Все файлы|*.*"},
+    {u"Msg_ODFilterFO", u"Текстовые файлы (.txt, .lua, .py)|*.txt;*.lua; *.py|Словари (.dic, .rex, .orfo, "
+                        u".hmg)|*.dic;*.rex;*.orfo;*.hmg|Все файлы|*.*"},
     {u"Msg_ODTitle", u"Выбор файлов: Shift+ArrowDn/Up и/или Ctrl+LeftMouseClick"},
     {u"Msg_FMinus", u"Разность файлов. Строк ПЕРВОГО файла, отсутствующих во ВТОРОМ:"},
     {u"Msg_FCross", u"Пересечение файлов. Строк, общих для ПЕРВОГО и ВТОРОГО файлов:"},
@@ -95,7 +97,8 @@ constexpr BuiltInMessage kBuiltIn[] = {
     {u"Msg_ODTitleP", u"Вставить картинку"},
     {u"Msg_ODFilterP", u"Изображения|*.jpg;*.jpeg;*.bmp;*.png;*.gif|Все файлы|*.*"},
     {u"Msg_ODTitleR", u"Выполнить скрипт"},
-    {u"Msg_SDFilter", u"Обычный текст (.txt)|*.txt|Скрипт Lua (.lua)|*.lua|Скрипт Python (.py)|*.py|Все файлы|*.*"},
+    {u"Msg_SDFilter",
+     u"Обычный текст (.txt)|*.txt|Скрипт Lua (.lua)|*.lua|Скрипт Python (.py)|*.py|Все файлы|*.*"},
     {u"Msg_Wait", u"Список различий. Может быть долго. Отмена:_"},
     {u"Msg_UpdAvailable", u"Доступна новая версия программы: %s. Загрузить?"},
     {u"Msg_UpdNotNeed", u"Ваша версия программы не нуждается в обновлении"},
@@ -107,12 +110,14 @@ constexpr BuiltInMessage kBuiltIn[] = {
     {u"Msg_FilePartDamaged", u"файл поврежден (часть %s)"},
     {u"Msg_FilePartMissing", u"в файле нет части %s"},
     {u"Msg_FilePartTooLarge", u"часть %s слишком велика"},
-    {u"Msg_TextTooLong", u"текст длиннее %d символов (предел задан ключом MaxImportChars в разделе [Others] файла $.cfg)"},
+    {u"Msg_TextTooLong",
+     u"текст длиннее %d символов (предел задан ключом MaxImportChars в разделе [Others] файла $.cfg)"},
     {u"Msg_RtfTooDeep", u"группы RTF вложены глубже %d уровней"},
     {u"Msg_Overwrite", u"\"%s\" уже существует. Перезаписать?"},
     {u"Msg_ODFilterPls", u"Словари PLS (.pls)|*.pls|Все файлы|*.*"},
     {u"Msg_FindHmgCap", u"Варианты для \"%s\""},
-    {u"Msg_FindHmgItems", u"Пропустить|Пропускать всегда|Заменять всегда|Автоматические замены (потребуется выбрать словарь)|Добавить фразу в словарь"},
+    {u"Msg_FindHmgItems", u"Пропустить|Пропускать всегда|Заменять всегда|Автоматические замены (потребуется "
+                          u"выбрать словарь)|Добавить фразу в словарь"},
     {u"Msg_FindHmgCap2", u"Выберите словарь (или Esc - для отказа)"},
     {u"Msg_FindHmgDone", u"Выполнены замены по словарю \"%s\""},
     {u"Msg_FindHmgNewRuleCap", u"Введите правило для \"%s\""},
@@ -130,14 +135,17 @@ constexpr BuiltInMessage kBuiltIn[] = {
     {u"Msg_NotFound", u"Ничего не найдено"},
     {u"Msg_NewParamStored", u"Новые параметры сохранены"},
     {u"Msg_RestartRequired", u"Необходимо перезапустить программу!"},
-    {u"Msg_UncompleteAudio", u"Обнаружен незаконченный аудиосериал. Продолжить? (Если нет, то сериал будет записан с начала)"},
+    {u"Msg_UncompleteAudio",
+     u"Обнаружен незаконченный аудиосериал. Продолжить? (Если нет, то сериал будет записан с начала)"},
     {u"Msg_LitTextItems", u""},
     {u"Msg_HighlightItems", u""},
     {u"Msg_HighlightItems2", u""},
     {u"Msg_DefaultScriptsNames", u"Введите имена скриптов"},
     {u"Msg_Calc00", u"Расчет уже выполнен"},
     {u"Msg_Calc01", u"Слишком длинный скрипт"},
-    {u"Msg_AnsiLoss", u"В кодировке ANSI нельзя записать все знаки текста \"%s\" (например, «%s»): они станут знаками «?».\nСохранить в ANSI с потерей этих знаков?\n\nДа — сохранить в ANSI\nНет — сохранить в UTF-8, ничего не теряя\nОтмена — не сохранять"},
+    {u"Msg_AnsiLoss", u"В кодировке ANSI нельзя записать все знаки текста \"%s\" (например, «%s»): они "
+                      u"станут знаками «?».\nСохранить в ANSI с потерей этих знаков?\n\nДа — сохранить в "
+                      u"ANSI\nНет — сохранить в UTF-8, ничего не теряя\nОтмена — не сохранять"},
     {u"Msg_VoiceListHint", u"Список дикторов"},
     {u"Msg_VoiceListStatus", u"Список голосовых движков (дикторов)"},
     {u"Msg_RateHint", u"Скорость чтения"},
@@ -166,10 +174,12 @@ constexpr BuiltInMessage kBuiltIn[] = {
     {u"Msg_WaveFormatText", u"%d Гц, %s"},
     {u"Msg_Mono", u"моно"},
     {u"Msg_Stereo", u"стерео"},
-    {u"Msg_BitrateNotForMp3", u"%s %s не подходит для MP3 Lame (%s): lame записал бы другой. Подходят: %s кбит/с."},
+    {u"Msg_BitrateNotForMp3",
+     u"%s %s не подходит для MP3 Lame (%s): lame записал бы другой. Подходят: %s кбит/с."},
     {u"Msg_BitrateNotForOgg", u"%s %s не подходит для OGG Vorbis (%s): oggenc принимает от %d до %d кбит/с."},
     {u"Msg_BitrateNotForWma", u"%s %s не подходит для WMA: ffmpeg (wmav2) требует не меньше %d кбит/с."},
-    {u"Msg_BitrateNotForMp4", u"%s %s не подходит для MP4 (%s): ffmpeg (aac) записал бы не больше %d кбит/с."},
+    {u"Msg_BitrateNotForMp4",
+     u"%s %s не подходит для MP4 (%s): ffmpeg (aac) записал бы не больше %d кбит/с."},
 };
 
 constexpr qsizetype kCount = qsizetype(std::size(kBuiltIn));
@@ -205,8 +215,7 @@ QString msg(QStringView key)
 {
     Table& t = table();
     const qsizetype i = t.find(key);
-    if (i < 0)
-        return {};
+    if (i < 0) return {};
     QReadLocker locker(&t.lock);
     return t.texts[i];
 }
@@ -226,8 +235,7 @@ SetMessageResult setMessage(QStringView key, const QString& text)
 {
     Table& t = table();
     const qsizetype i = t.find(key);
-    if (i < 0)
-        return SetMessageResult::UnknownKey;
+    if (i < 0) return SetMessageResult::UnknownKey;
     if (placeholderSignature(text) != placeholderSignature(QStringView(kBuiltIn[i].text)))
         return SetMessageResult::PlaceholdersDiffer;
     QWriteLocker locker(&t.lock);

@@ -1,7 +1,8 @@
 #pragma once
-// The program's messages: one process-wide table of texts addressed by their Msg_ keys, each with its built-in
-// Russian text. A language file may replace a text at run time; a replacement must keep the placeholders of the
-// built-in text (see FormatMsg.h), so that a translation can never make a message show the wrong values.
+// The program's messages: one process-wide table of texts addressed by their Msg_ keys, each with its
+// built-in Russian text. A language file may replace a text at run time; a replacement must keep the
+// placeholders of the built-in text (see FormatMsg.h), so that a translation can never make a message show
+// the wrong values.
 
 #include <QString>
 #include <QStringList>

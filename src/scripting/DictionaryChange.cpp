@@ -57,8 +57,7 @@ QString ChangedByDictionary(const QString& text, const QString& dname,
     const VoiceSetMap map = VoiceSetMap::fromStored(dname, &bareSet);
     const QString defaultSet = dname.contains(u'=') ? map.setFor(settings.currentVoice) : bareSet;
 
-    if (!settings.multilingva)
-        return namesRules(defaultSet) ? applySet(text, defaultSet, settings) : text;
+    if (!settings.multilingva) return namesRules(defaultSet) ? applySet(text, defaultSet, settings) : text;
 
     // Fragment by fragment along the road reading takes, with the voice-to-set map given.
     const speech::FragmentOptions options{settings.blockSize, true, settings.dicFolder, settings.orderedRules,
@@ -78,8 +77,8 @@ QString ChangedByDictionary(const QString& text, const QString& dname,
         }
         // The fragment's voice and set as reading takes them; a voice without a set of its own takes the
         // default set.
-        QString set = speech::VoiceSession::chooseFragmentVoice(settings.voices, settings.shortVoices, map, current,
-                                                               defaultSet, f.Lang)
+        QString set = speech::VoiceSession::chooseFragmentVoice(settings.voices, settings.shortVoices, map,
+                                                                current, defaultSet, f.Lang)
                           .set;
         if (set.isEmpty()) set = defaultSet;
         if (!f.Lang.isEmpty()) result += QStringLiteral("{{") + f.Lang + QStringLiteral("}}");

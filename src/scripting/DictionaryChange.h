@@ -13,9 +13,9 @@ namespace vocitor::scripting {
 
 struct DictionaryChangeSettings
 {
-    QString dicFolder;    ///< where relative dictionary names lie
-    QString currentVoice; ///< the voice chosen in the voice list
-    QStringList voices;   ///< every voice of the list, for the voices named by markers
+    QString dicFolder;       ///< where relative dictionary names lie
+    QString currentVoice;    ///< the voice chosen in the voice list
+    QStringList voices;      ///< every voice of the list, for the voices named by markers
     QStringList shortVoices; ///< their short names, entry by entry
     bool multilingva = false;
     bool hashAlgorithm = true;

@@ -286,8 +286,8 @@ void SuperRepl(LuaCall& c)
     case 4: {
         // The first voice reads the Russian words, the second the English ones.
         const QStringList voices = c.text(2).split(u'|');
-        c.pushText(speech::insertMultilingvaMarkup(c.text(1), voices.value(0).trimmed(),
-                                                   voices.value(1).trimmed()));
+        c.pushText(
+            speech::insertMultilingvaMarkup(c.text(1), voices.value(0).trimmed(), voices.value(1).trimmed()));
         return;
     }
     case 5:

@@ -213,7 +213,7 @@ void CommandVoiceEngine::process(Request& request)
         player().addAudio(stream, played.data(), played.size());
         playerFrames += qint64(played.size());
         player().waitForRoom(qint64(MaxSecondsAhead) * PlayerSampleRate,
-                              [this, stream] { return isCancelled(stream); });
+                             [this, stream] { return isCancelled(stream); });
     };
     const auto put = [&]() -> bool {
         if (samples.empty()) return true;

@@ -52,7 +52,8 @@ EncoderOutput::EncoderOutput(const QString& target, const QString& noteFolder) :
     do {
         n = g_next++;
         // A file name holds at most 255 bytes; the target's own name is shortened to leave room.
-        while (!base.isEmpty() && (QLatin1Char('.') + base + marker(pid, n) + extension).toUtf8().size() > 255)
+        while (!base.isEmpty() &&
+               (QLatin1Char('.') + base + marker(pid, n) + extension).toUtf8().size() > 255)
             base.chop(1);
         m_temporary = info.dir().filePath(QLatin1Char('.') + base + marker(pid, n) + extension);
     } while (existsOrLinks(m_temporary));
@@ -80,7 +81,8 @@ bool EncoderOutput::commit()
 {
     // rename() replaces the target in one step: at no moment is there no file, or half a file, under its
     // name.
-    if (std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) != 0) {
+    if (std::rename(QFile::encodeName(m_temporary).constData(), QFile::encodeName(m_target).constData()) !=
+        0) {
         m_error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }

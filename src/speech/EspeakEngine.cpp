@@ -125,7 +125,7 @@ bool EspeakEngine::audioReady(const SynthesisRequest& request, const std::int16_
     if (request.file) return request.file->write(samples, count, sampleRate);
     player().addAudio(request.stream, samples, count);
     player().waitForRoom(qint64(MaxSecondsAhead) * sampleRate,
-                          [this, stream = request.stream] { return isCancelled(stream); });
+                         [this, stream = request.stream] { return isCancelled(stream); });
     return true;
 }
 

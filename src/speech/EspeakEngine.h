@@ -6,7 +6,6 @@
 #include "speech/PlayedSpeechEngine.h"
 #include "speech/SynthesisTarget.h"
 
-
 namespace vocitor::speech {
 
 class EspeakEngine : public PlayedSpeechEngine, private SynthesisTarget

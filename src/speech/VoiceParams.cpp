@@ -59,8 +59,8 @@ QString FindVoice(const QStringList& voices, const QString& shortName, const QSt
     return index < 0 ? QString() : voices[index];
 }
 
-int startVoiceIndex(const QList<VoiceInfo>& voices, const QString& storedName, std::optional<int> storedNumber,
-                    const QString& localeName)
+int startVoiceIndex(const QList<VoiceInfo>& voices, const QString& storedName,
+                    std::optional<int> storedNumber, const QString& localeName)
 {
     if (voices.isEmpty()) return -1;
     if (!storedName.isEmpty()) {

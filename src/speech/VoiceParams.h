@@ -43,8 +43,8 @@ QString FindVoice(const QStringList& voices, const QString& shortName, const QSt
 /// installed, since a position in the list changes with what is installed; else entry `storedNumber`
 /// (kept within the list) when the settings had one; else the voice for Russian, else the voice for the
 /// language of `localeName` ("de_DE"), else the voice for English; else entry 0. -1 for an empty list.
-int startVoiceIndex(const QList<VoiceInfo>& voices, const QString& storedName, std::optional<int> storedNumber,
-                    const QString& localeName);
+int startVoiceIndex(const QList<VoiceInfo>& voices, const QString& storedName,
+                    std::optional<int> storedNumber, const QString& localeName);
 
 /// The short name of a voice: the rules of `profiles/voices.re` (regular-expression rule lines) applied
 /// in file order.

@@ -10,7 +10,8 @@ namespace {
 
 bool needsSelection(const QString& id)
 {
-    return id == QLatin1String("EditCut") || id == QLatin1String("EditCopy") || id == QLatin1String("EditDelete");
+    return id == QLatin1String("EditCut") || id == QLatin1String("EditCopy") ||
+           id == QLatin1String("EditDelete");
 }
 
 } // namespace
@@ -28,8 +29,7 @@ void CommandRegistry::setHandler(const QString& id, std::function<void()> handle
 
 bool CommandRegistry::run(const QString& id)
 {
-    if (!isEnabled(id))
-        return false;
+    if (!isEnabled(id)) return false;
     emit triggered(id);
     // The handler may replace itself while it runs: it runs from a copy.
     const std::function<void()> handler = m_handlers.value(id);
@@ -49,17 +49,14 @@ bool CommandRegistry::runGuarded(const std::function<void()>& work)
 
 bool CommandRegistry::isEnabled(const QString& id) const
 {
-    if (!m_handlers.contains(id) || m_unavailable.contains(id))
-        return false;
-    if (needsSelection(id) && !m_hasSelection)
-        return false;
+    if (!m_handlers.contains(id) || m_unavailable.contains(id)) return false;
+    if (needsSelection(id) && !m_hasSelection) return false;
     return m_run.commandRule(id).value_or(true);
 }
 
 void CommandRegistry::setAvailable(const QString& id, bool available)
 {
-    if (available == !m_unavailable.contains(id))
-        return;
+    if (available == !m_unavailable.contains(id)) return;
     if (available)
         m_unavailable.remove(id);
     else
@@ -69,16 +66,14 @@ void CommandRegistry::setAvailable(const QString& id, bool available)
 
 void CommandRegistry::setSelection(bool hasSelection)
 {
-    if (hasSelection == m_hasSelection)
-        return;
+    if (hasSelection == m_hasSelection) return;
     m_hasSelection = hasSelection;
     emit statesChanged();
 }
 
 void CommandRegistry::setChecked(const QString& id, bool checked)
 {
-    if (checked == m_checked.contains(id))
-        return;
+    if (checked == m_checked.contains(id)) return;
     if (checked)
         m_checked.insert(id);
     else
@@ -88,16 +83,14 @@ void CommandRegistry::setChecked(const QString& id, bool checked)
 
 QString CommandRegistry::caption(const QString& id) const
 {
-    if (const auto it = m_captions.constFind(id); it != m_captions.constEnd())
-        return *it;
+    if (const auto it = m_captions.constFind(id); it != m_captions.constEnd()) return *it;
     const CommandRow* row = findCommand(id);
     return row ? QString::fromUtf8(row->caption) : QString();
 }
 
 void CommandRegistry::setCaption(const QString& id, const QString& caption)
 {
-    if (this->caption(id) == caption)
-        return;
+    if (this->caption(id) == caption) return;
     m_captions.insert(id, caption);
     emit statesChanged();
 }

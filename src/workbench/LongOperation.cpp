@@ -6,8 +6,7 @@ namespace vocitor::workbench {
 
 LongOperation::LongOperation(RunState& state, const QString& name) : m_state(state), m_name(name)
 {
-    if (m_state.m_running.contains(name))
-        return;
+    if (m_state.m_running.contains(name)) return;
     m_entered = true;
     m_state.m_running.insert(name);
     m_state.Basta = false;
@@ -18,12 +17,10 @@ LongOperation::LongOperation(RunState& state, const QString& name) : m_state(sta
 
 LongOperation::~LongOperation()
 {
-    if (!m_entered)
-        return;
+    if (!m_entered) return;
     for (auto it = m_restore.rbegin(); it != m_restore.rend(); ++it)
         (*it)();
-    if (m_forbade)
-        m_state.UnForbidUserFeatures();
+    if (m_forbade) m_state.UnForbidUserFeatures();
     m_state.setProgress(0);
     m_state.m_running.remove(m_name);
     emit m_state.changed();
@@ -50,8 +47,7 @@ bool LongOperation::step(qint64 done, qint64 total)
     while (total / scale > std::numeric_limits<int>::max())
         scale *= 1024;
     m_state.setProgress(int(done / scale), int(total / scale));
-    if (m_sincePump.elapsed() >= PumpIntervalMs)
-        return pumpEvents();
+    if (m_sincePump.elapsed() >= PumpIntervalMs) return pumpEvents();
     return !m_state.Basta;
 }
 

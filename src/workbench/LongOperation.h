@@ -28,8 +28,7 @@ public:
     explicit operator bool() const { return m_entered; }
 
     /// Sets a state flag for the operation's life; the value it had before comes back on exit.
-    template <class T>
-    void hold(Observed<T, RunState>& field, const T& value)
+    template <class T> void hold(Observed<T, RunState>& field, const T& value)
     {
         T previous = field.get();
         field = value;

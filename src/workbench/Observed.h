@@ -6,8 +6,7 @@
 
 namespace vocitor::workbench {
 
-template <class T, class Owner>
-class Observed
+template <class T, class Owner> class Observed
 {
 public:
     explicit Observed(Owner* owner, T initial = T()) : m_owner(owner), m_value(std::move(initial)) {}

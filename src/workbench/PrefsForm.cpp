@@ -93,7 +93,8 @@ void takeOver(const NumberFields& fields, Prefs& prefs, const QLocale& locale)
     prefs.Length = std::clamp(numberOr(fields.eFE3, defaults.Length), 0, 10);
     prefs.AutoRepeat = std::clamp(numberOr(fields.eRepeat, defaults.AutoRepeat), 1, 100);
     const std::optional<double> similarity = decimal(fields.eFE2, locale);
-    prefs.Similarity = similarity ? int(std::clamp(std::round(*similarity), 0.0, 100.0)) : defaults.Similarity;
+    prefs.Similarity =
+        similarity ? int(std::clamp(std::round(*similarity), 0.0, 100.0)) : defaults.Similarity;
     prefs.PicMargin = std::clamp(numberOr(fields.ePicMargin, defaults.PicMargin), 30, 70);
     const std::optional<int> startNum = number(fields.eStartNum);
     prefs.SerieStartNum = startNum && *startNum != 0 ? fields.eStartNum.trimmed() : QStringLiteral("1");
@@ -155,7 +156,8 @@ const QStringList& highlightCaptions()
 
 const QStringList& comparisonCaptions()
 {
-    static const QStringList captions{QStringLiteral("Добавленных символов"), QStringLiteral("Удаленных символов"),
+    static const QStringList captions{QStringLiteral("Добавленных символов"),
+                                      QStringLiteral("Удаленных символов"),
                                       QStringLiteral("Измененных символов")};
     return captions;
 }

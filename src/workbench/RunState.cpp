@@ -31,13 +31,10 @@ void RunState::UnForbidUserFeatures()
 
 std::optional<bool> RunState::commandRule(const QString& id) const
 {
-    if (startsReading(id))
-        return !m_forbidden;
+    if (startsReading(id)) return !m_forbidden;
     // A recording cannot pause, and one recording at a time.
-    if (id == QLatin1String("APause"))
-        return m_forbidden && ModeIO.get() != 1;
-    if (id == QLatin1String("ABatch"))
-        return ModeIO.get() != 1;
+    if (id == QLatin1String("APause")) return m_forbidden && ModeIO.get() != 1;
+    if (id == QLatin1String("ABatch")) return ModeIO.get() != 1;
     if (id == QLatin1String("AStop"))
         return m_forbidden || Pause.get(); // a paused reading can still be stopped
     return std::nullopt;
@@ -45,8 +42,7 @@ std::optional<bool> RunState::commandRule(const QString& id) const
 
 bool RunState::StopDocumentReading()
 {
-    if (!documentReadingUnderWay())
-        return false;
+    if (!documentReadingUnderWay()) return false;
     emit documentReadingStopRequested();
     return true;
 }
@@ -55,8 +51,7 @@ void RunState::setProgress(int value, int maximum)
 {
     maximum = qMax(1, maximum);
     value = qBound(0, value, maximum);
-    if (value == m_progressValue && maximum == m_progressMaximum)
-        return;
+    if (value == m_progressValue && maximum == m_progressMaximum) return;
     m_progressValue = value;
     m_progressMaximum = maximum;
     emit progressChanged(value, maximum);

@@ -19,12 +19,13 @@ class RunState : public QObject
 public:
     explicit RunState(QObject* parent = nullptr);
 
-    Observed<bool, RunState> Speak{this};      ///< a reading (or a recording's speech) is under way
-    Observed<bool, RunState> Pause{this};      ///< the reading under way is paused
-    Observed<int, RunState> MSpeak{this};      ///< what is being read: 0 the document, else a part of it
-    Observed<int, RunState> ModeIO{this};      ///< 0 speaking to the audio device, 1 recording to a file
-    Observed<QString, RunState> WaveFile{this};  ///< the wave file being recorded; empty when none
-    Observed<QString, RunState> AudioName{this}; ///< the audio file of the recording under way, or of the last one
+    Observed<bool, RunState> Speak{this};       ///< a reading (or a recording's speech) is under way
+    Observed<bool, RunState> Pause{this};       ///< the reading under way is paused
+    Observed<int, RunState> MSpeak{this};       ///< what is being read: 0 the document, else a part of it
+    Observed<int, RunState> ModeIO{this};       ///< 0 speaking to the audio device, 1 recording to a file
+    Observed<QString, RunState> WaveFile{this}; ///< the wave file being recorded; empty when none
+    Observed<QString, RunState> AudioName{
+        this}; ///< the audio file of the recording under way, or of the last one
 
     /// Stop requested for a long operation (the stop key). Atomic: engines watch it from their threads.
     std::atomic_bool Basta{false};
@@ -67,8 +68,7 @@ signals:
     void documentReadingStopRequested();
 
 private:
-    template <class T, class Owner>
-    friend class Observed;
+    template <class T, class Owner> friend class Observed;
     friend class LongOperation;
     void notify() { emit changed(); }
 

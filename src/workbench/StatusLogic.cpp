@@ -9,10 +9,8 @@ using i18n::msg;
 
 int caretPercent(qsizetype caretEnd, qsizetype textLength)
 {
-    if (textLength <= 0)
-        return 0;
-    if (caretEnd < textLength)
-        return int(100 * caretEnd / textLength);
+    if (textLength <= 0) return 0;
+    if (caretEnd < textLength) return int(100 * caretEnd / textLength);
     return 100;
 }
 
@@ -20,10 +18,9 @@ namespace {
 
 QString characterPanel(char32_t c)
 {
-    QString text = QString::number(uint(c)) + QStringLiteral(" (") + QString::number(uint(c), 16).toUpper()
-                   + QLatin1Char(')');
-    if (common::isPunctuation(c))
-        text += QStringLiteral(" *");
+    QString text = QString::number(uint(c)) + QStringLiteral(" (") + QString::number(uint(c), 16).toUpper() +
+                   QLatin1Char(')');
+    if (common::isPunctuation(c)) text += QStringLiteral(" *");
     return text;
 }
 
@@ -38,8 +35,7 @@ StatusTexts computeStatus(const StatusInput& in)
 {
     StatusTexts out;
     out.panel0 = QString::number(in.line) + QStringLiteral(": ") + QString::number(in.column);
-    if (in.charAtCaret)
-        out.panel1 = characterPanel(*in.charAtCaret);
+    if (in.charAtCaret) out.panel1 = characterPanel(*in.charAtCaret);
 
     const int r = caretPercent(in.caretEnd, in.textLength);
     if (in.speaking) {
@@ -47,7 +43,8 @@ StatusTexts computeStatus(const StatusInput& in)
         out.panel1 = QString();
         int percent = r;
         if (in.mSpeak == 1 || in.mSpeak == 2) {
-            percent = in.readLength <= 0 ? 0 : int(qMin<qsizetype>(100, in.readPosition * 100 / in.readLength));
+            percent =
+                in.readLength <= 0 ? 0 : int(qMin<qsizetype>(100, in.readPosition * 100 / in.readLength));
             out.panel2 = percentText(msg(u"Msg_Aloud"), percent);
         } else if (in.mSpeak == 3) {
             out.panel2 = word;
@@ -58,8 +55,7 @@ StatusTexts computeStatus(const StatusInput& in)
             out.panel2 = percentText(word, r);
         }
         out.appTitle = out.panel2;
-        if (in.mSpeak != 3)
-            out.taskbarPercent = percent;
+        if (in.mSpeak != 3) out.taskbarPercent = percent;
     } else if (in.modeIO == 1) {
         out.panel2 = percentText(msg(u"Msg_Audio"), r);
         out.appTitle = out.panel2;

@@ -9,10 +9,10 @@ namespace vocitor::workbench {
 
 struct StatusInput
 {
-    qsizetype textLength = 0;   ///< L: paragraphs counted with one separator each
-    qsizetype caretEnd = 0;     ///< P: selection start + selection length
-    int line = 1;               ///< caret line, from 1
-    int column = 1;             ///< caret column, from 1
+    qsizetype textLength = 0;            ///< L: paragraphs counted with one separator each
+    qsizetype caretEnd = 0;              ///< P: selection start + selection length
+    int line = 1;                        ///< caret line, from 1
+    int column = 1;                      ///< caret column, from 1
     std::optional<char32_t> charAtCaret; ///< nothing at the end of the text
     // Reading and recording.
     bool speaking = false;      ///< Speak
@@ -21,16 +21,16 @@ struct StatusInput
     int mSpeak = 0;             ///< 0 document, 1 selection, 2 clipboard, 3 script
     qsizetype readPosition = 0; ///< position within the selection or clipboard text (mSpeak 1, 2)
     qsizetype readLength = 0;
-    bool splitParts = false;    ///< recording in parts with a known number of parts
+    bool splitParts = false; ///< recording in parts with a known number of parts
     int currentPart = 0;
     int partCount = 0;
     // Panel 3 sources, the first that applies wins.
-    QString recordingOutput;    ///< output file while recording (extension already applied)
-    QString recordingResult;    ///< how the last recording ended, until the next command
-    QString pictureInfo;        ///< "(n/m) caption" when the picture toolbar is visible
-    QString multilingualCaption;///< when multilingual markup is on
-    QString comparisonInfo;     ///< "DIFF. ..." while a comparison runs
-    QString hint;               ///< panel 4
+    QString recordingOutput;     ///< output file while recording (extension already applied)
+    QString recordingResult;     ///< how the last recording ended, until the next command
+    QString pictureInfo;         ///< "(n/m) caption" when the picture toolbar is visible
+    QString multilingualCaption; ///< when multilingual markup is on
+    QString comparisonInfo;      ///< "DIFF. ..." while a comparison runs
+    QString hint;                ///< panel 4
 };
 
 struct StatusTexts

@@ -22,15 +22,13 @@ QString withoutExtension(const QString& name)
 QString tabLabel(int number)
 {
     static const QString labels = QStringLiteral("123456789ABCDEF0");
-    if (number < 1 || number > TabCount)
-        return {};
+    if (number < 1 || number > TabCount) return {};
     return labels.at(number - 1);
 }
 
 QString APTitle(const QString& fileName, int index, const QString& currentCaption)
 {
-    if (index < 0 || index >= StatisticsTab - 1)
-        return currentCaption;
+    if (index < 0 || index >= StatisticsTab - 1) return currentCaption;
     const QString shown = withoutExtension(fileNamePart(fileName)).left(64);
     const QString separator = fileName.isEmpty() ? QString() : QStringLiteral(" - ");
     return tabLabel(index + 1) + separator + shown;
@@ -40,8 +38,7 @@ QString GoodMainFormCap(const QString& fileName, bool modified)
 {
     QString caption = fileName.isEmpty() ? QStringLiteral("Vocitor")
                                          : QStringLiteral("Vocitor - ") + fileNamePart(fileName);
-    if (modified)
-        caption.prepend(QStringLiteral("* "));
+    if (modified) caption.prepend(QStringLiteral("* "));
     return caption;
 }
 

@@ -7,12 +7,10 @@ namespace {
 QObject* findByName(QObject* parent, const QString& name)
 {
     for (QObject* child : parent->children()) {
-        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0)
-            return child;
+        if (child->objectName().compare(name, Qt::CaseInsensitive) == 0) return child;
     }
     for (QObject* child : parent->children()) {
-        if (QObject* found = findByName(child, name))
-            return found;
+        if (QObject* found = findByName(child, name)) return found;
     }
     return nullptr;
 }
@@ -21,8 +19,7 @@ QObject* findByName(QObject* parent, const QString& name)
 
 void WindowRegistry::add(QObject* window)
 {
-    if (window && !window->objectName().isEmpty())
-        m_windows.insert(window->objectName().toLower(), window);
+    if (window && !window->objectName().isEmpty()) m_windows.insert(window->objectName().toLower(), window);
 }
 
 QObject* WindowRegistry::window(const QString& name) const
@@ -40,8 +37,7 @@ QStringList WindowRegistry::names() const
 {
     QStringList result;
     for (auto it = m_windows.constBegin(); it != m_windows.constEnd(); ++it)
-        if (it.value())
-            result << it.value()->objectName();
+        if (it.value()) result << it.value()->objectName();
     result.sort();
     return result;
 }

@@ -18,8 +18,7 @@ public:
     QObject* window(const QString& name) const;
     /// A control of a window by objectName, searched through all its descendants; nullptr when none.
     QObject* control(const QString& windowName, const QString& controlName) const;
-    template <class T>
-    T* control(const QString& windowName, const QString& controlName) const
+    template <class T> T* control(const QString& windowName, const QString& controlName) const
     {
         return qobject_cast<T*>(control(windowName, controlName));
     }

@@ -27,7 +27,7 @@ public:
     RunState run;
     CommandRegistry commands{run};
     WindowRegistry windows;
-    common::Prefs prefs;    ///< the settings in force
+    common::Prefs prefs; ///< the settings in force
 
     // Services the program's parts provide to each other; null until the part that provides it exists.
     DocumentService* documents = nullptr;

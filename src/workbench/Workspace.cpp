@@ -29,8 +29,7 @@ Workspace::Workspace(QObject* parent) : QObject(parent)
         m_documents[n] = doc;
         // An edit marks the tab as modified; the mark stays until the tab is saved or cleared.
         connect(doc, &QTextDocument::modificationChanged, this, [this, n](bool changed) {
-            if (changed)
-                Modi[n] = true;
+            if (changed) Modi[n] = true;
         });
     }
     m_buffer = new QTextDocument(this);
@@ -45,8 +44,7 @@ QTextDocument* Workspace::document(int number) const
 
 void Workspace::setActiveNumber(int number)
 {
-    if (number < 1 || number > TabCount || number == m_active)
-        return;
+    if (number < 1 || number > TabCount || number == m_active) return;
     m_active = number;
     emit activeChanged(number);
 }
@@ -66,20 +64,17 @@ int Workspace::WhereToPlace(const QString& fileName) const
     const int lastDocument = qBound(1, NTS, TabCount) - 1;
     if (!fileName.isEmpty()) {
         for (int n = 1; n <= lastDocument; ++n)
-            if (FNames[n] == fileName)
-                return n - 1;
+            if (FNames[n] == fileName) return n - 1;
     }
     for (int n = 1; n <= lastDocument; ++n)
-        if (FNames[n].isEmpty() && common::isBlankText(common::rawEditorText(*m_documents[n])))
-            return n - 1;
+        if (FNames[n].isEmpty() && common::isBlankText(common::rawEditorText(*m_documents[n]))) return n - 1;
     return StatisticsTab - 1;
 }
 
 void Workspace::clearTab(int number)
 {
     QTextDocument* doc = document(number);
-    if (!doc)
-        return;
+    if (!doc) return;
     doc->clear();
     doc->setModified(false);
     Modi[number] = false;

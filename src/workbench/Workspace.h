@@ -59,8 +59,8 @@ public:
     std::array<int, TabCount + 1> PicIndex{};
     PictureGallery GalleryList; ///< the pictures of the tabs' documents, by tab index 0..15
 
-    int NTS = 10;           ///< visible tabs, the statistics tab included
-    QString sFileName;      ///< file name of the active tab's document
+    int NTS = 10;            ///< visible tabs, the statistics tab included
+    QString sFileName;       ///< file name of the active tab's document
     QStringList StartupTabs; ///< tab indexes to load at start; the last one is activated
 
     /// The document of tab `number` (1..16); nullptr outside that range.

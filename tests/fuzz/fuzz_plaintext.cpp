@@ -17,9 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::optional<PlainText::Decoded> decoded = PlainText::decode(bytes, heuristic, dosAndKoi8);
     if (!decoded) return 0;
     // Text read as DOS or KOI8 is saved as ANSI or Unicode, never in the code page it came in.
-    const vocitor::common::Encoding encoding = decoded->cyrillic == PlainText::Cyrillic::Ansi
-                                                   ? decoded->encoding
-                                                   : vocitor::common::Encoding::Utf8;
+    const vocitor::common::Encoding encoding =
+        decoded->cyrillic == PlainText::Cyrillic::Ansi ? decoded->encoding : vocitor::common::Encoding::Utf8;
     const QByteArray saved = PlainText::encode(decoded->text, encoding);
     const std::optional<PlainText::Decoded> again = PlainText::decode(saved, false, false);
     require(again.has_value(), "a saved text opens again");

@@ -29,7 +29,8 @@ QByteArray written(const Prefs& prefs)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const IniFile ini = IniFile::fromBytes(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const IniFile ini =
+        IniFile::fromBytes(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     const IniFile again = IniFile::fromBytes(ini.toBytes());
     require(again.toText() == ini.toText(), "the file written back reads as the same text");
     for (const QString& section : ini.sections())

@@ -25,7 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QTextDocument document;
     document.setPlainText(QStringLiteral("before"));
     const ImportResult result = VokReader::read(bytes, document, true);
-    if (!result.ok()) require(document.toPlainText() == QStringLiteral("before"), "a refused file changes nothing");
+    if (!result.ok())
+        require(document.toPlainText() == QStringLiteral("before"), "a refused file changes nothing");
     for (const ImportedPicture& picture : result.pictures)
         require(!picture.name.contains(u'/') && !picture.name.contains(u'"'), "picture names are bare");
     return 0;

@@ -52,8 +52,7 @@ public:
     {
         QStringList out;
         for (const auto& entry : m_interaction->log())
-            if (entry.kind == kind)
-                out << entry.text;
+            if (entry.kind == kind) out << entry.text;
         return out;
     }
 

@@ -11,7 +11,8 @@ bool isSwitch(const QString& argument, QChar letter)
 
 } // namespace
 
-CommandLine parseCommandLine(const QStringList& arguments, const std::function<QString(const QString&)>& resolveFile)
+CommandLine parseCommandLine(const QStringList& arguments,
+                             const std::function<QString(const QString&)>& resolveFile)
 {
     CommandLine cl;
     bool reading = false;
@@ -42,8 +43,7 @@ CommandLine parseCommandLine(const QStringList& arguments, const std::function<Q
             cl.showVersion = true;
         } else if (i == 0 && !a.isEmpty()) {
             cl.document = resolveFile(a);
-            if (cl.document.isEmpty())
-                cl.ignored << a;
+            if (cl.document.isEmpty()) cl.ignored << a;
         } else {
             cl.ignored << a;
         }

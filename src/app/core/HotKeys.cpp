@@ -8,12 +8,9 @@ HotKey parseHotKey(const QString& text)
 {
     HotKey hk;
     QString rest = text.toUpper();
-    if (rest.contains(QLatin1String("ALT")))
-        hk.modifiers |= 1;
-    if (rest.contains(QLatin1String("CTRL")))
-        hk.modifiers |= 2;
-    if (rest.contains(QLatin1String("SHIFT")))
-        hk.modifiers |= 4;
+    if (rest.contains(QLatin1String("ALT"))) hk.modifiers |= 1;
+    if (rest.contains(QLatin1String("CTRL"))) hk.modifiers |= 2;
+    if (rest.contains(QLatin1String("SHIFT"))) hk.modifiers |= 4;
     for (const char* word : {"ALT", "CTRL", "SHIFT", "+"})
         rest.remove(QLatin1String(word));
     rest = rest.trimmed();
@@ -21,8 +18,7 @@ HotKey parseHotKey(const QString& text)
     if (rest.size() >= 2 && rest.size() <= 3 && rest.at(0) == u'F') {
         bool ok = false;
         const int n = rest.mid(1).toInt(&ok);
-        if (ok && n >= 1 && n <= 12)
-            hk.key = 111 + n;
+        if (ok && n >= 1 && n <= 12) hk.key = 111 + n;
     } else if (rest == QLatin1String("SPACE")) {
         hk.key = 32;
     } else if (rest == QLatin1String("BREAK")) {
@@ -39,8 +35,7 @@ HotKey parseHotKey(const QString& text)
         hk.key = 40;
     } else if (rest.size() == 1) {
         const char16_t c = rest.at(0).unicode();
-        if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
-            hk.key = c;
+        if ((c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9')) hk.key = c;
     }
     return hk;
 }
@@ -60,15 +55,11 @@ QKeySequence toKeySequence(const HotKey& hotKey)
         return QKeySequence(Qt::CTRL | Qt::Key_Plus);
     else if ((hotKey.key >= 'A' && hotKey.key <= 'Z') || (hotKey.key >= '0' && hotKey.key <= '9'))
         key = hotKey.key;
-    if (!key)
-        return {};
+    if (!key) return {};
     int modifiers = 0;
-    if (hotKey.modifiers & 1)
-        modifiers |= Qt::ALT;
-    if (hotKey.modifiers & 2)
-        modifiers |= Qt::CTRL;
-    if (hotKey.modifiers & 4)
-        modifiers |= Qt::SHIFT;
+    if (hotKey.modifiers & 1) modifiers |= Qt::ALT;
+    if (hotKey.modifiers & 2) modifiers |= Qt::CTRL;
+    if (hotKey.modifiers & 4) modifiers |= Qt::SHIFT;
     return QKeySequence(modifiers | key);
 }
 

@@ -15,7 +15,7 @@ struct HotKey
     bool usable() const { return key != 0; }
 };
 
-constexpr int PlusKey = 999;      ///< "Plus": both plus keys, with Ctrl
+constexpr int PlusKey = 999; ///< "Plus": both plus keys, with Ctrl
 constexpr int KeypadPlus = 107;
 constexpr int MainPlus = 187;
 

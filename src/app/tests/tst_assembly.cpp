@@ -35,10 +35,8 @@ private slots:
         QStringList unhandled, unlisted;
         for (const workbench::CommandRow& row : workbench::commandTable()) {
             const QString id = QString::fromLatin1(row.id);
-            if (row.built && !commands.hasHandler(id))
-                unhandled << id;
-            if (!row.built && commands.hasHandler(id))
-                unlisted << id;
+            if (row.built && !commands.hasHandler(id)) unhandled << id;
+            if (!row.built && commands.hasHandler(id)) unlisted << id;
         }
         QCOMPARE(unhandled, QStringList());
         QCOMPARE(unlisted, QStringList());

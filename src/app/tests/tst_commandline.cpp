@@ -17,25 +17,48 @@ private slots:
         QTest::addColumn<QString>("document");
         QTest::addColumn<QString>("script");
         QTest::addColumn<QString>("flags"); // r s c m q, in this order, when set
-        QTest::newRow("document and switches") << QStringList{"/archive/b.txt", "/r", "/q"} << "/archive/b.txt" << ""
-                                               << "rq";
-        QTest::newRow("record") << QStringList{"/archive/b.txt", "/S", "/Q"} << "/archive/b.txt" << "" << "sq";
-        QTest::newRow("read wins over record") << QStringList{"/archive/b.txt", "/s", "/r"} << "/archive/b.txt" << ""
-                                               << "r";
-        QTest::newRow("no document: no reading") << QStringList{"/r", "/q"} << "" << "" << "q";
-        QTest::newRow("missing file opens nothing") << QStringList{"/missing.txt", "/m", "/c"} << "" << "" << "cm";
+        QTest::newRow("document and switches")
+            << QStringList{"/archive/b.txt", "/r", "/q"} << "/archive/b.txt"
+            << ""
+            << "rq";
+        QTest::newRow("record") << QStringList{"/archive/b.txt", "/S", "/Q"} << "/archive/b.txt"
+                                << ""
+                                << "sq";
+        QTest::newRow("read wins over record")
+            << QStringList{"/archive/b.txt", "/s", "/r"} << "/archive/b.txt"
+            << ""
+            << "r";
+        QTest::newRow("no document: no reading") << QStringList{"/r", "/q"} << ""
+                                                 << ""
+                                                 << "q";
+        QTest::newRow("missing file opens nothing") << QStringList{"/missing.txt", "/m", "/c"} << ""
+                                                    << ""
+                                                    << "cm";
         QTest::newRow("/a takes the next argument whole")
-            << QStringList{"/a", "/home/u/my scripts/run it.lua", "/q"} << "" << "/home/u/my scripts/run it.lua" << "q";
-        QTest::newRow("/a with quotes kept by the caller")
-            << QStringList{"/A", "\"/tmp/x y.lua\""} << "" << "/tmp/x y.lua" << "";
+            << QStringList{"/a", "/home/u/my scripts/run it.lua", "/q"} << ""
+            << "/home/u/my scripts/run it.lua"
+            << "q";
+        QTest::newRow("/a with quotes kept by the caller") << QStringList{"/A", "\"/tmp/x y.lua\""} << ""
+                                                           << "/tmp/x y.lua"
+                                                           << "";
         QTest::newRow("path beginning with /a is a document")
-            << QStringList{"/archive/b.txt", "/a", "/s.lua"} << "/archive/b.txt" << "/s.lua" << "";
-        QTest::newRow("a file named like a switch is still a switch") << QStringList{"/r"} << "" << "" << "";
-        QTest::newRow("switch glued to text is not a switch") << QStringList{"/archive/b.txt", "/rq"}
-                                                              << "/archive/b.txt" << "" << "";
-        QTest::newRow("document with blanks") << QStringList{"/books/war and peace.txt", "/s"}
-                                              << "/books/war and peace.txt" << "" << "s";
-        QTest::newRow("document only first") << QStringList{"/q", "/archive/b.txt"} << "" << "" << "q";
+            << QStringList{"/archive/b.txt", "/a", "/s.lua"} << "/archive/b.txt"
+            << "/s.lua"
+            << "";
+        QTest::newRow("a file named like a switch is still a switch") << QStringList{"/r"} << ""
+                                                                      << ""
+                                                                      << "";
+        QTest::newRow("switch glued to text is not a switch")
+            << QStringList{"/archive/b.txt", "/rq"} << "/archive/b.txt"
+            << ""
+            << "";
+        QTest::newRow("document with blanks")
+            << QStringList{"/books/war and peace.txt", "/s"} << "/books/war and peace.txt"
+            << ""
+            << "s";
+        QTest::newRow("document only first") << QStringList{"/q", "/archive/b.txt"} << ""
+                                             << ""
+                                             << "q";
     }
     void parse()
     {
@@ -44,22 +67,16 @@ private slots:
         QFETCH(QString, script);
         QFETCH(QString, flags);
         const QStringList existing{"/archive/b.txt", "/books/war and peace.txt", "/r"};
-        const CommandLine cl = parseCommandLine(args, [&](const QString& a) {
-            return existing.contains(a) ? a : QString();
-        });
+        const CommandLine cl =
+            parseCommandLine(args, [&](const QString& a) { return existing.contains(a) ? a : QString(); });
         QCOMPARE(cl.document, document);
         QCOMPARE(cl.autoScriptFile, script);
         QString got;
-        if (cl.startReading)
-            got += u'r';
-        if (cl.startRecording)
-            got += u's';
-        if (cl.startClipboardReading)
-            got += u'c';
-        if (cl.startMinimized)
-            got += u'm';
-        if (cl.quitAuto)
-            got += u'q';
+        if (cl.startReading) got += u'r';
+        if (cl.startRecording) got += u's';
+        if (cl.startClipboardReading) got += u'c';
+        if (cl.startMinimized) got += u'm';
+        if (cl.quitAuto) got += u'q';
         QCOMPARE(got, flags);
     }
 

@@ -8,12 +8,12 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "speech/ui/DictionaryPanel.h"
-#include "documents/ui/DocumentCommands.h"
+#include "app/TForm1.h"
 #include "common/Prefs.h"
 #include "common/TextCodec.h"
-#include "app/TForm1.h"
+#include "documents/ui/DocumentCommands.h"
 #include "speech/VoiceSession.h"
+#include "speech/ui/DictionaryPanel.h"
 
 using namespace vocitor;
 using namespace vocitor::app;
@@ -29,8 +29,7 @@ QStringList ticked(QListWidget* list)
 {
     QStringList names;
     for (int i = 0; i < list->count(); ++i)
-        if (list->item(i)->checkState() == Qt::Checked)
-            names << list->item(i)->text();
+        if (list->item(i)->checkState() == Qt::Checked) names << list->item(i)->text();
     return names;
 }
 
@@ -155,7 +154,8 @@ private slots:
         edit->moveCursor(QTextCursor::End);
         edit->insertPlainText(QStringLiteral("дом=дам"));
         form.action("ASave")->trigger();
-        QCOMPARE(testing::readFile(path), common::TextCodec::encode(rules + QStringLiteral("дом=дам"), encoding, mark));
+        QCOMPARE(testing::readFile(path),
+                 common::TextCodec::encode(rules + QStringLiteral("дом=дам"), encoding, mark));
         QVERIFY(answers.texts("save").isEmpty());
         QVERIFY(!form.activeModified());
     }

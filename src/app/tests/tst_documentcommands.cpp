@@ -3,10 +3,10 @@
 // enforced extension and overwrite question, failed saves, Save All, .vok documents with the saved tab's own
 // bookmarks and pictures, printing into a PDF file, and the file choices offered to scripts.
 
-#include "documents/ui/DocumentCommands.h"
-#include "documents/ui/PrintSetup.h"
 #include "app/TForm1.h"
 #include "common/Prefs.h"
+#include "documents/ui/DocumentCommands.h"
+#include "documents/ui/PrintSetup.h"
 #include "support/TestSupport.h"
 #include "workbench/LongOperation.h"
 
@@ -162,12 +162,13 @@ private slots:
             << "\"%1\"\nНераспознанная кодировка или файл поврежден";
         QTest::newRow("damaged .vok") << "book.vok" << QByteArray("PK\x03\x04\x14\0\0\0\x08\0garbage") << 0
                                       << cannotOpen + "файл поврежден";
-        QTest::newRow("damaged .epub") << "book.epub" << QByteArray(1000, '\x5A') << 0
-                                       << cannotOpen + "файл поврежден";
-        QTest::newRow("damaged .docx") << "book.docx" << QByteArray("PK\x05\x06") << 0
-                                       << cannotOpen + "файл поврежден";
+        QTest::newRow("damaged .epub")
+            << "book.epub" << QByteArray(1000, '\x5A') << 0 << cannotOpen + "файл поврежден";
+        QTest::newRow("damaged .docx")
+            << "book.docx" << QByteArray("PK\x05\x06") << 0 << cannotOpen + "файл поврежден";
         QTest::newRow("book longer than MaxImportChars")
-            << "long.htm" << "<p>" + QByteArray(3000, 'x') << 2000
+            << "long.htm"
+            << "<p>" + QByteArray(3000, 'x') << 2000
             << cannotOpen +
                    "текст длиннее 2000 символов (предел задан ключом MaxImportChars в разделе [Others] файла "
                    "$.cfg)";
@@ -481,8 +482,8 @@ private slots:
         edit->insertPlainText("вторая");
         m_form->action("ASave")->trigger();
         QCOMPARE(answers.texts("save").size(), asks ? 1 : 0);
-        QCOMPARE(readFile(file), asks ? QByteArray("первая строка\n")
-                                      : QByteArray("\xEF\xBB\xBFпервая строка\r\nвторая"));
+        QCOMPARE(readFile(file),
+                 asks ? QByteArray("первая строка\n") : QByteArray("\xEF\xBB\xBFпервая строка\r\nвторая"));
         QCOMPARE(m_form->activeModified(), asks);
     }
 
@@ -495,13 +496,18 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<bool>("asked");
         const QString greek = QStringLiteral("Ёж и α");
-        QTest::newRow("ANSI all the same") << greek << "Msg_AnsiLoss = Yes" << QByteArray("\xA8\xE6 \xE8 ?") << true;
-        QTest::newRow("UTF-8 instead") << greek << "Msg_AnsiLoss = No" << QByteArray("\xEF\xBB\xBFЁж и α") << true;
+        QTest::newRow("ANSI all the same")
+            << greek << "Msg_AnsiLoss = Yes" << QByteArray("\xA8\xE6 \xE8 ?") << true;
+        QTest::newRow("UTF-8 instead")
+            << greek << "Msg_AnsiLoss = No" << QByteArray("\xEF\xBB\xBFЁж и α") << true;
         QTest::newRow("unanswered: UTF-8") << greek << "" << QByteArray("\xEF\xBB\xBFЁж и α") << true;
         QTest::newRow("cancelled") << greek << "Msg_AnsiLoss = Cancel" << QByteArray("old") << true;
-        QTest::newRow("emoji") << QStringLiteral("кот \U0001F408") << "Msg_AnsiLoss = Yes" << QByteArray("\xEA\xEE\xF2 ?")
-                               << true;
-        QTest::newRow("ё and № fit") << QStringLiteral("ёж №1") << "" << QByteArray("\xB8\xE6 \xB9" "1") << false;
+        QTest::newRow("emoji") << QStringLiteral("кот \U0001F408") << "Msg_AnsiLoss = Yes"
+                               << QByteArray("\xEA\xEE\xF2 ?") << true;
+        QTest::newRow("ё and № fit") << QStringLiteral("ёж №1") << ""
+                                     << QByteArray("\xB8\xE6 \xB9"
+                                                   "1")
+                                     << false;
     }
     void ansiAsksBeforeLosingCharacters()
     {
@@ -522,7 +528,8 @@ private slots:
         const QStringList questions = scripted.texts("question");
         QCOMPARE(questions.size(), asked ? 1 : 0);
         if (asked)
-            QVERIFY2(questions[0].startsWith("В кодировке ANSI нельзя записать все знаки текста \"o.txt\" (например, «"),
+            QVERIFY2(questions[0].startsWith(
+                         "В кодировке ANSI нельзя записать все знаки текста \"o.txt\" (например, «"),
                      qPrintable(questions[0]));
         QCOMPARE(m_form->activeModified(), bytes == "old");
     }

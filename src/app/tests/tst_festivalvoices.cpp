@@ -58,9 +58,10 @@ QString missingFestival()
     for (const char* voice : {"/usr/share/festival/voices/russian/msu_ru_nsh_clunits",
                               "/usr/share/festival/voices/english/kal_diphone"})
         if (!QFileInfo::exists(QString::fromLatin1(voice))) missing << QString::fromLatin1(voice);
-    return missing.isEmpty() ? QString()
-                             : QStringLiteral("install festival, festvox-ru and festvox-kallpc16k; missing: ") +
-                                   missing.join(u' ');
+    return missing.isEmpty()
+               ? QString()
+               : QStringLiteral("install festival, festvox-ru and festvox-kallpc16k; missing: ") +
+                     missing.join(u' ');
 }
 
 /// A process that has not ended (a zombie has).
@@ -223,8 +224,9 @@ private slots:
     {
         openWindow();
         m_settings->prefs().Multilingva = true;
-        const QString text = QStringLiteral("{{Russian}}Сначала читает первый голос. {{Russian (Festival)}}Потом "
-                                            "второй голос. {{Russian,0,0,100}}И снова первый.");
+        const QString text =
+            QStringLiteral("{{Russian}}Сначала читает первый голос. {{Russian (Festival)}}Потом "
+                           "второй голос. {{Russian,0,0,100}}И снова первый.");
         setText(text, 0);
         // Which engine spoke, in the order of the words.
         QList<int> speakers;
@@ -276,8 +278,9 @@ private slots:
 
         const double seconds = recordBook(error);
         QVERIFY2(seconds > 0, qPrintable(error));
-        QVERIFY2(qAbs(seconds - expected) < 0.01 * expected,
-                 qPrintable(QStringLiteral("%1 s, espeak-ng's Russian voice %2 s").arg(seconds).arg(expected)));
+        QVERIFY2(
+            qAbs(seconds - expected) < 0.01 * expected,
+            qPrintable(QStringLiteral("%1 s, espeak-ng's Russian voice %2 s").arg(seconds).arg(expected)));
         // The voice is remembered by name and by place.
         const QString settings = common::TextCodec::decodeOwnFile(readFile(m_folder + "$.cfg")).text;
         QVERIFY2(settings.contains(QStringLiteral("\nNumber=%1\r\n").arg(m_russian)) &&

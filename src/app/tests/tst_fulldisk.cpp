@@ -2,10 +2,10 @@
 // the settings file, the search template library) keeps its old version when the new one does not fit,
 // and the failure names the system's reason. The disk is a small tmpfs mounted for the test, filled up.
 
-#include "documents/ui/DocumentCommands.h"
 #include "app/TForm1.h"
 #include "common/Prefs.h"
 #include "common/PrefsFile.h"
+#include "documents/ui/DocumentCommands.h"
 #include "search/TemplateLibrary.h"
 #include "support/TestSupport.h"
 
@@ -49,7 +49,8 @@ public:
         }
         const QByteArray target = QFile::encodeName(m_folder.path());
         if (::mount("tmpfs", target.constData(), "tmpfs", MS_NOSUID | MS_NODEV, "size=256k,mode=0700") != 0) {
-            m_skipReason = QStringLiteral("cannot mount a tmpfs: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
+            m_skipReason =
+                QStringLiteral("cannot mount a tmpfs: %1").arg(QString::fromLocal8Bit(std::strerror(errno)));
             return;
         }
         m_mounted = true;
@@ -71,10 +72,12 @@ public:
                               O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd < 0) return false;
         const QByteArray block(4096, 'x');
-        while (::write(fd, block.constData(), block.size()) > 0) {}
+        while (::write(fd, block.constData(), block.size()) > 0) {
+        }
         const bool full = errno == ENOSPC;
         // Smaller pieces, down to one byte, for a last page that is partly free.
-        while (::write(fd, block.constData(), 1) > 0) {}
+        while (::write(fd, block.constData(), 1) > 0) {
+        }
         ::close(fd);
         return full;
     }
@@ -134,7 +137,8 @@ private slots:
             QVERIFY(!file.savePrefs(prefs, common::WindowShowState::Normal));
             error = file.lastError();
         } else if (name == QLatin1String("search.lst")) {
-            QVERIFY(search::TemplateLibrary(path, common::Encoding::Utf8).save({"*кот*=кошка"}, &error) == false);
+            QVERIFY(search::TemplateLibrary(path, common::Encoding::Utf8).save({"*кот*=кошка"}, &error) ==
+                    false);
         } else {
             // Through the window, as a user saves: the message, and the tab still marked unsaved.
             QTemporaryDir home;
@@ -145,7 +149,8 @@ private slots:
             form.activateTab(0);
             form.workspace().FNames[1] = path;
             form.PageControl1Change();
-            form.editor(1)->setPlainText(QStringLiteral("A short new version of seventy-three characters, saved on a full disk."));
+            form.editor(1)->setPlainText(
+                QStringLiteral("A short new version of seventy-three characters, saved on a full disk."));
             QVERIFY(!form.workbench().documents->ASaveExecute());
             const QStringList messages = answers.texts("message");
             QCOMPARE(messages.size(), 1);

@@ -32,7 +32,8 @@ private slots:
     void cleanup()
     {
         // No run leaves a temporary file of its own behind.
-        QCOMPARE(QDir(m_folder).entryList({QStringLiteral("~*~.tmp")}, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(m_folder).entryList({QStringLiteral("~*~.tmp")}, QDir::Files | QDir::Hidden),
+                 QStringList());
     }
 
     void programFolderFromAScriptWhosePathHasABlank()

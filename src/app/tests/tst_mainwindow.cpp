@@ -1,20 +1,19 @@
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
-#include <QMenu>
-#include <QMimeData>
 #include <QFile>
 #include <QLocalSocket>
+#include <QMenu>
+#include <QMimeData>
 #include <QProcess>
 #include <QScopeGuard>
 #include <QStatusBar>
-#include <QToolBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
+#include <QToolBar>
 
-#include "documents/ui/DocumentCommands.h"
 #include "app/SettingsController.h"
 #include "app/SingleInstance.h"
 #include "app/TForm1.h"
@@ -22,13 +21,14 @@
 #include "common/IniFile.h"
 #include "common/Prefs.h"
 #include "common/ui/WindowPlacement.h"
+#include "documents/ui/DocumentCommands.h"
 #include "support/ProgramRun.h"
 #include "support/TestSupport.h"
 
 using namespace vocitor;
 using namespace vocitor::app;
-using vocitor::workbench::StatisticsTab;
 using vocitor::documents::DocumentCommands;
+using vocitor::workbench::StatisticsTab;
 
 using testing::readFile;
 using testing::writeFile;
@@ -46,9 +46,9 @@ private slots:
         QCOMPARE(form.objectName(), QStringLiteral("Form1"));
         QCOMPARE(form.pageControl()->count(), 16);
         QCOMPARE(form.pageControl()->tabText(15), QStringLiteral("0 - Статистика"));
-        for (const char* name : {"ToolBar1", "ToolBar2", "ComboBox1", "cbX", "trSpeed", "trPitch", "CheckListBox1",
-                                 "PageControl1", "Panel1", "StatusBar1", "RichEdit1", "RichEdit16", "TabSheetW16",
-                                 "BufferEdit"})
+        for (const char* name :
+             {"ToolBar1", "ToolBar2", "ComboBox1", "cbX", "trSpeed", "trPitch", "CheckListBox1",
+              "PageControl1", "Panel1", "StatusBar1", "RichEdit1", "RichEdit16", "TabSheetW16", "BufferEdit"})
             QVERIFY2(form.findChild<QObject*>(QString::fromLatin1(name)), name);
         int visible = 0;
         for (int i = 0; i < 16; ++i)
@@ -127,8 +127,8 @@ private slots:
                                    << QStringList{five, seven};
         QTest::newRow("no drops") << "Msg_SaveQuery = No\nMsg_SaveQuery = No" << 3 << QByteArray("old")
                                   << QStringList{five, seven};
-        QTest::newRow("cancel keeps the number") << "Msg_SaveQuery = Cancel" << 10 << QByteArray("old")
-                                                 << QStringList{five};
+        QTest::newRow("cancel keeps the number")
+            << "Msg_SaveQuery = Cancel" << 10 << QByteArray("old") << QStringList{five};
         QTest::newRow("cancel on the second") << "Msg_SaveQuery = No\nMsg_SaveQuery = Cancel" << 10
                                               << QByteArray("old") << QStringList{five, seven};
     }
@@ -156,7 +156,7 @@ private slots:
         form.workspace().FNames[6] = "/x/six.txt";
         form.editor(7)->setPlainText("typed, untitled");
         form.workspace().Modi[7] = true;
-        form.editor(8)->setPlainText(" \n ");          // blank and untitled: nothing to lose
+        form.editor(8)->setPlainText(" \n "); // blank and untitled: nothing to lose
         form.workspace().Modi[8] = true;
         form.activateTab(1);
         form.action("ANumTabs")->trigger();
@@ -196,7 +196,8 @@ private slots:
         form.workspace().BookMarks[number] = "3:4";
         form.workspace().GalleryList.add(number - 1, 2, "cover.png", "PNGDATA");
         form.workspace().PicIndex[number] = 1;
-        form.workspace().GalleryList.add(0, 1, "other.png", "OTHER"); // tab 1 keeps its own, except for "Все новые"
+        form.workspace().GalleryList.add(0, 1, "other.png",
+                                         "OTHER"); // tab 1 keeps its own, except for "Все новые"
         form.activateTab(how == "ANewAllExCur" ? 0 : number - 1);
         if (how == "report") {
             form.editor(number)->setPlainText("report text");
@@ -287,12 +288,13 @@ private slots:
         QTest::addColumn<bool>("closes");
         QTest::addColumn<QByteArray>("savedFile");
         const QStringList all{"Сохранить изменения в окне 2 ?", "Сохранить изменения в окне 0 ?"};
-        QTest::newRow("no to all") << "Msg_SaveQuery = No\nMsg_SaveQuery = No\n" << all << true << QByteArray("old");
-        QTest::newRow("cancel first, others still asked")
-            << "Msg_SaveQuery = Cancel\nMsg_SaveQuery = No\n" << all << false << QByteArray("old");
+        QTest::newRow("no to all") << "Msg_SaveQuery = No\nMsg_SaveQuery = No\n"
+                                   << all << true << QByteArray("old");
+        QTest::newRow("cancel first, others still asked") << "Msg_SaveQuery = Cancel\nMsg_SaveQuery = No\n"
+                                                          << all << false << QByteArray("old");
         QTest::newRow("unanswered means no") << "" << all << true << QByteArray("old");
-        QTest::newRow("yes saves the named document")
-            << "Msg_SaveQuery = Yes\nMsg_SaveQuery = No\n" << all << true << QByteArray("new");
+        QTest::newRow("yes saves the named document") << "Msg_SaveQuery = Yes\nMsg_SaveQuery = No\n"
+                                                      << all << true << QByteArray("new");
     }
     void closeQuestion()
     {
@@ -408,7 +410,8 @@ private slots:
         DocumentCommands documents(form, prefs);
         SingleInstance instance;
         QVERIFY(instance.listen(startDir));
-        QVERIFY2(!SingleInstance().listen(startDir), "a copy started with work switches must not take the name");
+        QVERIFY2(!SingleInstance().listen(startDir),
+                 "a copy started with work switches must not take the name");
         connect(&instance, &SingleInstance::fileReceived, &form, &TForm1::openFromOtherCopy);
 
         QProcess second;
@@ -524,8 +527,9 @@ WSpeak(1, true)
         QTest::addColumn<QByteArray>("form");
         QTest::addColumn<QRect>("expected"); // left, top, width, height as placed and as written back
         const QRect area = common::WindowPlacement::screenAreas().value(0);
-        QTest::newRow("on screen: kept") << QByteArray("LeftCorner=20\r\nTopCorner=30\r\nWidth=600\r\nHeight=400\r\n")
-                                         << QRect(20, 30, 600, 400);
+        QTest::newRow("on screen: kept")
+            << QByteArray("LeftCorner=20\r\nTopCorner=30\r\nWidth=600\r\nHeight=400\r\n")
+            << QRect(20, 30, 600, 400);
         QTest::newRow("huge: cut to the screen")
             << QByteArray("LeftCorner=0\r\nTopCorner=0\r\nWidth=30000\r\nHeight=30000\r\n") << area;
         QTest::newRow("off every screen: moved onto one")
@@ -550,8 +554,9 @@ WSpeak(1, true)
         }
         common::IniFile written;
         QVERIFY(written.load(cfg));
-        QCOMPARE(QRect(written.readInt(u"Form", u"LeftCorner", -1), written.readInt(u"Form", u"TopCorner", -1),
-                       written.readInt(u"Form", u"Width", -1), written.readInt(u"Form", u"Height", -1)),
+        QCOMPARE(QRect(written.readInt(u"Form", u"LeftCorner", -1),
+                       written.readInt(u"Form", u"TopCorner", -1), written.readInt(u"Form", u"Width", -1),
+                       written.readInt(u"Form", u"Height", -1)),
                  expected);
     }
 

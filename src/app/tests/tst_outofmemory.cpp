@@ -161,7 +161,8 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(bool, spokenBefore);
-        m_voices->session().restoreVoiceSets(QStringLiteral("Russian=big.dic||English (Great Britain)=en.dic"));
+        m_voices->session().restoreVoiceSets(
+            QStringLiteral("Russian=big.dic||English (Great Britain)=en.dic"));
         m_settings->prefs().Multilingva = true;
         m_form->editor(1)->setPlainText(text);
         int ends = 0;

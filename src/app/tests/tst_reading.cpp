@@ -8,9 +8,9 @@
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <QScopeGuard>
 #include <QTest>
 #include <QTextEdit>
 #include <QTimer>
@@ -256,7 +256,8 @@ private slots:
         writeFile(m_home->filePath("dic/en.dic"), "hello=hi\n");
         writeFile(m_home->filePath("dic/ru.dic"), "\xEF\xBB\xBF"
                                                   "привет=здравствуй\n");
-        m_voices->session().restoreVoiceSets(QStringLiteral("Russian=ru.dic||English (Great Britain)=en.dic"));
+        m_voices->session().restoreVoiceSets(
+            QStringLiteral("Russian=ru.dic||English (Great Britain)=en.dic"));
         m_settings->prefs().Debug = true;
         m_settings->prefs().Multilingva = true;
         QStringList sent;

@@ -10,15 +10,15 @@
 #include <QTextEdit>
 #include <QToolButton>
 
-#include "speech/ui/MultilingvaController.h"
 #include "app/SettingsController.h"
 #include "app/TForm1.h"
-#include "speech/ui/VoiceController.h"
 #include "common/RawEditorText.h"
 #include "common/ScriptedInteraction.h"
 #include "speech/EspeakEngine.h"
 #include "speech/VoiceSession.h"
+#include "speech/ui/MultilingvaController.h"
 #include "speech/ui/TBil.h"
+#include "speech/ui/VoiceController.h"
 
 using namespace vocitor;
 using namespace vocitor::app;

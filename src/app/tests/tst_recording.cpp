@@ -288,7 +288,8 @@ private slots:
                           "echo $$ > \"$(dirname \"$0\")/pid\"\n"
                           "exec sleep 100\n");
         QFile::setPermissions(script, QFile::permissions(script) | QFile::ExeOwner);
-        writeSettings(QStringLiteral("[AudioConverter]\nACNumber=5\nCustomAudioEnc1=%~enc/slow.sh|%1 %2|mp3\n"));
+        writeSettings(
+            QStringLiteral("[AudioConverter]\nACNumber=5\nCustomAudioEnc1=%~enc/slow.sh|%1 %2|mp3\n"));
         writeFile(m_folder + QStringLiteral("book.mp3"), "an earlier recording");
         writeFile(m_folder + QStringLiteral("book.txt"), document(Book));
         QProcess program;
@@ -311,7 +312,8 @@ private slots:
                                        QStringLiteral("~encoder-%1-0~.lst").arg(pid)}));
 
         writeSettings(QStringLiteral("[AudioConverter]\nACNumber=1\n"));
-        const Run run = record({m_folder + QStringLiteral("book.txt"), QStringLiteral("/s"), QStringLiteral("/q")});
+        const Run run =
+            record({m_folder + QStringLiteral("book.txt"), QStringLiteral("/s"), QStringLiteral("/q")});
         QVERIFY2(run.finished, qPrintable(run.errors));
         QCOMPARE(run.exitCode, 0);
         QString error;
@@ -336,9 +338,10 @@ private slots:
         QVERIFY2(run.finished, qPrintable(run.errors));
         QCOMPARE(run.exitCode, 0);
         // The output goes under a name of its own beside the file asked for, which it becomes when complete.
-        QCOMPARE(QString::fromUtf8(readFile(m_folder + QStringLiteral("enc/args.log")))
-                     .replace(QRegularExpression(QStringLiteral("~vocitor-\\d+-\\d+~")), QStringLiteral("~T~")),
-                 QStringLiteral("2\n%1%2.wav\n%1.%2.~T~.xyz\n").arg(m_folder, name));
+        QCOMPARE(
+            QString::fromUtf8(readFile(m_folder + QStringLiteral("enc/args.log")))
+                .replace(QRegularExpression(QStringLiteral("~vocitor-\\d+-\\d+~")), QStringLiteral("~T~")),
+            QStringLiteral("2\n%1%2.wav\n%1.%2.~T~.xyz\n").arg(m_folder, name));
         QVERIFY(!QFileInfo::exists(m_folder + name + QStringLiteral(".wav")));
         QVERIFY(!QFileInfo::exists(m_folder + QStringLiteral("pwned")));
         QString error;

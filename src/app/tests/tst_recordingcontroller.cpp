@@ -320,7 +320,8 @@ private slots:
         });
         QTimer sampler;
         connect(&sampler, &QTimer::timeout, this, [&] {
-            if (m_form->runState().ModeIO == 1 && !encoding.contains(panel3->text())) encoding << panel3->text();
+            if (m_form->runState().ModeIO == 1 && !encoding.contains(panel3->text()))
+                encoding << panel3->text();
         });
         sampler.start(20);
         m_form->action(QStringLiteral("AMP3"))->trigger();
@@ -415,14 +416,15 @@ private slots:
         QTest::addColumn<int>("converter");
         QTest::addColumn<int>("item");
         QTest::addColumn<QString>("expected"); ///< "%1" is the program folder
-        QTest::addColumn<bool>("whole");      ///< else the start of the line
+        QTest::addColumn<bool>("whole");       ///< else the start of the line
         QTest::newRow("wave") << "Текст для записи." << 0 << 4 << "Записано: %1t.wav" << true;
         QTest::newRow("mp3") << "Текст для записи." << 1 << 4 << "Записано: %1t.mp3" << true;
         QTest::newRow("failing encoder")
             << "Текст для записи." << 5 << 4
             << "Аудио-конвертер не сработал (Код завершения: 1), звуковой файл сохранён: %1t.wav" << true;
-        QTest::newRow("refused bit rate") << "Текст для записи." << 1 << 14
-                                          << "Запись не начата: Битрейд 350 не подходит для MP3 Lame" << false;
+        QTest::newRow("refused bit rate")
+            << "Текст для записи." << 1 << 14 << "Запись не начата: Битрейд 350 не подходит для MP3 Lame"
+            << false;
         QTest::newRow("nothing to say") << "x" << 0 << 4 << "Записывать нечего: в тексте нет слов." << true;
     }
     void theResultStaysInTheStatusBarUntilTheNextCommand()
@@ -474,7 +476,8 @@ private slots:
     {
         Answers answers;
         QDir().mkpath(m_folder + QStringLiteral("dic"));
-        writeFile(m_folder + QStringLiteral("dic/words.dic"), "\xEF\xBB\xBF\xD0\xBA\xD0\xBE\xD1\x82=\r\n"); // "кот="
+        writeFile(m_folder + QStringLiteral("dic/words.dic"),
+                  "\xEF\xBB\xBF\xD0\xBA\xD0\xBE\xD1\x82=\r\n"); // "кот="
         m_voices->session().replaceDictionarySet(QStringLiteral("words.dic"));
         QString error;
         const auto seconds = [&](const QString& text, const QString& name) {
@@ -488,7 +491,8 @@ private slots:
         const double dog = seconds(QStringLiteral("Собака спит."), QStringLiteral("dog"));
         QVERIFY2(dog > 0.5, qPrintable(error));
         const double both = seconds(QStringLiteral("кот кот\rСобака спит."), QStringLiteral("both"));
-        QVERIFY2(qAbs(both - dog) < 0.01 * dog, qPrintable(QStringLiteral("%1 s against %2 s").arg(both).arg(dog)));
+        QVERIFY2(qAbs(both - dog) < 0.01 * dog,
+                 qPrintable(QStringLiteral("%1 s against %2 s").arg(both).arg(dog)));
     }
 
     /// A script's recording of a hidden tab records nothing and answers whether the last folder choice was
@@ -527,10 +531,12 @@ private slots:
                  QStringLiteral("disk/book.txt"));
         m_recorder->MakeMP3(QStringLiteral("?"), -1);
         QCOMPARE(m_recorder->lastOutcome().status, Status::WriteFailed);
-        const QString why = QStringLiteral("Не удалось записать %1/book.wav: No space left on device").arg(disk);
+        const QString why =
+            QStringLiteral("Не удалось записать %1/book.wav: No space left on device").arg(disk);
         QCOMPARE(m_form->statusPanelText(3), why);
         const QStringList messages = answers.texts(QStringLiteral("message"));
-        QVERIFY2(messages.size() == 1 && messages.first().endsWith(QStringLiteral("\nNo space left on device")),
+        QVERIFY2(messages.size() == 1 &&
+                     messages.first().endsWith(QStringLiteral("\nNo space left on device")),
                  qPrintable(messages.join(u'|')));
         QCOMPARE(QDir(disk).entryList(QDir::Files | QDir::Hidden), QStringList());
         verifyIdle();

@@ -7,14 +7,14 @@
 #include <QTest>
 #include <QTextEdit>
 
-#include "scripting/ui/ScriptController.h"
 #include "app/SettingsController.h"
 #include "app/TForm1.h"
-#include "speech/VoiceSession.h"
 #include "common/RawEditorText.h"
 #include "common/ScriptedInteraction.h"
+#include "scripting/ui/ScriptController.h"
 #include "search/ui/SearchController.h"
 #include "search/ui/TFR.h"
+#include "speech/VoiceSession.h"
 
 using namespace vocitor;
 using namespace vocitor::app;

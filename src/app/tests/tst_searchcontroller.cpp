@@ -94,10 +94,18 @@ private slots:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("button");
-        QTest::newRow("find next") << "find" << "eFR1" << "btFindFindNext";
-        QTest::newRow("count") << "find" << "eFR1" << "btFindCalc";
-        QTest::newRow("all matches") << "find" << "eFR1" << "btFindAllMatches";
-        QTest::newRow("replace all") << "replace" << "eFR2" << "btReplReplAll";
+        QTest::newRow("find next") << "find"
+                                   << "eFR1"
+                                   << "btFindFindNext";
+        QTest::newRow("count") << "find"
+                               << "eFR1"
+                               << "btFindCalc";
+        QTest::newRow("all matches") << "find"
+                                     << "eFR1"
+                                     << "btFindAllMatches";
+        QTest::newRow("replace all") << "replace"
+                                     << "eFR2"
+                                     << "btReplReplAll";
     }
     void searchesRunAsTheProgramsLongOperation()
     {
@@ -125,7 +133,8 @@ private slots:
         if (button == "btFindAllMatches")
             QCOMPARE(common::rawEditorText(*m_form->editor(16)->document()),
                      QStringLiteral("# Все подходящие из \"t.txt\"\r\rкот\rкот\r"));
-        if (button == "btReplReplAll") QCOMPARE(m_form->editor(1)->toPlainText(), QStringLiteral("пёс, кит; пёс."));
+        if (button == "btReplReplAll")
+            QCOMPARE(m_form->editor(1)->toPlainText(), QStringLiteral("пёс, кит; пёс."));
     }
 
 private:

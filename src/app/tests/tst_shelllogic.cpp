@@ -22,21 +22,28 @@ private slots:
         QTest::addColumn<int>("mSpeak");
         QTest::addColumn<QString>("panel2");
         QTest::addColumn<QString>("title");
-        QTest::newRow("idle at end of 200") << qsizetype(200) << qsizetype(200) << false << false << 0 << 0
-                                            << "200=100%" << "Vocitor";
+        QTest::newRow("idle at end of 200")
+            << qsizetype(200) << qsizetype(200) << false << false << 0 << 0 << "200=100%"
+            << "Vocitor";
         QTest::newRow("idle empty text") << qsizetype(0) << qsizetype(0) << false << false << 0 << 0 << "0=0%"
                                          << "Vocitor";
-        QTest::newRow("idle a third") << qsizetype(300) << qsizetype(100) << false << false << 0 << 0 << "100=33%"
-                                      << "Vocitor";
-        QTest::newRow("reading document") << qsizetype(200) << qsizetype(50) << true << false << 0 << 0
-                                          << "Чтение=25%" << "Чтение=25%";
-        QTest::newRow("recording") << qsizetype(200) << qsizetype(100) << true << false << 1 << 0 << "Аудио=50%"
+        QTest::newRow("idle a third")
+            << qsizetype(300) << qsizetype(100) << false << false << 0 << 0 << "100=33%"
+            << "Vocitor";
+        QTest::newRow("reading document")
+            << qsizetype(200) << qsizetype(50) << true << false << 0 << 0 << "Чтение=25%"
+            << "Чтение=25%";
+        QTest::newRow("recording") << qsizetype(200) << qsizetype(100) << true << false << 1 << 0
+                                   << "Аудио=50%"
                                    << "Аудио=50%";
-        QTest::newRow("script reading") << qsizetype(200) << qsizetype(100) << true << false << 0 << 3 << "Чтение"
-                                        << "Чтение";
-        QTest::newRow("recording, not speaking") << qsizetype(10) << qsizetype(5) << false << false << 1 << 0
-                                                 << "Аудио=50%" << "Аудио=50%";
-        QTest::newRow("paused") << qsizetype(10) << qsizetype(5) << false << true << 0 << 0 << "Пауза" << "Пауза";
+        QTest::newRow("script reading")
+            << qsizetype(200) << qsizetype(100) << true << false << 0 << 3 << "Чтение"
+            << "Чтение";
+        QTest::newRow("recording, not speaking")
+            << qsizetype(10) << qsizetype(5) << false << false << 1 << 0 << "Аудио=50%"
+            << "Аудио=50%";
+        QTest::newRow("paused") << qsizetype(10) << qsizetype(5) << false << true << 0 << 0 << "Пауза"
+                                << "Пауза";
     }
     void status()
     {

@@ -5,9 +5,9 @@
 #include <QTest>
 
 #include "app/TForm1.h"
-#include "speech/ui/VoiceController.h"
 #include "speech/EspeakEngine.h"
 #include "speech/VoiceSession.h"
+#include "speech/ui/VoiceController.h"
 
 using namespace vocitor;
 using namespace vocitor::app;

@@ -8,22 +8,22 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-#include "documents/ui/DocumentCommands.h"
-#include "speech/ui/SpeechServices.h"
 #include "app/TForm1.h"
 #include "app/TabCommands.h"
-#include "scripting/ui/WindowOperations.h"
 #include "common/Prefs.h"
 #include "common/RawEditorText.h"
 #include "common/ScriptedInteraction.h"
 #include "common/TextCodec.h"
+#include "documents/ui/DocumentCommands.h"
+#include "scripting/ui/WindowOperations.h"
 #include "speech/VoiceSession.h"
+#include "speech/ui/SpeechServices.h"
 #include "support/TestSupport.h"
 
 using namespace vocitor;
 using namespace vocitor::app;
-using vocitor::scripting::WindowOperations;
 using vocitor::documents::DocumentCommands;
+using vocitor::scripting::WindowOperations;
 using vocitor::testing::readFile;
 using vocitor::testing::writeFile;
 
@@ -344,10 +344,14 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("result");
-        QTest::newRow("a voice with its own set") << "{{Boris}}кот спит" << "{{Boris}} пёс спит";
-        QTest::newRow("the voice in force") << "кот спит{{Anna}}кот спит" << "кот сопит{{Anna}} кот сопит";
-        QTest::newRow("a voice without a set") << "{{Clara}}кот спит" << "{{Clara}} кот сопит";
-        QTest::newRow("no such voice") << "{{Nobody}}кот спит" << "{{Nobody}} кот сопит";
+        QTest::newRow("a voice with its own set") << "{{Boris}}кот спит"
+                                                  << "{{Boris}} пёс спит";
+        QTest::newRow("the voice in force") << "кот спит{{Anna}}кот спит"
+                                            << "кот сопит{{Anna}} кот сопит";
+        QTest::newRow("a voice without a set") << "{{Clara}}кот спит"
+                                               << "{{Clara}} кот сопит";
+        QTest::newRow("no such voice") << "{{Nobody}}кот спит"
+                                       << "{{Nobody}} кот сопит";
         QTest::newRow("by the beginning of its name, with a rate") << "{{Bor,3}}кот{{Anna}}кот спит"
                                                                    << "{{Bor,3}} пёс{{Anna}} кот сопит";
     }

@@ -48,9 +48,12 @@ private slots:
         QTest::addColumn<bool>("advanced");
         QTest::addColumn<QString>("selection");
         QTest::addColumn<QString>("read");
-        QTest::newRow("setting off: the clipboard") << false << "selected words" << "copied before";
-        QTest::newRow("setting on: the selection") << true << "selected words" << "selected words";
-        QTest::newRow("setting on, nothing selected: the clipboard") << true << "" << "copied before";
+        QTest::newRow("setting off: the clipboard") << false << "selected words"
+                                                    << "copied before";
+        QTest::newRow("setting on: the selection") << true << "selected words"
+                                                   << "selected words";
+        QTest::newRow("setting on, nothing selected: the clipboard") << true << ""
+                                                                     << "copied before";
     }
     void clipboardKeyReadsTheOtherProgramsSelection()
     {
@@ -60,7 +63,8 @@ private slots:
         QTemporaryDir home;
         TForm1 form(home.path() + "/");
         QStringList spoken;
-        form.workbench().commands.setHandler("ACBSpeak", [&] { spoken << QGuiApplication::clipboard()->text(); });
+        form.workbench().commands.setHandler("ACBSpeak",
+                                             [&] { spoken << QGuiApplication::clipboard()->text(); });
         QGuiApplication::clipboard()->setText("copied before");
         HotKeyActions keys(form.workbench(), advanced);
         keys.otherProgramSelection = [selection] { return selection; };

@@ -117,8 +117,7 @@ private slots:
         QCOMPARE(ini.readInt(u"S", u"k", 77), asInt);
         QCOMPARE(ini.readBool(u"S", u"k", true), asBool);
         // A false default shows a word was not taken as true.
-        if (asInt == 77)
-            QCOMPARE(ini.readBool(u"S", u"k", false), false);
+        if (asInt == 77) QCOMPARE(ini.readBool(u"S", u"k", false), false);
     }
 
     void missingKeysGiveDefaults()

@@ -43,31 +43,36 @@ class InteractionTest : public QObject
 {
     Q_OBJECT
 private slots:
-    // Each row: the answers file, the keys of the questions asked in turn (all Yes/No/Cancel), the buttons got.
+    // Each row: the answers file, the keys of the questions asked in turn (all Yes/No/Cancel), the buttons
+    // got.
     void answersInOrder_data()
     {
         QTest::addColumn<QString>("answers");
         QTest::addColumn<QStringList>("keys");
         QTest::addColumn<QString>("expected");
         QTest::newRow("kind lines in order, then the default")
-            << "question = Yes\nquestion = Cancel\n" << QStringList{"Msg_A", "Msg_B", "Msg_C"} << "Yes,Cancel,No";
+            << "question = Yes\nquestion = Cancel\n"
+            << QStringList{"Msg_A", "Msg_B", "Msg_C"} << "Yes,Cancel,No";
         QTest::newRow("a key line waits for its own question")
-            << "Msg_SaveQuery = Yes\nquestion = Cancel\n" << QStringList{"Msg_Overwrite", "Msg_SaveQuery"}
-            << "Cancel,Yes";
+            << "Msg_SaveQuery = Yes\nquestion = Cancel\n"
+            << QStringList{"Msg_Overwrite", "Msg_SaveQuery"} << "Cancel,Yes";
         QTest::newRow("a kind line before a key line is taken first")
-            << "question = Yes\nMsg_SaveQuery = Cancel\n" << QStringList{"Msg_SaveQuery", "Msg_SaveQuery"}
-            << "Yes,Cancel";
+            << "question = Yes\nMsg_SaveQuery = Cancel\n"
+            << QStringList{"Msg_SaveQuery", "Msg_SaveQuery"} << "Yes,Cancel";
         QTest::newRow("keys, kinds and buttons ignore case")
-            << "msg_savequery = yes\nQUESTION = cAnCeL\n" << QStringList{"Msg_SaveQuery", "Msg_X"} << "Yes,Cancel";
-        QTest::newRow("lines of other kinds are not taken")
-            << "message = Ok\ninput = Yes\nopen = Yes\n" << QStringList{"Msg_A"} << "No";
+            << "msg_savequery = yes\nQUESTION = cAnCeL\n"
+            << QStringList{"Msg_SaveQuery", "Msg_X"} << "Yes,Cancel";
+        QTest::newRow("lines of other kinds are not taken") << "message = Ok\ninput = Yes\nopen = Yes\n"
+                                                            << QStringList{"Msg_A"} << "No";
         QTest::newRow("a button the question does not offer gives the default and is used up")
-            << "question = Retry\nquestion = Yes\n" << QStringList{"Msg_A", "Msg_B"} << "No,Yes";
+            << "question = Retry\nquestion = Yes\n"
+            << QStringList{"Msg_A", "Msg_B"} << "No,Yes";
         QTest::newRow("comments, blanks and malformed lines are skipped")
-            << "# question = Yes\n\n   \nquestion Yes\n= Cancel\n  # indented comment\r\nquestion = Cancel\r\n"
+            << "# question = Yes\n\n   \nquestion Yes\n= Cancel\n  # indented comment\r\nquestion = "
+               "Cancel\r\n"
             << QStringList{"Msg_A", "Msg_B"} << "Cancel,No";
-        QTest::newRow("empty key for the question: only kind lines")
-            << "Msg_A = Yes\nquestion = Cancel\n" << QStringList{"", ""} << "Cancel,No";
+        QTest::newRow("empty key for the question: only kind lines") << "Msg_A = Yes\nquestion = Cancel\n"
+                                                                     << QStringList{"", ""} << "Cancel,No";
     }
     void answersInOrder()
     {
@@ -87,10 +92,13 @@ private slots:
         QTest::addColumn<Button>("defaultButton");
         QTest::addColumn<Button>("expected");
         QTest::newRow("save changes? Yes/No/Cancel") << kYesNoCancel << Button::Yes << Button::No;
-        QTest::newRow("overwrite? Yes/No, default No") << (Button::Yes | Button::No) << Button::No << Button::No;
+        QTest::newRow("overwrite? Yes/No, default No")
+            << (Button::Yes | Button::No) << Button::No << Button::No;
         QTest::newRow("Ok/Cancel, default Ok") << (Button::Ok | Button::Cancel) << Button::Ok << Button::Ok;
-        QTest::newRow("Ok/Cancel, no default") << (Button::Ok | Button::Cancel) << Button::NoButton << Button::Cancel;
-        QTest::newRow("default not offered") << (Button::Retry | Button::Cancel) << Button::Yes << Button::Cancel;
+        QTest::newRow("Ok/Cancel, no default")
+            << (Button::Ok | Button::Cancel) << Button::NoButton << Button::Cancel;
+        QTest::newRow("default not offered")
+            << (Button::Retry | Button::Cancel) << Button::Yes << Button::Cancel;
         QTest::newRow("Abort/Retry/Ignore, default Retry")
             << (Button::Abort | Button::Retry | Button::Ignore) << Button::Retry << Button::Retry;
         QTest::newRow("Abort/Retry/Ignore, no default")
@@ -111,9 +119,10 @@ private slots:
     void questionsAreLogged()
     {
         auto interaction = scripted(QStringLiteral("Msg_SaveQuery = Yes\n"));
-        interaction->message(QStringLiteral("Msg_NotFound"), QStringLiteral("Не найдено"), MessageKind::Warning);
-        interaction->question(QStringLiteral("Msg_SaveQuery"), QStringLiteral("Сохранить изменения в окне 1 ?"),
-                              kYesNoCancel, Button::Yes);
+        interaction->message(QStringLiteral("Msg_NotFound"), QStringLiteral("Не найдено"),
+                             MessageKind::Warning);
+        interaction->question(QStringLiteral("Msg_SaveQuery"),
+                              QStringLiteral("Сохранить изменения в окне 1 ?"), kYesNoCancel, Button::Yes);
         interaction->question(QStringLiteral("Msg_Overwrite"), QStringLiteral("\"a.txt\" уже существует"),
                               Button::Yes | Button::No, Button::No, Interaction::scriptTitle());
         const auto& log = interaction->log();
@@ -134,8 +143,8 @@ private slots:
     {
         auto interaction = scripted(QStringLiteral("message = Ok\nMsg_Done = Ok\nquestion = Yes\n"));
         interaction->message(QStringLiteral("Msg_Done"), QStringLiteral("x"));
-        QCOMPARE(interaction->unusedAnswers(), QStringList{QStringLiteral("Msg_Done = Ok")}
-                                                   << QStringLiteral("question = Yes"));
+        QCOMPARE(interaction->unusedAnswers(),
+                 QStringList{QStringLiteral("Msg_Done = Ok")} << QStringLiteral("question = Yes"));
     }
 
     void dialogs()
@@ -143,26 +152,26 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString base = dir.path();
-        auto interaction = scripted(QStringLiteral(
-            "open = a.txt|/abs/b.dic\n"
-            "open = c.txt|d.txt\n"
-            "open = cancel\n"
-            "Msg_ODTitleSavePrf = out/prof.cfg|4\n"
-            "save = book.rtf\n"
-            "save = CANCEL\n"
-            "input = Иванов = Петров\n"
-            "input = cancel\n"
-            "folder = sub/../books\n"
-            "font = %1\n"
-            "font = Sans,12,x\n"
-            "colour = #ff8000\n"
-            "color = bogus\n")
-                                       .arg(QFont(QStringLiteral("DejaVu Sans"), 14, QFont::Bold).toString()));
+        auto interaction =
+            scripted(QStringLiteral("open = a.txt|/abs/b.dic\n"
+                                    "open = c.txt|d.txt\n"
+                                    "open = cancel\n"
+                                    "Msg_ODTitleSavePrf = out/prof.cfg|4\n"
+                                    "save = book.rtf\n"
+                                    "save = CANCEL\n"
+                                    "input = Иванов = Петров\n"
+                                    "input = cancel\n"
+                                    "folder = sub/../books\n"
+                                    "font = %1\n"
+                                    "font = Sans,12,x\n"
+                                    "colour = #ff8000\n"
+                                    "color = bogus\n")
+                         .arg(QFont(QStringLiteral("DejaVu Sans"), 14, QFont::Bold).toString()));
         const QString filter = QStringLiteral("Текст|*.txt|Словари|*.dic;*.rex|RTF|*.rtf|Все файлы|*.*");
 
         int filterIndex = 1;
-        QCOMPARE(interaction->openFileNames(QStringLiteral("Msg_ODTitle"), QStringLiteral("Открыть"), base, filter,
-                                            true, &filterIndex),
+        QCOMPARE(interaction->openFileNames(QStringLiteral("Msg_ODTitle"), QStringLiteral("Открыть"), base,
+                                            filter, true, &filterIndex),
                  QStringList({base + QStringLiteral("/a.txt"), QStringLiteral("/abs/b.dic")}));
         QCOMPARE(filterIndex, 1);
         QCOMPARE(interaction->openFileNames({}, {}, base, filter, false, &filterIndex),
@@ -172,7 +181,8 @@ private slots:
 
         Encoding encoding = Encoding::Utf16LE;
         filterIndex = 1;
-        QCOMPARE(interaction->saveFileName(QStringLiteral("Msg_ODTitleSavePrf"), {}, base + QStringLiteral("/x.cfg"),
+        QCOMPARE(interaction->saveFileName(QStringLiteral("Msg_ODTitleSavePrf"), {},
+                                           base + QStringLiteral("/x.cfg"),
                                            QStringLiteral("Файлы конфигурации (.cfg)|*.cfg|Все файлы|*.*"),
                                            &encoding, &filterIndex),
                  std::optional<QString>(base + QStringLiteral("/out/prof.cfg")));
@@ -226,8 +236,8 @@ private slots:
         auto fromEnv = ScriptedInteraction::fromEnvironment();
         fromEnv->setEchoToStandardError(false);
         QCOMPARE(fromEnv->inputText({}, {}, {}, {}), std::optional<QString>(QStringLiteral("Яна")));
-        QCOMPARE(fromEnv->question(QStringLiteral("Msg_SaveQuery"), {}, kYesNoCancel, Button::Cancel), Button::Yes);
-
+        QCOMPARE(fromEnv->question(QStringLiteral("Msg_SaveQuery"), {}, kYesNoCancel, Button::Cancel),
+                 Button::Yes);
 
         qputenv("VOCITOR_ANSWERS", dir.filePath(QStringLiteral("missing.txt")).toUtf8());
         auto missing = ScriptedInteraction::fromEnvironment();
@@ -293,8 +303,9 @@ private slots:
     {
         QFETCH(QString, name);
         QFETCH(int, expected);
-        QCOMPARE(Interaction::matchingFilterIndex(QStringLiteral("Текст|*.txt|Словари|*.dic;*.rex|Все|*.*"), name),
-                 expected);
+        QCOMPARE(
+            Interaction::matchingFilterIndex(QStringLiteral("Текст|*.txt|Словари|*.dic;*.rex|Все|*.*"), name),
+            expected);
         QCOMPARE(Interaction::matchingFilterIndex(QStringLiteral("Текст|*.txt"), QStringLiteral("a.doc")), 0);
     }
 
@@ -307,8 +318,7 @@ private slots:
         QString defaultText;
         QTimer::singleShot(0, [&] {
             auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
+            if (!box) return;
             title = box->windowTitle();
             for (QAbstractButton* button : box->buttons())
                 buttons << QString::number(int(box->standardButton(button)), 16);
@@ -320,7 +330,8 @@ private slots:
         const Button pressed = widgets.question(QStringLiteral("Msg_Overwrite"), QStringLiteral("?"),
                                                 Button::Yes | Button::No, Button::No);
         QCOMPARE(title, QStringLiteral("Vocitor"));
-        QStringList expected{QString::number(int(QMessageBox::Yes), 16), QString::number(int(QMessageBox::No), 16)};
+        QStringList expected{QString::number(int(QMessageBox::Yes), 16),
+                             QString::number(int(QMessageBox::No), 16)};
         expected.sort();
         QCOMPARE(buttons, expected);
         QCOMPARE(defaultText, QString::number(int(QMessageBox::No), 16));
@@ -340,8 +351,7 @@ private slots:
         QString selectedFilter;
         QTimer::singleShot(0, [&] {
             auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
-            if (!dialog)
-                return;
+            if (!dialog) return;
             if (auto* box = dialog->findChild<QComboBox*>(QStringLiteral("encoding"))) {
                 for (int i = 0; i < box->count(); ++i)
                     seenItems << box->itemText(i);
@@ -352,9 +362,9 @@ private slots:
             dialog->selectFile(QStringLiteral("chosen.txt"));
             static_cast<QDialog*>(dialog)->accept();
         });
-        const std::optional<QString> name =
-            widgets.saveFileName({}, QStringLiteral("Сохранить"), dir.path(),
-                                 QStringLiteral("Текст|*.txt|RTF|*.rtf|Все файлы|*.*"), &encoding, &filterIndex);
+        const std::optional<QString> name = widgets.saveFileName(
+            {}, QStringLiteral("Сохранить"), dir.path(),
+            QStringLiteral("Текст|*.txt|RTF|*.rtf|Все файлы|*.*"), &encoding, &filterIndex);
         QCOMPARE(seenItems, QStringList({"ANSI", "Unicode", "Unicode Big Endian", "UTF-8"}));
         QCOMPARE(presetIndex, 3);
         QCOMPARE(selectedFilter, QStringLiteral("RTF (*.rtf)"));

@@ -14,23 +14,27 @@ private slots:
         QTest::addColumn<QLocale::Language>("language");
         QTest::addColumn<QString>("lower");
         const auto ru = QLocale::Russian;
-        QTest::newRow("Cyrillic with Ё") << QStringLiteral("ЁЛКА, Ёж и ёж") << ru << QStringLiteral("ёлка, ёж и ёж");
+        QTest::newRow("Cyrillic with Ё")
+            << QStringLiteral("ЁЛКА, Ёж и ёж") << ru << QStringLiteral("ёлка, ёж и ёж");
         QTest::newRow("Ukrainian") << QStringLiteral("ЇІЄҐ") << ru << QStringLiteral("їієґ");
-        QTest::newRow("Latin") << QStringLiteral("Hello, WORLD 42!") << ru << QStringLiteral("hello, world 42!");
-        QTest::newRow("German") << QStringLiteral("STRAẞE Straße") << QLocale::German << QStringLiteral("straße straße");
-        QTest::newRow("Greek final sigma left alone") << QStringLiteral("ΟΔΟΣ ὁδός") << QLocale::Greek
-                                                      << QStringLiteral("οδοσ ὁδός");
-        QTest::newRow("dotted capital I keeps its length") << QStringLiteral("İSTANBUL") << ru
-                                                           << QStringLiteral("istanbul");
+        QTest::newRow("Latin") << QStringLiteral("Hello, WORLD 42!") << ru
+                               << QStringLiteral("hello, world 42!");
+        QTest::newRow("German") << QStringLiteral("STRAẞE Straße") << QLocale::German
+                                << QStringLiteral("straße straße");
+        QTest::newRow("Greek final sigma left alone")
+            << QStringLiteral("ΟΔΟΣ ὁδός") << QLocale::Greek << QStringLiteral("οδοσ ὁδός");
+        QTest::newRow("dotted capital I keeps its length")
+            << QStringLiteral("İSTANBUL") << ru << QStringLiteral("istanbul");
         QTest::newRow("Turkish I") << QStringLiteral("IİıiI") << QLocale::Turkish << QStringLiteral("ıiıiı");
-        QTest::newRow("Azerbaijani I") << QStringLiteral("BAKI") << QLocale::Azerbaijani << QStringLiteral("bakı");
+        QTest::newRow("Azerbaijani I")
+            << QStringLiteral("BAKI") << QLocale::Azerbaijani << QStringLiteral("bakı");
         QTest::newRow("Russian I") << QStringLiteral("IİıiI") << ru << QStringLiteral("iiıii");
         QTest::newRow("titlecase digraph") << QStringLiteral("ǅ") << ru << QStringLiteral("ǆ");
         QTest::newRow("beyond BMP") << QStringLiteral("\U00010400x") << ru << QStringLiteral("\U00010428x");
-        QTest::newRow("lone surrogates stay") << QString(QChar(0xDC00)) + QChar(0xD801) << ru
-                                              << QString(QChar(0xDC00)) + QChar(0xD801);
-        QTest::newRow("no-break space and soft hyphen") << QStringLiteral("A\u00A0B\u00ADC") << ru
-                                                        << QStringLiteral("a\u00A0b\u00ADc");
+        QTest::newRow("lone surrogates stay")
+            << QString(QChar(0xDC00)) + QChar(0xD801) << ru << QString(QChar(0xDC00)) + QChar(0xD801);
+        QTest::newRow("no-break space and soft hyphen")
+            << QStringLiteral("A\u00A0B\u00ADC") << ru << QStringLiteral("a\u00A0b\u00ADc");
         QTest::newRow("empty") << QString() << ru << QString();
     }
     void lower()
@@ -50,10 +54,12 @@ private slots:
         QTest::addColumn<QString>("upper");
         const auto ru = QLocale::Russian;
         QTest::newRow("Cyrillic with ё") << QStringLiteral("ёлка") << ru << QStringLiteral("ЁЛКА");
-        QTest::newRow("sharp s keeps its length") << QStringLiteral("straße") << QLocale::German
-                                                  << QStringLiteral("STRAßE");
-        QTest::newRow("n with apostrophe keeps its length") << QStringLiteral("ŉ") << ru << QStringLiteral("ŉ");
-        QTest::newRow("Greek final sigma") << QStringLiteral("ὁδός") << QLocale::Greek << QStringLiteral("ὉΔΌΣ");
+        QTest::newRow("sharp s keeps its length")
+            << QStringLiteral("straße") << QLocale::German << QStringLiteral("STRAßE");
+        QTest::newRow("n with apostrophe keeps its length")
+            << QStringLiteral("ŉ") << ru << QStringLiteral("ŉ");
+        QTest::newRow("Greek final sigma")
+            << QStringLiteral("ὁδός") << QLocale::Greek << QStringLiteral("ὉΔΌΣ");
         QTest::newRow("iota subscript") << QStringLiteral("ᾳᾀ") << QLocale::Greek << QStringLiteral("ᾼᾈ");
         QTest::newRow("capital digraph stays") << QStringLiteral("Ǆǅǆ") << ru << QStringLiteral("ǄǄǄ");
         QTest::newRow("Turkish i") << QStringLiteral("iı") << QLocale::Turkish << QStringLiteral("İI");

@@ -42,8 +42,7 @@ Prefs readBoth(const IniFile& ini, GeneralPrefsOutcome* outcome = nullptr, const
     Prefs prefs;
     readOtherPrefs(ini, prefs);
     const GeneralPrefsOutcome result = readGeneralPrefs(ini, prefs, baseDir);
-    if (outcome)
-        *outcome = result;
+    if (outcome) *outcome = result;
     return prefs;
 }
 
@@ -67,8 +66,7 @@ Prefs everythingChanged(const QString& folder, bool create)
     p.FontStyle = 5;
     for (int i = 0; i < kTabCount; ++i) {
         const QString name = folder + QStringLiteral("/книга %1.txt").arg(i + 1);
-        if (create)
-            writeAll(name, "x");
+        if (create) writeAll(name, "x");
         p.FNames[std::size_t(i)] = name;
         p.CharPos[std::size_t(i)] = 100 + i;
         p.PicIndex[std::size_t(i)] = i;
@@ -424,7 +422,8 @@ private slots:
                  QStringList({"SpeechEngine", "Audio", "Font", "Text", "Form", "AudioConverter", "LitText",
                               "Others", "Series", "FreshEye", "Highlight", "Background"}));
         QVERIFY(ini.toText().startsWith(QStringLiteral(
-            "[SpeechEngine]\r\nNumber=0\r\nVoiceName=\r\nPrevNumber=0\r\nSpeed=0\r\nPitch=0\r\nDictionary=\r\n"
+            "[SpeechEngine]\r\nNumber=0\r\nVoiceName=\r\nPrevNumber=0\r\nSpeed=0\r\nPitch=0\r\nDictionary="
+            "\r\n"
             "ShowVoiceParams=1\r\n\r\n[Audio]\r\nXNumber=18\r\n\r\n[Font]\r\nName=\r\nSize=10\r\nCharSet="
             "1\r\n"
             "Color=0\r\nStyle=0\r\n\r\n[Text]\r\nFileName1=\r\nCharPos1=0\r\nPicNumber1=0\r\nBookMarks1=\r\n"

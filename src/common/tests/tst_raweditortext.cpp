@@ -72,7 +72,8 @@ private slots:
         QTextCursor cursor(&document);
         cursor.insertText(QStringLiteral("before"));
         QTextTable* table = cursor.insertTable(2, 2);
-        const QStringList cells{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"), QStringLiteral("D")};
+        const QStringList cells{QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("C"),
+                                QStringLiteral("D")};
         for (int i = 0; i < cells.size(); ++i)
             table->cellAt(i / 2, i % 2).firstCursorPosition().insertText(cells[i]);
         cursor.movePosition(QTextCursor::End);
@@ -89,7 +90,8 @@ private slots:
     void richTextKeepsPositions()
     {
         QTextDocument document;
-        document.setHtml(QStringLiteral("<p>one</p><p>two<br>three</p><ul><li>item</li></ul><p>x<img src='a.png'>y</p>"));
+        document.setHtml(
+            QStringLiteral("<p>one</p><p>two<br>three</p><ul><li>item</li></ul><p>x<img src='a.png'>y</p>"));
         const QString text = rawEditorText(document);
         QCOMPARE(text, QStringLiteral("one\rtwo\u2028three\ritem\rx\uFFFCy"));
         QCOMPARE(text.indexOf(u'y'), positionOf(document, QStringLiteral("y")));

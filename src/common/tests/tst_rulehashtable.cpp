@@ -72,8 +72,8 @@ private slots:
         QCOMPARE(table.homeSlot(u"сон"), 0);
 
         const QList<std::pair<QString, int>> order{
-            {QStringLiteral("лес"), 1}, {QStringLiteral("мак"), 0}, {QStringLiteral("сад"), 12}, {QStringLiteral("i"), 11},
-            {QStringLiteral("сон"), 10},
+            {QStringLiteral("лес"), 1}, {QStringLiteral("мак"), 0},  {QStringLiteral("сад"), 12},
+            {QStringLiteral("i"), 11},  {QStringLiteral("сон"), 10},
         };
         for (const auto& [key, expected] : order) {
             QCOMPARE(table.find(key), -1);
@@ -146,10 +146,10 @@ private slots:
         QTest::addColumn<QString>("line");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("payload");
-        QTest::newRow("key and payload") << QStringLiteral("ключ\u0003ключ=клЮч") << QStringLiteral("ключ")
-                                         << QStringLiteral("ключ=клЮч");
-        QTest::newRow("leading separators skipped") << QStringLiteral("\u0003\u0003abc\u0003x\u0003y") << QStringLiteral("abc")
-                                                    << QStringLiteral("x\u0003y");
+        QTest::newRow("key and payload")
+            << QStringLiteral("ключ\u0003ключ=клЮч") << QStringLiteral("ключ") << QStringLiteral("ключ=клЮч");
+        QTest::newRow("leading separators skipped") << QStringLiteral("\u0003\u0003abc\u0003x\u0003y")
+                                                    << QStringLiteral("abc") << QStringLiteral("x\u0003y");
         QTest::newRow("empty payload") << QStringLiteral("abc\u0003") << QStringLiteral("abc") << QString();
         QTest::newRow("no separator") << QStringLiteral("abc") << QStringLiteral("abc") << QString();
         QTest::newRow("separators only") << QStringLiteral("\u0003\u0003") << QString() << QString();

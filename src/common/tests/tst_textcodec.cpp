@@ -35,13 +35,17 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("1251 Cyrillic") << 1251 << kPrivetMir << kPrivetMir1251;
         QTest::newRow("866 Cyrillic") << 866 << kPrivetMir << kPrivetMir866;
-        QTest::newRow("1250 Polish") << 1250 << QStringLiteral("Zażółć gęślą jaźń")
-                                     << QByteArray("\x5A\x61\xBF\xF3\xB3\xE6\x20\x67\xEA\x9C\x6C\xB9\x20\x6A\x61\x9F\xF1");
-        QTest::newRow("1252 Latin") << 1252 << QStringLiteral("Café – “déjà vu” €")
-                                    << QByteArray("\x43\x61\x66\xE9\x20\x96\x20\x93\x64\xE9\x6A\xE0\x20\x76\x75\x94\x20\x80");
-        QTest::newRow("1251 undefined byte 98 keeps its C1 control") << 1251 << QStringLiteral("\u0098") << QByteArray("\x98");
+        QTest::newRow("1250 Polish")
+            << 1250 << QStringLiteral("Zażółć gęślą jaźń")
+            << QByteArray("\x5A\x61\xBF\xF3\xB3\xE6\x20\x67\xEA\x9C\x6C\xB9\x20\x6A\x61\x9F\xF1");
+        QTest::newRow("1252 Latin")
+            << 1252 << QStringLiteral("Café – “déjà vu” €")
+            << QByteArray("\x43\x61\x66\xE9\x20\x96\x20\x93\x64\xE9\x6A\xE0\x20\x76\x75\x94\x20\x80");
+        QTest::newRow("1251 undefined byte 98 keeps its C1 control")
+            << 1251 << QStringLiteral("\u0098") << QByteArray("\x98");
         QTest::newRow("1252 undefined byte 81") << 1252 << QStringLiteral("\u0081") << QByteArray("\x81");
-        QTest::newRow("ASCII controls stay") << 866 << QStringLiteral("\t\r\n\u0001") << QByteArray("\t\r\n\x01");
+        QTest::newRow("ASCII controls stay")
+            << 866 << QStringLiteral("\t\r\n\u0001") << QByteArray("\t\r\n\x01");
     }
     void codePages()
     {
@@ -96,7 +100,8 @@ private slots:
         QTest::newRow("Cyrillic in 1252") << 1252 << QStringLiteral("aЖb") << QByteArray("a?b");
         QTest::newRow("Latin accents in 1251") << 1251 << QStringLiteral("é") << QByteArray("?");
         QTest::newRow("CJK in 866") << 866 << QStringLiteral("x中") << QByteArray("x?");
-        QTest::newRow("beyond BMP is one character") << 1251 << QStringLiteral("\U0001F600.") << QByteArray("?.");
+        QTest::newRow("beyond BMP is one character")
+            << 1251 << QStringLiteral("\U0001F600.") << QByteArray("?.");
         QTest::newRow("lone surrogate") << 1251 << QString(QChar(0xD800)) << QByteArray("?");
         QTest::newRow("euro in 866") << 866 << QStringLiteral("€") << QByteArray("?");
     }
@@ -143,8 +148,7 @@ private slots:
         const std::optional<Encoding> detected = TC::detectMark(bytes, &markLength);
         QCOMPARE(detected.has_value(), withMark);
         QCOMPARE(markLength, mark.size());
-        if (withMark)
-            QCOMPARE(*detected, encoding);
+        if (withMark) QCOMPARE(*detected, encoding);
 
         const DecodedText own = TC::decodeOwnFile(bytes);
         if (withMark || encoding == Encoding::Utf8) {
@@ -161,8 +165,10 @@ private slots:
         QCOMPARE(TC::encode(smile, Encoding::Utf8, false), QByteArray("\xF0\x9F\x98\x80"));
         QCOMPARE(TC::encode(smile, Encoding::Utf16LE, false), QByteArray("\x3D\xD8\x00\xDE", 4));
         QCOMPARE(TC::encode(smile, Encoding::Utf16BE, false), QByteArray("\xD8\x3D\xDE\x00", 4));
-        QCOMPARE(TC::decode("\xFF\xFE", Encoding::Utf8), QStringLiteral("\uFFFD\uFFFD")); // another encoding's mark is text
-        QCOMPARE(TC::decode("\xEF\xBB\xBF\xEF\xBB\xBF", Encoding::Utf8), QStringLiteral("\uFEFF")); // only one mark is skipped
+        QCOMPARE(TC::decode("\xFF\xFE", Encoding::Utf8),
+                 QStringLiteral("\uFFFD\uFFFD")); // another encoding's mark is text
+        QCOMPARE(TC::decode("\xEF\xBB\xBF\xEF\xBB\xBF", Encoding::Utf8),
+                 QStringLiteral("\uFEFF")); // only one mark is skipped
         QCOMPARE(TC::decode("\xFF\xFE\xFF\xFE", Encoding::Utf16LE), QStringLiteral("\uFEFF"));
     }
 
@@ -172,12 +178,15 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<Encoding>("encoding");
         QTest::addColumn<QString>("text");
-        QTest::newRow("LE") << QByteArray("\x41\x00\x42", 3) << Encoding::Utf16LE << QStringLiteral("A\uFFFD");
-        QTest::newRow("BE") << QByteArray("\x00\x41\x00", 3) << Encoding::Utf16BE << QStringLiteral("A\uFFFD");
+        QTest::newRow("LE") << QByteArray("\x41\x00\x42", 3) << Encoding::Utf16LE
+                            << QStringLiteral("A\uFFFD");
+        QTest::newRow("BE") << QByteArray("\x00\x41\x00", 3) << Encoding::Utf16BE
+                            << QStringLiteral("A\uFFFD");
         QTest::newRow("LE marked") << QByteArray("\xFF\xFE\x16\x04\x38", 5) << Encoding::Utf16LE
                                    << QStringLiteral("Ж\uFFFD");
         QTest::newRow("one byte") << QByteArray("\x41", 1) << Encoding::Utf16LE << QStringLiteral("\uFFFD");
-        QTest::newRow("even stays whole") << QByteArray("\x41\x00", 2) << Encoding::Utf16LE << QStringLiteral("A");
+        QTest::newRow("even stays whole")
+            << QByteArray("\x41\x00", 2) << Encoding::Utf16LE << QStringLiteral("A");
     }
     void oddUtf16ByteBecomesReplacement()
     {
@@ -217,7 +226,8 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::newRow("empty") << QByteArray() << true << QString();
         QTest::newRow("ASCII") << QByteArray("plain text\r\n") << true << QStringLiteral("plain text\r\n");
-        QTest::newRow("NUL is a character") << QByteArray("a\0b", 3) << true << QStringView(u"a\0b", 3).toString();
+        QTest::newRow("NUL is a character")
+            << QByteArray("a\0b", 3) << true << QStringView(u"a\0b", 3).toString();
         QTest::newRow("two bytes") << QByteArray("\xD0\x81") << true << QStringLiteral("Ё");
         QTest::newRow("three bytes") << QByteArray("\xE2\x82\xAC") << true << QStringLiteral("€");
         QTest::newRow("four bytes") << QByteArray("\xF0\x9F\x98\x80") << true << QStringLiteral("\U0001F600");
@@ -233,11 +243,14 @@ private slots:
         QTest::newRow("overlong four bytes") << QByteArray("\xF0\x8F\xBF\xBF") << false << QString();
         QTest::newRow("high surrogate") << QByteArray("\xED\xA0\x80") << false << QString();
         QTest::newRow("low surrogate") << QByteArray("\xED\xBF\xBF") << false << QString();
-        QTest::newRow("encoded surrogate pair") << QByteArray("\xED\xA0\xBD\xED\xB8\x80") << false << QString();
+        QTest::newRow("encoded surrogate pair")
+            << QByteArray("\xED\xA0\xBD\xED\xB8\x80") << false << QString();
         QTest::newRow("truncated two") << QByteArray("ab\xD0") << false << QString();
         QTest::newRow("truncated four") << QByteArray("\xF0\x9F\x98") << false << QString();
         QTest::newRow("lone continuation") << QByteArray("\x80") << false << QString();
-        QTest::newRow("lead then ASCII") << QByteArray("\xD0" "A") << false << QString();
+        QTest::newRow("lead then ASCII") << QByteArray("\xD0"
+                                                       "A")
+                                         << false << QString();
     }
     void strictUtf8()
     {
@@ -246,8 +259,7 @@ private slots:
         QFETCH(QString, text);
         const std::optional<QString> decoded = TC::decodeUtf8Strict(bytes);
         QCOMPARE(decoded.has_value(), valid);
-        if (valid)
-            QCOMPARE(*decoded, text);
+        if (valid) QCOMPARE(*decoded, text);
     }
 
     void ownFiles_data()
@@ -257,18 +269,25 @@ private slots:
         QTest::addColumn<Encoding>("encoding");
         QTest::addColumn<bool>("hadMark");
         QTest::newRow("empty") << QByteArray() << QString() << Encoding::Utf8 << false;
-        QTest::newRow("ASCII") << QByteArray("Key=1\r\n") << QStringLiteral("Key=1\r\n") << Encoding::Utf8 << false;
+        QTest::newRow("ASCII") << QByteArray("Key=1\r\n") << QStringLiteral("Key=1\r\n") << Encoding::Utf8
+                               << false;
         QTest::newRow("UTF-8 without mark") << kPrivetMir.toUtf8() << kPrivetMir << Encoding::Utf8 << false;
-        QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBFЁ") << QStringLiteral("Ё") << Encoding::Utf8 << true;
-        QTest::newRow("UTF-16LE mark") << QByteArray("\xFF\xFE\x01\x04", 4) << QStringLiteral("Ё") << Encoding::Utf16LE << true;
-        QTest::newRow("UTF-16BE mark") << QByteArray("\xFE\xFF\x04\x01", 4) << QStringLiteral("Ё") << Encoding::Utf16BE << true;
+        QTest::newRow("UTF-8 mark") << QByteArray("\xEF\xBB\xBFЁ") << QStringLiteral("Ё") << Encoding::Utf8
+                                    << true;
+        QTest::newRow("UTF-16LE mark")
+            << QByteArray("\xFF\xFE\x01\x04", 4) << QStringLiteral("Ё") << Encoding::Utf16LE << true;
+        QTest::newRow("UTF-16BE mark")
+            << QByteArray("\xFE\xFF\x04\x01", 4) << QStringLiteral("Ё") << Encoding::Utf16BE << true;
         QTest::newRow("1251 Cyrillic") << kPrivetMir1251 << kPrivetMir << Encoding::Ansi << false;
         // "Съешь же ещё этих мягких французских булок, да выпей чаю." in Windows-1251, from python3's codecs.
         QTest::newRow("1251 pangram")
-            << QByteArray("\xD1\xFA\xE5\xF8\xFC\x20\xE6\xE5\x20\xE5\xF9\xB8\x20\xFD\xF2\xE8\xF5\x20\xEC\xFF\xE3\xEA\xE8\xF5"
-                          "\x20\xF4\xF0\xE0\xED\xF6\xF3\xE7\xF1\xEA\xE8\xF5\x20\xE1\xF3\xEB\xEE\xEA\x2C\x20\xE4\xE0\x20\xE2"
+            << QByteArray("\xD1\xFA\xE5\xF8\xFC\x20\xE6\xE5\x20\xE5\xF9\xB8\x20\xFD\xF2\xE8\xF5\x20\xEC\xFF"
+                          "\xE3\xEA\xE8\xF5"
+                          "\x20\xF4\xF0\xE0\xED\xF6\xF3\xE7\xF1\xEA\xE8\xF5\x20\xE1\xF3\xEB\xEE\xEA\x2C\x20"
+                          "\xE4\xE0\x20\xE2"
                           "\xFB\xEF\xE5\xE9\x20\xF7\xE0\xFE\x2E")
-            << QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю.") << Encoding::Ansi << false;
+            << QStringLiteral("Съешь же ещё этих мягких французских булок, да выпей чаю.") << Encoding::Ansi
+            << false;
     }
     void ownFiles()
     {
@@ -285,7 +304,8 @@ private slots:
     void cp1251CyrillicIsNeverUtf8()
     {
         // Every pair of Cyrillic letters (А..я, Ё, ё) in Windows-1251 fails strict UTF-8, except a capital
-        // В..Я before Ё or ё, whose bytes happen to spell a valid two-byte sequence; real text has more letters.
+        // В..Я before Ё or ё, whose bytes happen to spell a valid two-byte sequence; real text has more
+        // letters.
         QList<char16_t> letters{u'Ё', u'ё'};
         for (char16_t c = u'А'; c <= u'я'; ++c)
             letters << c;

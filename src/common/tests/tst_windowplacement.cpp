@@ -55,16 +55,19 @@ private slots:
         QTest::addColumn<QRect>("expected");
         // Two screens side by side: 1920x1050 available (a panel below), and 1280x1024 to its right.
         QTest::newRow("on the first screen: kept") << QRect(100, 50, 745, 560) << QRect(100, 50, 745, 560);
-        QTest::newRow("on the second screen: kept") << QRect(2000, 100, 800, 600) << QRect(2000, 100, 800, 600);
+        QTest::newRow("on the second screen: kept")
+            << QRect(2000, 100, 800, 600) << QRect(2000, 100, 800, 600);
         QTest::newRow("huge: cut to the screen") << QRect(0, 0, 30000, 30000) << QRect(0, 0, 1920, 1050);
-        QTest::newRow("huge where the second screen is") << QRect(2100, 0, 30000, 30000)
-                                                          << QRect(1920, 0, 1280, 1024);
-        QTest::newRow("beyond every screen to the right") << QRect(9000, 200, 700, 500)
-                                                          << QRect(2500, 200, 700, 500);
+        QTest::newRow("huge where the second screen is")
+            << QRect(2100, 0, 30000, 30000) << QRect(1920, 0, 1280, 1024);
+        QTest::newRow("beyond every screen to the right")
+            << QRect(9000, 200, 700, 500) << QRect(2500, 200, 700, 500);
         QTest::newRow("above every screen") << QRect(300, -900, 700, 500) << QRect(300, 0, 700, 500);
         QTest::newRow("left of every screen") << QRect(-5000, 300, 700, 500) << QRect(0, 300, 700, 500);
-        QTest::newRow("hanging over the bottom panel") << QRect(100, 800, 700, 500) << QRect(100, 550, 700, 500);
-        QTest::newRow("mostly on the second screen") << QRect(1800, 100, 800, 600) << QRect(1920, 100, 800, 600);
+        QTest::newRow("hanging over the bottom panel")
+            << QRect(100, 800, 700, 500) << QRect(100, 550, 700, 500);
+        QTest::newRow("mostly on the second screen")
+            << QRect(1800, 100, 800, 600) << QRect(1920, 100, 800, 600);
         QTest::newRow("no size: the smallest window") << QRect(10, 10, 0, -5) << QRect(10, 10, 200, 150);
     }
     void fitOnScreens()
@@ -77,9 +80,11 @@ private slots:
 
     void centredOn()
     {
-        QCOMPARE(PlacementRecord::centredOn(QSize(686, 360), QRect(100, 100, 1000, 800)), QRect(257, 320, 686, 360));
+        QCOMPARE(PlacementRecord::centredOn(QSize(686, 360), QRect(100, 100, 1000, 800)),
+                 QRect(257, 320, 686, 360));
         // Larger than the window it is centred on: reaches beyond it on both sides.
-        QCOMPARE(PlacementRecord::centredOn(QSize(400, 400), QRect(0, 0, 200, 200)), QRect(-100, -100, 400, 400));
+        QCOMPARE(PlacementRecord::centredOn(QSize(400, 400), QRect(0, 0, 200, 200)),
+                 QRect(-100, -100, 400, 400));
     }
 
     void compose()
@@ -167,8 +172,7 @@ private slots:
         QVERIFY(area.isValid());
         QTemporaryDir dir;
         PrefsFile file(dir.filePath(QStringLiteral("$.cfg")));
-        if (!stored.isEmpty())
-            QVERIFY(file.writeValue(u"Form", u"FRWndOptions", stored));
+        if (!stored.isEmpty()) QVERIFY(file.writeValue(u"Form", u"FRWndOptions", stored));
         QWidget owner;
         owner.setGeometry(area.left() + 60, area.top() + 40, 700, 500);
         owner.show();
@@ -179,10 +183,10 @@ private slots:
 
         const QRect placed(window.pos(), window.size());
         QVERIFY2(area.contains(placed), qPrintable(PlacementRecord::compose(placed)));
-        if (size.isValid())
-            QCOMPARE(window.size(), size);
+        if (size.isValid()) QCOMPARE(window.size(), size);
         if (centred) {
-            QVERIFY2((placed.center() - owner.frameGeometry().center()).manhattanLength() <= 2, qPrintable(PlacementRecord::compose(placed)));
+            QVERIFY2((placed.center() - owner.frameGeometry().center()).manhattanLength() <= 2,
+                     qPrintable(PlacementRecord::compose(placed)));
             // Placed by the program: nothing is written until the user moves it.
             QCOMPARE(placement.store(), PlacementRecord::Stored::Unchanged);
             QVERIFY(!QFileInfo::exists(file.path()));

@@ -23,18 +23,23 @@ struct ButtonPair
 };
 
 constexpr ButtonPair kButtons[] = {
-    {Button::Ok, QMessageBox::Ok},       {Button::Cancel, QMessageBox::Cancel}, {Button::Yes, QMessageBox::Yes},
-    {Button::No, QMessageBox::No},       {Button::Abort, QMessageBox::Abort},   {Button::Retry, QMessageBox::Retry},
+    {Button::Ok, QMessageBox::Ok},         {Button::Cancel, QMessageBox::Cancel},
+    {Button::Yes, QMessageBox::Yes},       {Button::No, QMessageBox::No},
+    {Button::Abort, QMessageBox::Abort},   {Button::Retry, QMessageBox::Retry},
     {Button::Ignore, QMessageBox::Ignore},
 };
 
 QMessageBox::Icon iconFor(MessageKind kind)
 {
     switch (kind) {
-    case MessageKind::Information: return QMessageBox::Information;
-    case MessageKind::Warning: return QMessageBox::Warning;
-    case MessageKind::Error: return QMessageBox::Critical;
-    case MessageKind::Question: return QMessageBox::Question;
+    case MessageKind::Information:
+        return QMessageBox::Information;
+    case MessageKind::Warning:
+        return QMessageBox::Warning;
+    case MessageKind::Error:
+        return QMessageBox::Critical;
+    case MessageKind::Question:
+        return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -47,23 +52,20 @@ QString titleOrDefault(const QString& title)
 /// Points the dialog at a folder, or at a folder and a file name.
 void startAt(QFileDialog& dialog, const QString& suggested)
 {
-    if (suggested.isEmpty())
-        return;
+    if (suggested.isEmpty()) return;
     const QFileInfo info(suggested);
     if (info.isDir()) {
         dialog.setDirectory(suggested);
         return;
     }
-    if (suggested.contains(u'/'))
-        dialog.setDirectory(info.absolutePath());
+    if (suggested.contains(u'/')) dialog.setDirectory(info.absolutePath());
     dialog.selectFile(info.fileName());
 }
 
 void setFilters(QFileDialog& dialog, const QString& filter, const int* filterIndex)
 {
     const QStringList filters = Interaction::qtNameFilters(filter);
-    if (filters.isEmpty())
-        return;
+    if (filters.isEmpty()) return;
     dialog.setNameFilters(filters);
     if (filterIndex && *filterIndex >= 1 && *filterIndex <= filters.size())
         dialog.selectNameFilter(filters[*filterIndex - 1]);
@@ -71,24 +73,18 @@ void setFilters(QFileDialog& dialog, const QString& filter, const int* filterInd
 
 void readFilterIndex(const QFileDialog& dialog, int* filterIndex)
 {
-    if (!filterIndex)
-        return;
+    if (!filterIndex) return;
     const qsizetype index = dialog.nameFilters().indexOf(dialog.selectedNameFilter());
-    if (index >= 0)
-        *filterIndex = int(index + 1);
+    if (index >= 0) *filterIndex = int(index + 1);
 }
 
 } // namespace
 
-WidgetInteraction::WidgetInteraction()
-    : m_encodingLabel(QStringLiteral("Кодировка:"))
-{
-}
+WidgetInteraction::WidgetInteraction() : m_encodingLabel(QStringLiteral("Кодировка:")) {}
 
 QWidget* WidgetInteraction::parentWindow()
 {
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     return QApplication::activeWindow();
 }
 
@@ -103,33 +99,28 @@ Button WidgetInteraction::question(const QString&, const QString& text, Buttons 
 {
     QMessageBox box(iconFor(kind), titleOrDefault(title), text, QMessageBox::NoButton, parentWindow());
     for (const ButtonPair& pair : kButtons) {
-        if (buttons.testFlag(pair.button))
-            box.addButton(pair.standard);
+        if (buttons.testFlag(pair.button)) box.addButton(pair.standard);
     }
-    if (buttons == Button::NoButton)
-        box.addButton(QMessageBox::Ok);
+    if (buttons == Button::NoButton) box.addButton(QMessageBox::Ok);
     for (const ButtonPair& pair : kButtons) {
         if (pair.button == defaultButton && buttons.testFlag(pair.button))
             box.setDefaultButton(pair.standard);
     }
-    if (buttons.testFlag(Button::Cancel))
-        box.setEscapeButton(QMessageBox::Cancel);
+    if (buttons.testFlag(Button::Cancel)) box.setEscapeButton(QMessageBox::Cancel);
     const int result = box.exec();
     for (const ButtonPair& pair : kButtons) {
-        if (result == pair.standard)
-            return pair.button;
+        if (result == pair.standard) return pair.button;
     }
     return buttons.testFlag(Button::Cancel) ? Button::Cancel : Button::NoButton;
 }
 
-std::optional<QString> WidgetInteraction::inputText(const QString&, const QString& caption, const QString& prompt,
-                                                    const QString& value)
+std::optional<QString> WidgetInteraction::inputText(const QString&, const QString& caption,
+                                                    const QString& prompt, const QString& value)
 {
     bool ok = false;
     const QString text =
         QInputDialog::getText(parentWindow(), titleOrDefault(caption), prompt, QLineEdit::Normal, value, &ok);
-    if (!ok)
-        return std::nullopt;
+    if (!ok) return std::nullopt;
     return text;
 }
 
@@ -142,14 +133,14 @@ QStringList WidgetInteraction::openFileNames(const QString&, const QString& titl
     dialog.setFileMode(multiple ? QFileDialog::ExistingFiles : QFileDialog::ExistingFile);
     setFilters(dialog, filter, filterIndex);
     startAt(dialog, dir);
-    if (dialog.exec() != QDialog::Accepted)
-        return {};
+    if (dialog.exec() != QDialog::Accepted) return {};
     readFilterIndex(dialog, filterIndex);
     return dialog.selectedFiles();
 }
 
-std::optional<QString> WidgetInteraction::saveFileName(const QString&, const QString& title, const QString& suggested,
-                                                       const QString& filter, Encoding* encoding, int* filterIndex)
+std::optional<QString> WidgetInteraction::saveFileName(const QString&, const QString& title,
+                                                       const QString& suggested, const QString& filter,
+                                                       Encoding* encoding, int* filterIndex)
 {
     QFileDialog dialog(parentWindow(), titleOrDefault(title));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -177,22 +168,18 @@ std::optional<QString> WidgetInteraction::saveFileName(const QString&, const QSt
         }
     }
 
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     const QStringList files = dialog.selectedFiles();
-    if (files.isEmpty())
-        return std::nullopt;
+    if (files.isEmpty()) return std::nullopt;
     readFilterIndex(dialog, filterIndex);
-    if (encoding && encodingBox)
-        *encoding = Encoding(encodingBox->currentIndex() + 1);
+    if (encoding && encodingBox) *encoding = Encoding(encodingBox->currentIndex() + 1);
     return files.first();
 }
 
 std::optional<QString> WidgetInteraction::folder(const QString&, const QString& title, const QString& dir)
 {
     const QString chosen = QFileDialog::getExistingDirectory(parentWindow(), titleOrDefault(title), dir);
-    if (chosen.isEmpty())
-        return std::nullopt;
+    if (chosen.isEmpty()) return std::nullopt;
     return chosen;
 }
 
@@ -200,16 +187,14 @@ std::optional<QFont> WidgetInteraction::font(const QString&, const QFont& initia
 {
     bool ok = false;
     const QFont chosen = QFontDialog::getFont(&ok, initial, parentWindow());
-    if (!ok)
-        return std::nullopt;
+    if (!ok) return std::nullopt;
     return chosen;
 }
 
 std::optional<QColor> WidgetInteraction::colour(const QString&, const QColor& initial)
 {
     const QColor chosen = QColorDialog::getColor(initial, parentWindow());
-    if (!chosen.isValid())
-        return std::nullopt;
+    if (!chosen.isValid()) return std::nullopt;
     return chosen;
 }
 

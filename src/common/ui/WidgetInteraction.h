@@ -1,6 +1,6 @@
 #pragma once
-// WidgetInteraction: the Interaction of the desktop program, with Qt's message boxes and dialogs. File dialogs
-// are Qt's own (not the platform's) so that the save dialog can carry the encoding choice.
+// WidgetInteraction: the Interaction of the desktop program, with Qt's message boxes and dialogs. File
+// dialogs are Qt's own (not the platform's) so that the save dialog can carry the encoding choice.
 
 #include "common/Interaction.h"
 
@@ -22,8 +22,8 @@ public:
                     const QString& title = {}, MessageKind kind = MessageKind::Question) override;
     std::optional<QString> inputText(const QString& key, const QString& caption, const QString& prompt,
                                      const QString& value) override;
-    QStringList openFileNames(const QString& key, const QString& title, const QString& dir, const QString& filter,
-                              bool multiple, int* filterIndex = nullptr) override;
+    QStringList openFileNames(const QString& key, const QString& title, const QString& dir,
+                              const QString& filter, bool multiple, int* filterIndex = nullptr) override;
     std::optional<QString> saveFileName(const QString& key, const QString& title, const QString& suggested,
                                         const QString& filter, Encoding* encoding = nullptr,
                                         int* filterIndex = nullptr) override;

@@ -1,9 +1,9 @@
 #include "common/ui/WindowPlacement.h"
 
 #include <QEvent>
-#include <QWindow>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 namespace vocitor::common {
 
@@ -33,11 +33,9 @@ QList<QRect> WindowPlacement::screenAreas()
 {
     QList<QRect> areas;
     QScreen* primary = QGuiApplication::primaryScreen();
-    if (primary)
-        areas << primary->availableGeometry();
+    if (primary) areas << primary->availableGeometry();
     for (QScreen* screen : QGuiApplication::screens()) {
-        if (screen != primary)
-            areas << screen->availableGeometry();
+        if (screen != primary) areas << screen->availableGeometry();
     }
     return areas;
 }
@@ -47,8 +45,8 @@ void WindowPlacement::placeOnScreens(QWidget* window, const QRect& stored)
     const QMargins frame = frameMargins(window);
     const QSize extra(frame.left() + frame.right(), frame.top() + frame.bottom());
     const QSize minimum = window->minimumSizeHint().expandedTo(window->minimumSize()) + extra;
-    const QRect outer = PlacementRecord::fitOnScreens(QRect(stored.topLeft(), stored.size() + extra),
-                                                      screenAreas(), minimum);
+    const QRect outer =
+        PlacementRecord::fitOnScreens(QRect(stored.topLeft(), stored.size() + extra), screenAreas(), minimum);
     // move() places the frame, as pos() reports it; resize() sizes the window's own area.
     window->resize(outer.size() - extra);
     window->move(outer.topLeft());
@@ -68,8 +66,7 @@ void WindowPlacement::placeCentred(QWidget* window, QSize size, const QWidget* o
 
 void WindowPlacement::load()
 {
-    if (!m_window)
-        return;
+    if (!m_window) return;
     const IniFile ini = m_file->read();
     const QRect rect = m_record.load(ini, screenSize());
     if (m_record.isStored(ini)) {
@@ -84,8 +81,7 @@ void WindowPlacement::load()
 
 PlacementRecord::Stored WindowPlacement::store()
 {
-    if (!m_window)
-        return PlacementRecord::Stored::Unchanged;
+    if (!m_window) return PlacementRecord::Stored::Unchanged;
     return m_record.store(*m_file, QRect(m_window->pos(), m_window->size()));
 }
 
@@ -96,8 +92,7 @@ void WindowPlacement::storeOnEnter(QWidget* widget)
 
 bool WindowPlacement::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::Enter)
-        emit placementStored(store());
+    if (event->type() == QEvent::Enter) emit placementStored(store());
     return QObject::eventFilter(watched, event);
 }
 

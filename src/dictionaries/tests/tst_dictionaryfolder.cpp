@@ -21,7 +21,8 @@ private slots:
     void panelOrder()
     {
         QTemporaryDir dir;
-        for (const char* name : {"b.dic", "A.dic", "z.rex", "c.hmg", "spell.orfo", "notes.txt", "Ж.DIC", "a.rex"})
+        for (const char* name :
+             {"b.dic", "A.dic", "z.rex", "c.hmg", "spell.orfo", "notes.txt", "Ж.DIC", "a.rex"})
             writeFile(dir.filePath(name), "x");
         QVERIFY(QDir(dir.path()).mkdir("sub.dic"));
         QCOMPARE(ListDictionaryFiles(dir.path()),
@@ -52,16 +53,17 @@ private slots:
         const QString dic = dir.filePath("dic");
         writeFile(dic + "/a.dic", "x");
         writeFile(dir.filePath("elsewhere.rex"), "x");
-        VoiceSetMap map = VoiceSetMap::fromStored("V1=a.dic|gone.dic|" + dir.filePath("elsewhere.rex")
-                                                  + "||V2=gone.rex");
+        VoiceSetMap map =
+            VoiceSetMap::fromStored("V1=a.dic|gone.dic|" + dir.filePath("elsewhere.rex") + "||V2=gone.rex");
         map.clean(dic);
         QCOMPARE(map.toStored(), QStringLiteral("V1=a.dic|elsewhere.rex"));
     }
 
     void homographs()
     {
-        const QStringList lines{"# comment", "", "замок=за'мок,замо'к", "Мука = му'ка, мука'",
-                                "$Орел=Орё'л", "замок=ЗАМОК", "  ", "слово"};
+        const QStringList lines{
+            "# comment", "",     "замок=за'мок,замо'к", "Мука = му'ка, мука'", "$Орел=Орё'л", "замок=ЗАМОК",
+            "  ",        "слово"};
         const HomographTable table = HomographTable::build(lines);
         QCOMPARE(table.count(), 4);
         QCOMPARE(table.lineFor(u"ЗАМОК"), QStringLiteral("замок=ЗАМОК")); // the later line wins

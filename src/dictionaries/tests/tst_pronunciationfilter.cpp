@@ -47,8 +47,7 @@ private slots:
         QString expected = RexFilter(text, LoadDictionarySet(set, ".rex", m_dir->path()));
         const QStringList dic = LoadDictionarySet(set, ".dic", m_dir->path(), true, hashed);
         if (hashed) {
-            if (!dic.isEmpty())
-                expected = Filter(expected, dic);
+            if (!dic.isEmpty()) expected = Filter(expected, dic);
         } else {
             expected = Filter0(expected, dic);
         }

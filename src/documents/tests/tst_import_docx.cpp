@@ -260,9 +260,9 @@ void TestImportDocx::damaged_data()
     QTest::newRow("notes with a bad checksum")
         << withBadChecksum(noted, u"word/footnotes.xml"_s) << int(ImportError::Damaged);
     QTest::newRow("notes that are not referred to may be damaged")
-        << withBadChecksum(docx(u"<w:p>"_s + run(u"x"_s) + u"</w:p>"_s,
-                                {{u"word/footnotes.xml"_s, "<w:footnotes/>"}}),
-                           u"word/footnotes.xml"_s)
+        << withBadChecksum(
+               docx(u"<w:p>"_s + run(u"x"_s) + u"</w:p>"_s, {{u"word/footnotes.xml"_s, "<w:footnotes/>"}}),
+               u"word/footnotes.xml"_s)
         << int(ImportError::None);
 }
 
@@ -277,8 +277,8 @@ void TestImportDocx::damaged()
 
 void TestImportDocx::textLongerThanTheBound()
 {
-    const QByteArray file = docx(u"<w:p>"_s + run(QString(600, u'a')) + u"</w:p><w:p>"_s +
-                                 run(QString(600, u'b')) + u"</w:p>"_s);
+    const QByteArray file =
+        docx(u"<w:p>"_s + run(QString(600, u'a')) + u"</w:p><w:p>"_s + run(QString(600, u'b')) + u"</w:p>"_s);
     QCOMPARE(DocxToText::convert(file, false, 1210).text.size(), 1210);
     const ImportResult r = DocxToText::convert(file, false, 1209);
     QCOMPARE(r.error, ImportError::TooLong);

@@ -223,10 +223,11 @@ void TestImportEpub::textLongerThanTheBound()
     // The chapters are listed in the manifest through the spine's ids.
     QString manifest;
     for (int k = 1; k <= 4; ++k)
-        manifest += u"<item id=\"k%1\" href=\"Text/c%1.xhtml\" media-type=\"application/xhtml+xml\"/>"_s.arg(k);
-    const QByteArray book = oebpsBook(kTitleAndAuthor + u"</metadata><manifest>"_s + manifest +
-                                          u"</manifest><metadata>"_s,
-                                      spine, chapters);
+        manifest +=
+            u"<item id=\"k%1\" href=\"Text/c%1.xhtml\" media-type=\"application/xhtml+xml\"/>"_s.arg(k);
+    const QByteArray book =
+        oebpsBook(kTitleAndAuthor + u"</metadata><manifest>"_s + manifest + u"</manifest><metadata>"_s, spine,
+                  chapters);
     const ImportResult r = EpubToText::convert(book, false, bound);
     QCOMPARE(int(r.error), error);
     QCOMPARE(r.errorDetail, detail);

@@ -109,7 +109,8 @@ void TestImportHtml::pages_data()
     QTest::newRow("CR, TAB, LF, no-break space, soft hyphen")
         << u"<p>a\tb\rc\nd\u00A0e\u00ADf"_s << u"    a b c d e-f"_s;
     QTest::newRow("lines ended by LF alone keep their words apart")
-        << u"<p>Первая\nстрока и\r\nвторая\n</p>\n<p>Дальше</p>"_s << u"    Первая строка и вторая\r\n    Дальше"_s;
+        << u"<p>Первая\nстрока и\r\nвторая\n</p>\n<p>Дальше</p>"_s
+        << u"    Первая строка и вторая\r\n    Дальше"_s;
     QTest::newRow("comments and scripts in any case")
         << u"<p>a<!-- <p>x --><SCRIPT>b</Script>c<Script type=\"t\"/>d"_s << u"    acd"_s;
     QTest::newRow("text that looks like a style rule stays")

@@ -123,8 +123,8 @@ private slots:
                                      << std::optional<QString>(QStringLiteral("Ж"));
         QTest::newRow("pure ASCII is UTF-8")
             << QByteArray("abc") << true << true << std::optional<QString>(QStringLiteral("abc"));
-        // Not valid UTF-8, so the heuristic's guess decides. Upper-case letters only: not enough Russian pairs
-        // for UTF-8, so these are ANSI bytes; mostly lower-case pairs: taken for broken UTF-8.
+        // Not valid UTF-8, so the heuristic's guess decides. Upper-case letters only: not enough Russian
+        // pairs for UTF-8, so these are ANSI bytes; mostly lower-case pairs: taken for broken UTF-8.
         QTest::newRow("too few pairs") << QByteArray("\xD0\x96\xD0\x96\xC0") << true << false
                                        << std::optional<QString>(QStringLiteral("Р–Р–А"));
         QTest::newRow("enough pairs, but broken")

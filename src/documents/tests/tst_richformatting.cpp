@@ -95,14 +95,19 @@ private slots:
         QTest::addColumn<bool>("typed"); // the text was typed, not read from RTF
         for (const bool typed : {false, true}) {
             const char* source = typed ? "typed" : "RTF";
-            QTest::addRow("%s: bold, one word", source) << Style::Bold << "line" << "line" << typed;
-            QTest::addRow("%s: bold, across paragraphs", source) << Style::Bold << "line" << "Third" << typed;
-            QTest::addRow("%s: italic, from the second word on", source)
-                << Style::Italic << "bold" << "Second" << typed;
-            QTest::addRow("%s: underline, whole text", source) << Style::Underline << "First" << "Third line" << typed;
-            QTest::addRow("%s: strike-out, inside a word", source) << Style::StrikeOut << "ital" << "ital" << typed;
+            QTest::addRow("%s: bold, one word", source) << Style::Bold << "line"
+                                                        << "line" << typed;
+            QTest::addRow("%s: bold, across paragraphs", source) << Style::Bold << "line"
+                                                                 << "Third" << typed;
+            QTest::addRow("%s: italic, from the second word on", source) << Style::Italic << "bold"
+                                                                         << "Second" << typed;
+            QTest::addRow("%s: underline, whole text", source) << Style::Underline << "First"
+                                                               << "Third line" << typed;
+            QTest::addRow("%s: strike-out, inside a word", source) << Style::StrikeOut << "ital"
+                                                                   << "ital" << typed;
         }
-        QTest::newRow("RTF: bold, an already bold word") << Style::Bold << "bold" << "bold" << false;
+        QTest::newRow("RTF: bold, an already bold word") << Style::Bold << "bold"
+                                                         << "bold" << false;
     }
 
     void styleTwiceGivesBackTheFormats()
@@ -143,9 +148,12 @@ private slots:
         QTest::addColumn<Style>("style");
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("bold over a bold word") << Style::Bold << "First" << "line";
-        QTest::newRow("italic over an italic word") << Style::Italic << "Second" << "italic";
-        QTest::newRow("bold ending in a bold word") << Style::Bold << "First" << "bo";
+        QTest::newRow("bold over a bold word") << Style::Bold << "First"
+                                               << "line";
+        QTest::newRow("italic over an italic word") << Style::Italic << "Second"
+                                                    << "italic";
+        QTest::newRow("bold ending in a bold word") << Style::Bold << "First"
+                                                    << "bo";
     }
 
     void aPartlyStyledSelectionGetsTheStyle()
@@ -163,7 +171,8 @@ private slots:
         QVERIFY(RichFormatting::selectionHas(select(document, start, end), style));
         // Nothing outside the selection changed.
         QVERIFY(!RichFormatting::selectionHas(select(document, end, end + 1), Style::Underline));
-        if (start > 0) QCOMPARE(RichFormatting::selectionHas(select(document, start - 1, start), style), false);
+        if (start > 0)
+            QCOMPARE(RichFormatting::selectionHas(select(document, start - 1, start), style), false);
     }
 
     void withoutASelectionOnlyTypingChanges()
@@ -188,14 +197,19 @@ private slots:
         QTest::addColumn<bool>("changes"); // the first two paragraphs are left-aligned, the third centred
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
-        QTest::newRow("centre two") << Alignment::Center << int(Qt::AlignHCenter) << true << "bold" << "Second";
-        QTest::newRow("right, caret only") << Alignment::Right << int(Qt::AlignRight) << true << "Sec" << "";
-        QTest::newRow("justify all") << Alignment::Justify << int(Qt::AlignJustify) << true << "First" << "Third";
-        QTest::newRow("left all") << Alignment::Left << int(Qt::AlignLeft) << true << "First" << "Third";
+        QTest::newRow("centre two") << Alignment::Center << int(Qt::AlignHCenter) << true << "bold"
+                                    << "Second";
+        QTest::newRow("right, caret only") << Alignment::Right << int(Qt::AlignRight) << true << "Sec"
+                                           << "";
+        QTest::newRow("justify all") << Alignment::Justify << int(Qt::AlignJustify) << true << "First"
+                                     << "Third";
+        QTest::newRow("left all") << Alignment::Left << int(Qt::AlignLeft) << true << "First"
+                                  << "Third";
         QTest::newRow("left where already left") << Alignment::Left << int(Qt::AlignLeft) << false << "First"
                                                  << "Second";
         QTest::newRow("centre where already centred")
-            << Alignment::Center << int(Qt::AlignHCenter) << false << "Thi" << "rd";
+            << Alignment::Center << int(Qt::AlignHCenter) << false << "Thi"
+            << "rd";
     }
 
     void alignment()
@@ -217,8 +231,9 @@ private slots:
         const int last = document.findBlock(end).blockNumber();
         for (QTextBlock block = document.begin(); block.isValid(); block = block.next()) {
             const int n = block.blockNumber();
-            const auto expected = n >= first && n <= last ? Qt::Alignment(flags)
-                                                          : before.blocks[n].alignment() & Qt::AlignHorizontal_Mask;
+            const auto expected = n >= first && n <= last
+                                      ? Qt::Alignment(flags)
+                                      : before.blocks[n].alignment() & Qt::AlignHorizontal_Mask;
             QCOMPARE(block.blockFormat().alignment() & Qt::AlignHorizontal_Mask, expected);
         }
         if (changes) {
@@ -233,9 +248,12 @@ private slots:
         QTest::addColumn<QString>("from");
         QTest::addColumn<QString>("to");
         QTest::addColumn<int>("paragraphs");
-        QTest::newRow("one paragraph, caret only") << "Second" << "" << 1;
-        QTest::newRow("two paragraphs") << "bold" << "Second" << 2;
-        QTest::newRow("all three") << "First" << "Third line" << 3;
+        QTest::newRow("one paragraph, caret only") << "Second"
+                                                   << "" << 1;
+        QTest::newRow("two paragraphs") << "bold"
+                                        << "Second" << 2;
+        QTest::newRow("all three") << "First"
+                                   << "Third line" << 3;
     }
 
     void bullets()
@@ -337,7 +355,8 @@ private slots:
         QCOMPARE(process.exitCode(), 0);
         const QString html = QString::fromUtf8(process.readAllStandardOutput()).toLower();
         QVERIFY2(html.contains(QStringLiteral("<u>first</u>")), qPrintable(html));
-        QVERIFY2(html.contains(QStringLiteral("<b>")) && html.contains(QStringLiteral("bold</b>")), qPrintable(html));
+        QVERIFY2(html.contains(QStringLiteral("<b>")) && html.contains(QStringLiteral("bold</b>")),
+                 qPrintable(html));
         QVERIFY2(html.contains(QStringLiteral("<i>")), qPrintable(html));
         QVERIFY2(html.contains(QStringLiteral("<table")), qPrintable(html));
         QCOMPARE(html.count(QStringLiteral("</tr>")), 2); // unrtf writes no opening <tr>
@@ -350,11 +369,11 @@ private slots:
     {
         QTest::addColumn<int>("millimetres");
         QTest::addColumn<int>("twips");
-        QTest::newRow("20") << 20 << 1134;    // 1133.86
-        QTest::newRow("30") << 30 << 1701;    // 1700.79
-        QTest::newRow("40") << 40 << 2268;    // 2267.72
+        QTest::newRow("20") << 20 << 1134; // 1133.86
+        QTest::newRow("30") << 30 << 1701; // 1700.79
+        QTest::newRow("40") << 40 << 2268; // 2267.72
         QTest::newRow("0") << 0 << 0;
-        QTest::newRow("1") << 1 << 57;        // 56.693
+        QTest::newRow("1") << 1 << 57;                       // 56.693
         QTest::newRow("500 half to even") << 500 << 28346;   // 28346.5
         QTest::newRow("1500 half to even") << 1500 << 85040; // 85039.5
         QTest::newRow("beyond the largest width") << 2000000000 << TableRtf::twips(TableRtf::kMaxWidth);
@@ -380,9 +399,10 @@ private slots:
                                 "\\trowd\\trgaph10\\trbrdrl\\brdrs\\brdrw10 \\trbrdrt\\brdrs\\brdrw10 "
                                 "\\trbrdrr\\brdrs\\brdrw10 \\trbrdrb\\brdrs\\brdrw10 "
                                 "\\trpaddl10\\trpaddr10\\trpaddfl3\\trpaddfr3";
-        const QByteArray visible =
-            "\\clbrdrl\\brdrw10\\brdrs\\clbrdrt\\brdrw10\\brdrs\\clbrdrr\\brdrw10\\brdrs\\clbrdrb\\brdrw10\\brdrs \\cellx";
-        const QByteArray invisible = "\\clbrdrl\\brdrs\\clbrdrt\\brdrs\\clbrdrr\\brdrs\\clbrdrb\\brdrs \\cellx";
+        const QByteArray visible = "\\clbrdrl\\brdrw10\\brdrs\\clbrdrt\\brdrw10\\brdrs\\clbrdrr\\brdrw10\\brd"
+                                   "rs\\clbrdrb\\brdrw10\\brdrs \\cellx";
+        const QByteArray invisible =
+            "\\clbrdrl\\brdrs\\clbrdrt\\brdrs\\clbrdrr\\brdrs\\clbrdrb\\brdrs \\cellx";
         const QByteArray tail = "\\pard\\nowidctlpar}";
         const QByteArray row3 = "\\pard\\intbl\\nowidctlpar \\cell \\cell \\cell\\row\r\n";
 
@@ -397,7 +417,8 @@ private slots:
             << head + visible + "1701" + "\\pard\\intbl\\nowidctlpar \\cell\\row\r\n" + tail;
         QTest::newRow("a missing width is the default")
             << 2 << 1 << "10" << false
-            << head + visible + "567" + visible + "2268" + "\\pard\\intbl\\nowidctlpar \\cell \\cell\\row\r\n" + tail;
+            << head + visible + "567" + visible + "2268" +
+                   "\\pard\\intbl\\nowidctlpar \\cell \\cell\\row\r\n" + tail;
         QTest::newRow("widths beyond the count are left out")
             << 1 << 1 << "10 20" << false
             << head + visible + "567" + "\\pard\\intbl\\nowidctlpar \\cell\\row\r\n" + tail;
@@ -419,7 +440,8 @@ private slots:
         QCOMPARE(memo, QStringLiteral("30 30 30 30 30 30 30 30 30 30 30 30 "));
         const QList<int> widths = TableRtf::parseWidths(memo);
         QCOMPARE(widths.size(), 12);
-        const QByteArray rtf = TableRtf::build(TableRtf::countFromText(QStringLiteral("12")), 500, widths, false);
+        const QByteArray rtf =
+            TableRtf::build(TableRtf::countFromText(QStringLiteral("12")), 500, widths, false);
         QCOMPARE(rtf.count("\\cellx"), 10);
         QVERIFY(rtf.contains("\\cellx17010")); // 10 × 1701
         QCOMPARE(rtf.count("\\row"), 100);
@@ -452,8 +474,8 @@ private slots:
         QTest::newRow("not a number") << "x" << 1 << "" << QList<int>{} << "= 0";
         QTest::newRow("empty") << "" << 1 << "  " << QList<int>{} << "= 0";
         QTest::newRow("line breaks separate") << " 2 " << 2 << "15\r\n25\n" << QList<int>{15, 25} << "= 40";
-        QTest::newRow("a huge width is capped") << "1" << 1 << "123456789012" << QList<int>{TableRtf::kMaxWidth}
-                                                << "= 99999";
+        QTest::newRow("a huge width is capped")
+            << "1" << 1 << "123456789012" << QList<int>{TableRtf::kMaxWidth} << "= 99999";
     }
 
     void dialogFields()

@@ -704,7 +704,8 @@ void TestRtf::nestsTooDeep_data()
     QTest::newRow("after the document's end") << QByteArray("{\\rtf1 x}" + QByteArray(300, '{')) << false;
     QTest::newRow("braces as picture data")
         << QByteArray("{\\rtf1{\\pict\\pngblip\\bin300 " + QByteArray(300, '{') + "}}") << false;
-    QTest::newRow("escaped braces") << QByteArray("{\\rtf1 " + QByteArray("\\{").repeated(300) + "}") << false;
+    QTest::newRow("escaped braces") << QByteArray("{\\rtf1 " + QByteArray("\\{").repeated(300) + "}")
+                                    << false;
     QTest::newRow("closing braces first") << QByteArray("}}}{\\rtf1 x}") << false;
 }
 

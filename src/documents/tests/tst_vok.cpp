@@ -212,7 +212,8 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("reason");
         ZipWriter zip;
-        zip.add(QStringLiteral("d.content"), VokContent::build("{\\rtf1 " + QByteArray(5000, 'a') + "}", {}, {}));
+        zip.add(QStringLiteral("d.content"),
+                VokContent::build("{\\rtf1 " + QByteArray(5000, 'a') + "}", {}, {}));
         const QByteArray whole = *zip.finish();
         QTest::newRow("truncated") << whole.left(whole.size() / 2) << "файл поврежден";
         QTest::newRow("bad checksum") << tests::withBadChecksum(whole, QStringLiteral("d.content"))
@@ -227,7 +228,8 @@ private slots:
         QTest::newRow("no rich text") << *plain.finish() << "файл поврежден (часть d.content)";
         ZipWriter deep;
         deep.add(QStringLiteral("d.content"),
-                 VokContent::build("{\\rtf1 " + QByteArray(300, '{') + "lost" + QByteArray(300, '}') + "}", {}, {}));
+                 VokContent::build("{\\rtf1 " + QByteArray(300, '{') + "lost" + QByteArray(300, '}') + "}",
+                                   {}, {}));
         QTest::newRow("groups nested too deep") << *deep.finish() << "группы RTF вложены глубже 256 уровней";
     }
     void damagedDocumentIsNotOpened()

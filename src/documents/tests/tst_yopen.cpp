@@ -212,29 +212,31 @@ private slots:
         QTest::addColumn<qsizetype>("bound");
         QTest::addColumn<QString>("reason");
         const qsizetype noBound = kDefaultMaxImportChars;
-        QTest::newRow("damaged EPUB") << "e.epub" << QByteArray("PK\x03\x04 broken") << noBound
-                                      << "файл поврежден";
+        QTest::newRow("damaged EPUB")
+            << "e.epub" << QByteArray("PK\x03\x04 broken") << noBound << "файл поврежден";
         ZipWriter docx;
         docx.add("word/document.xml", "<w:document><w:body><w:p><w:r><w:t>" + QByteArray(3000, 'x') +
                                           "</w:t></w:r></w:p></w:body></w:document>");
         const QByteArray goodDocx = docx.finish().value_or(QByteArray());
-        QTest::newRow("DOCX cut short") << "d.docx" << goodDocx.left(goodDocx.size() - 40) << noBound
-                                        << "файл поврежден";
+        QTest::newRow("DOCX cut short")
+            << "d.docx" << goodDocx.left(goodDocx.size() - 40) << noBound << "файл поврежден";
         QTest::newRow("DOCX with a bad checksum")
             << "d.docx" << tests::withBadChecksum(goodDocx, "word/document.xml") << noBound
             << "файл поврежден (часть word/document.xml)";
         ZipWriter styles;
         styles.add("word/styles.xml", "<w:styles/>");
-        QTest::newRow("DOCX without its text") << "d.docx" << styles.finish().value_or(QByteArray()) << noBound
-                                               << "в файле нет части word/document.xml";
-        QTest::newRow("DOCX longer than the bound")
-            << "d.docx" << goodDocx << qsizetype(2000)
-            << "текст длиннее 2000 символов (предел задан ключом MaxImportChars в разделе [Others] файла $.cfg)";
-        QTest::newRow("web page longer than the bound")
-            << "w.htm" << "<p>" + QByteArray(3000, 'x') << qsizetype(2000)
-            << "текст длиннее 2000 символов (предел задан ключом MaxImportChars в разделе [Others] файла $.cfg)";
+        QTest::newRow("DOCX without its text") << "d.docx" << styles.finish().value_or(QByteArray())
+                                               << noBound << "в файле нет части word/document.xml";
+        QTest::newRow("DOCX longer than the bound") << "d.docx" << goodDocx << qsizetype(2000)
+                                                    << "текст длиннее 2000 символов (предел задан ключом "
+                                                       "MaxImportChars в разделе [Others] файла $.cfg)";
+        QTest::newRow("web page longer than the bound") << "w.htm"
+                                                        << "<p>" + QByteArray(3000, 'x') << qsizetype(2000)
+                                                        << "текст длиннее 2000 символов (предел задан ключом "
+                                                           "MaxImportChars в разделе [Others] файла $.cfg)";
         QTest::newRow("RTF nested too deep")
-            << "r.rtf" << "{\\rtf1 " + QByteArray(300, '{') + "lost" + QByteArray(300, '}') + "}" << noBound
+            << "r.rtf"
+            << "{\\rtf1 " + QByteArray(300, '{') + "lost" + QByteArray(300, '}') + "}" << noBound
             << "группы RTF вложены глубже 256 уровней";
     }
     void unreadableDocuments()

@@ -82,7 +82,7 @@ DocumentCommands::DocumentCommands(workbench::MainView& form, common::Prefs& pre
     const char* encodings[] = {"EncANSI", "EncUnicode", "EncUnicodeBE", "EncUTF8"};
     for (int number = 1; number <= 4; ++number)
         m_form.workbench().commands.setHandler(QString::fromLatin1(encodings[number - 1]),
-                          [this, number] { setDefaultEncoding(number); });
+                                               [this, number] { setDefaultEncoding(number); });
 }
 
 DocumentCommands::~DocumentCommands()
@@ -154,8 +154,8 @@ OpenResult DocumentCommands::openInto(int index, const QString& name, bool impor
         if (tab && importPictures) {
             for (const documents::ImportedPicture& picture : result.pictures)
                 m_form.workspace().GalleryList.add(index, int(picture.position),
-                                                     documents::VokContent::safePictureName(picture.name),
-                                                     picture.bytes);
+                                                   documents::VokContent::safePictureName(picture.name),
+                                                   picture.bytes);
         }
         // A document opens at its first page, with nothing selected.
         parked.back = QTextCursor(edit->document());
@@ -173,8 +173,11 @@ bool DocumentCommands::YOpen(int index, const QString& name, bool importPictures
 bool DocumentCommands::mayReplace(int number)
 {
     QTextEdit* edit = m_form.editor(number);
-    if (!edit || m_form.workbench().prefs.NoModiSave || !(m_form.workspace().Modi[number] || edit->document()->isModified())) return true;
-    if (m_form.workspace().FNames[number].isEmpty() && common::isBlankText(common::rawEditorText(*edit->document())))
+    if (!edit || m_form.workbench().prefs.NoModiSave ||
+        !(m_form.workspace().Modi[number] || edit->document()->isModified()))
+        return true;
+    if (m_form.workspace().FNames[number].isEmpty() &&
+        common::isBlankText(common::rawEditorText(*edit->document())))
         return true;
     const QString text = msg(u"Msg_SaveQuery") + u' ' + tabLabel(number) + QStringLiteral(" ?");
     const common::Button answer = Interaction::instance().question(
@@ -200,7 +203,8 @@ void DocumentCommands::AOpenExecute()
 {
     int filterIndex = m_prefs.LastOpenedType;
     QString folder = m_openFolder.isEmpty() ? m_form.StartDir() : m_openFolder;
-    if (!m_form.workspace().sFileName.isEmpty()) folder = QFileInfo(m_form.workspace().sFileName).absolutePath();
+    if (!m_form.workspace().sFileName.isEmpty())
+        folder = QFileInfo(m_form.workspace().sFileName).absolutePath();
     QStringList files = Interaction::instance().openFileNames(QStringLiteral("open"), msg(u"Msg_ODTitle"),
                                                               folder, m_openFilter, true, &filterIndex);
     if (files.isEmpty()) return;
@@ -215,8 +219,7 @@ void DocumentCommands::AOpenExecute()
         if (!mayReplace(number)) break;
         const OpenResult result = openInto(index, files[i], m_form.workbench().prefs.PicImport);
         if (result.status == OpenResult::Status::BadEncoding ||
-            result.status == OpenResult::Status::Cancelled ||
-            result.status == OpenResult::Status::Unreadable)
+            result.status == OpenResult::Status::Cancelled || result.status == OpenResult::Status::Unreadable)
             continue;
         if (!result.bookmarks) m_form.workspace().BookMarks[number].clear();
         m_form.workspace().CharPos[number] = 0;
@@ -293,8 +296,8 @@ bool DocumentCommands::SaveVOK(QTextEdit* editor, int number, const QString& pat
         for (const workbench::GalleryPicture& p : m_form.workspace().GalleryList.picturesOf(number - 1))
             attached << documents::VokContent::Picture{p.pos, p.name, p.data};
     QString error;
-    if (DocumentSaver::saveVok(*editor->document(), path, tab ? m_form.workspace().BookMarks[number] : QString(),
-                               attached, &error))
+    if (DocumentSaver::saveVok(*editor->document(), path,
+                               tab ? m_form.workspace().BookMarks[number] : QString(), attached, &error))
         return true;
     reportWriteFailure(path, error);
     return false;
@@ -323,7 +326,7 @@ bool DocumentCommands::writeTab(int number, const QString& path, Encoding encodi
 }
 
 std::optional<Encoding> DocumentCommands::encodingForWriting(const QString& path, QStringView text,
-                                                           Encoding wanted)
+                                                             Encoding wanted)
 {
     if (wanted != Encoding::Ansi) return wanted;
     const qsizetype missing = common::TextCodec::firstMissingInAnsi(text);
@@ -331,9 +334,10 @@ std::optional<Encoding> DocumentCommands::encodingForWriting(const QString& path
     const qsizetype length = text[missing].isHighSurrogate() && missing + 1 < text.size() ? 2 : 1;
     const QString question = i18n::formatMsg(
         msg(u"Msg_AnsiLoss"), {QFileInfo(path).fileName(), text.sliced(missing, length).toString()});
-    switch (Interaction::instance().question(QStringLiteral("Msg_AnsiLoss"), question,
-                                             common::Button::Yes | common::Button::No | common::Button::Cancel,
-                                             common::Button::No, {}, common::MessageKind::Warning)) {
+    switch (
+        Interaction::instance().question(QStringLiteral("Msg_AnsiLoss"), question,
+                                         common::Button::Yes | common::Button::No | common::Button::Cancel,
+                                         common::Button::No, {}, common::MessageKind::Warning)) {
     case common::Button::Yes:
         return Encoding::Ansi;
     case common::Button::No:

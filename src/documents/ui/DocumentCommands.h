@@ -32,8 +32,9 @@ class DocumentCommands : public QObject, public workbench::DocumentService
 {
     Q_OBJECT
 public:
-    /// Attaches the commands to the window and becomes the workbench's document service. `prefs` are the running
-    /// window's settings (encoding, heuristic, open filter index, print margins); they must outlive this.
+    /// Attaches the commands to the window and becomes the workbench's document service. `prefs` are the
+    /// running window's settings (encoding, heuristic, open filter index, print margins); they must outlive
+    /// this.
     DocumentCommands(workbench::MainView& form, common::Prefs& prefs);
     ~DocumentCommands() override;
 
@@ -66,9 +67,9 @@ public:
     /// Writes `editor` as a .vok document with the bookmarks and, with `pictures`, the pictures of tab
     /// `number` (1..16); 0 for the hidden editor, which has neither. Shows a message when writing fails.
     bool SaveVOK(QTextEdit* editor, int number, const QString& path, bool pictures) override;
-    /// The encoding `text` is written in to `path` when `wanted` is asked for: ANSI that would lose characters
-    /// asks first (Yes: ANSI all the same, No: UTF-8 instead, which an unanswered question also gets, since
-    /// it loses nothing); nothing when the user cancelled.
+    /// The encoding `text` is written in to `path` when `wanted` is asked for: ANSI that would lose
+    /// characters asks first (Yes: ANSI all the same, No: UTF-8 instead, which an unanswered question also
+    /// gets, since it loses nothing); nothing when the user cancelled.
     std::optional<common::Encoding> encodingForWriting(const QString& path, QStringView text,
                                                        common::Encoding wanted) override;
     /// A file name for scripts from the save dialog with the scripts' filter; empty when cancelled.

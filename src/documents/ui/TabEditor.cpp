@@ -32,8 +32,7 @@ void pasteInto(QTextEdit& edit, const QMimeData& data, bool rich)
             inserted = true;
         }
     }
-    if (!inserted)
-        cursor.insertText(data.text());
+    if (!inserted) cursor.insertText(data.text());
     edit.setTextCursor(cursor);
 }
 
@@ -68,8 +67,7 @@ void TabEditor::prepareForLoading()
 void TabEditor::usePlainestLayout()
 {
     // Each change relays the document out (lazily): only what differs is set.
-    if (wordWrapMode() != QTextOption::WrapAnywhere)
-        setWordWrapMode(QTextOption::WrapAnywhere);
+    if (wordWrapMode() != QTextOption::WrapAnywhere) setWordWrapMode(QTextOption::WrapAnywhere);
     // Unwrapped, such a line would be drawn whole at every repaint.
     if (lineWrapMode() == QTextEdit::NoWrap) {
         setLineWrapMode(QTextEdit::WidgetWidth);
@@ -94,8 +92,7 @@ void TabEditor::chooseLineBreaking()
     }
     if (wordWrapMode() != QTextOption::WrapAtWordBoundaryOrAnywhere)
         setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
-    if (m_unwrapWhenUsual && lineWrapMode() == QTextEdit::WidgetWidth)
-        setLineWrapMode(QTextEdit::NoWrap);
+    if (m_unwrapWhenUsual && lineWrapMode() == QTextEdit::WidgetWidth) setLineWrapMode(QTextEdit::NoWrap);
     m_unwrapWhenUsual = false;
     if (!mergesFonts(*document())) {
         QFont usual = document()->defaultFont();
@@ -113,8 +110,7 @@ bool TabEditor::canInsertFromMimeData(const QMimeData* source) const
 {
     if (acceptRichText())
         for (const char* type : RtfTypes)
-            if (source->hasFormat(QString::fromLatin1(type)))
-                return true;
+            if (source->hasFormat(QString::fromLatin1(type))) return true;
     return QTextEdit::canInsertFromMimeData(source);
 }
 

@@ -37,25 +37,38 @@ private slots:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("text");
-        QTest::newRow("first") << "Msg_Oops"
-                               << "Не хватает памяти. Загруженные текст и словарь слишком велики. Работа программы "
-                                  "сейчас будет завершена. Рекомендуется задать в настройках чтение текста частями.";
-        QTest::newRow("save query") << "Msg_SaveQuery" << "Сохранить изменения в окне";
-        QTest::newRow("Latin T") << "Msg_NoDivIntoWords" << "T\u0435кст не разделен на слова";
-        QTest::newRow("Битрейд") << "Msg_Bitrate" << "Битрейд";
-        QTest::newRow("underscore at the end") << "Msg_Wait" << "Список различий. Может быть долго. Отмена:_";
-        QTest::newRow("blank at the end") << "Msg_LongProcess" << "ЖДИТЕ... ОТМЕНА: ";
-        QTest::newRow("eight leading blanks") << "Msg_MixABC" << "        # Внимание! Кириллица и латиница";
-        QTest::newRow("quotes") << "Msg_Overwrite" << "\"%s\" уже существует. Перезаписать?";
-        QTest::newRow("quoted semicolon") << "Msg_NotNeededHmg2" << "Введите список (через \";\")";
-        QTest::newRow("percent sign") << "Msg_Lat" << "Латиница: %f%% (%d слов)";
+        QTest::newRow("first")
+            << "Msg_Oops"
+            << "Не хватает памяти. Загруженные текст и словарь слишком велики. Работа программы "
+               "сейчас будет завершена. Рекомендуется задать в настройках чтение текста частями.";
+        QTest::newRow("save query") << "Msg_SaveQuery"
+                                    << "Сохранить изменения в окне";
+        QTest::newRow("Latin T") << "Msg_NoDivIntoWords"
+                                 << "T\u0435кст не разделен на слова";
+        QTest::newRow("Битрейд") << "Msg_Bitrate"
+                                 << "Битрейд";
+        QTest::newRow("underscore at the end") << "Msg_Wait"
+                                               << "Список различий. Может быть долго. Отмена:_";
+        QTest::newRow("blank at the end") << "Msg_LongProcess"
+                                          << "ЖДИТЕ... ОТМЕНА: ";
+        QTest::newRow("eight leading blanks") << "Msg_MixABC"
+                                              << "        # Внимание! Кириллица и латиница";
+        QTest::newRow("quotes") << "Msg_Overwrite"
+                                << "\"%s\" уже существует. Перезаписать?";
+        QTest::newRow("quoted semicolon") << "Msg_NotNeededHmg2"
+                                          << "Введите список (через \";\")";
+        QTest::newRow("percent sign") << "Msg_Lat"
+                                      << "Латиница: %f%% (%d слов)";
         QTest::newRow("filter with a stray blank")
             << "Msg_ODFilterFO"
             << "Текстовые файлы (.txt, .lua, .py)|*.txt;*.lua; *.py|Словари (.dic, .rex, .orfo, .hmg)|"
                "*.dic;*.rex;*.orfo;*.hmg|Все файлы|*.*";
-        QTest::newRow("item list") << "Msg_ConditionsItems" << "Условие1|Условие2|Условие3|Условие4";
-        QTest::newRow("empty item list") << "Msg_HighlightItems2" << "";
-        QTest::newRow("last") << "Msg_Calc01" << "Слишком длинный скрипт";
+        QTest::newRow("item list") << "Msg_ConditionsItems"
+                                   << "Условие1|Условие2|Условие3|Условие4";
+        QTest::newRow("empty item list") << "Msg_HighlightItems2"
+                                         << "";
+        QTest::newRow("last") << "Msg_Calc01"
+                              << "Слишком длинный скрипт";
     }
     void builtInTexts()
     {
@@ -78,28 +91,36 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<SetMessageResult>("result");
         QTest::addColumn<QString>("after");
-        QTest::newRow("no placeholders") << "Msg_Aloud" << "Reading" << SetMessageResult::Set << "Reading";
-        QTest::newRow("same placeholder") << "Msg_Done" << "Done. Files: %d" << SetMessageResult::Set
-                                          << "Done. Files: %d";
-        QTest::newRow("extra placeholders refused") << "Msg_Done" << "Done_%s_%d_%d"
-                                                    << SetMessageResult::PlaceholdersDiffer
-                                                    << "Выполнено. Файлов: %d";
-        QTest::newRow("missing placeholder refused") << "Msg_Done" << "Done" << SetMessageResult::PlaceholdersDiffer
-                                                     << "Выполнено. Файлов: %d";
+        QTest::newRow("no placeholders") << "Msg_Aloud"
+                                         << "Reading" << SetMessageResult::Set << "Reading";
+        QTest::newRow("same placeholder") << "Msg_Done"
+                                          << "Done. Files: %d" << SetMessageResult::Set << "Done. Files: %d";
+        QTest::newRow("extra placeholders refused")
+            << "Msg_Done"
+            << "Done_%s_%d_%d" << SetMessageResult::PlaceholdersDiffer << "Выполнено. Файлов: %d";
+        QTest::newRow("missing placeholder refused")
+            << "Msg_Done"
+            << "Done" << SetMessageResult::PlaceholdersDiffer << "Выполнено. Файлов: %d";
         QTest::newRow("reordered placeholders refused")
-            << "Msg_RulesWith" << "%d rules by \"%s\", applied %d times" << SetMessageResult::PlaceholdersDiffer
+            << "Msg_RulesWith"
+            << "%d rules by \"%s\", applied %d times" << SetMessageResult::PlaceholdersDiffer
             << "Список замен по \"%s\". Правил: %d, применены %d раз";
-        QTest::newRow("a placeholder where there was none") << "Msg_Aloud" << "Reading %s"
-                                                            << SetMessageResult::PlaceholdersDiffer << "Чтение";
-        QTest::newRow("%% and upper case") << "Msg_Lat" << "Latin: %F%% (%D words)" << SetMessageResult::Set
-                                           << "Latin: %F%% (%D words)";
-        QTest::newRow("a plain percent sign") << "Msg_Valid" << "100% right" << SetMessageResult::Set
-                                              << "100% right";
-        QTest::newRow("key in other case") << "msg_ALOUD" << "Reading" << SetMessageResult::Set << "Reading";
-        QTest::newRow("item list") << "Msg_LitTextItems" << "A|B|C" << SetMessageResult::Set << "A|B|C";
-        QTest::newRow("unknown key") << "Msg_Nothing" << "x" << SetMessageResult::UnknownKey << "";
-        QTest::newRow("a component, not a message") << "NHelpAbout" << "About" << SetMessageResult::UnknownKey
-                                                    << "";
+        QTest::newRow("a placeholder where there was none")
+            << "Msg_Aloud"
+            << "Reading %s" << SetMessageResult::PlaceholdersDiffer << "Чтение";
+        QTest::newRow("%% and upper case")
+            << "Msg_Lat"
+            << "Latin: %F%% (%D words)" << SetMessageResult::Set << "Latin: %F%% (%D words)";
+        QTest::newRow("a plain percent sign") << "Msg_Valid"
+                                              << "100% right" << SetMessageResult::Set << "100% right";
+        QTest::newRow("key in other case") << "msg_ALOUD"
+                                           << "Reading" << SetMessageResult::Set << "Reading";
+        QTest::newRow("item list") << "Msg_LitTextItems"
+                                   << "A|B|C" << SetMessageResult::Set << "A|B|C";
+        QTest::newRow("unknown key") << "Msg_Nothing"
+                                     << "x" << SetMessageResult::UnknownKey << "";
+        QTest::newRow("a component, not a message") << "NHelpAbout"
+                                                    << "About" << SetMessageResult::UnknownKey << "";
     }
     void setMessage()
     {

@@ -111,10 +111,13 @@ public:
     }
     std::optional<QString> folderAnswer;
     QString saveAsDialog() override { return {}; }
-    QStringList openAsDialog(bool multiple, const QString& title, const QString& folder, const QString& filter,
-                             int index) override
+    QStringList openAsDialog(bool multiple, const QString& title, const QString& folder,
+                             const QString& filter, int index) override
     {
-        calls << QStringLiteral("openAsDialog(%1,%2,%3,%4,%5)").arg(multiple).arg(title, folder, filter).arg(index);
+        calls << QStringLiteral("openAsDialog(%1,%2,%3,%4,%5)")
+                     .arg(multiple)
+                     .arg(title, folder, filter)
+                     .arg(index);
         return openAnswer;
     }
     QStringList openAnswer;

@@ -63,7 +63,8 @@ private slots:
         QTest::newRow("SuperRepl 1 lays out paragraphs") << "print(SuperRepl('a\\r\\n  b', 'x=y', false, 1))"
                                                          << "a\r\nb";
         QTest::newRow("SuperRepl 4 marks up two voices")
-            << "local t = SuperRepl('{{Old}}Привет, John Smith! Как дела?', 'Russian|English (America)', false, 4) "
+            << "local t = SuperRepl('{{Old}}Привет, John Smith! Как дела?', 'Russian|English (America)', "
+               "false, 4) "
                "print(t)"
             << "{{Russian}}Привет, {{English (America)}}John Smith! {{Russian}}Как дела? ";
         QTest::newRow("SuperRepl other mode leaves the text")

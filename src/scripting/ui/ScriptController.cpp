@@ -36,8 +36,8 @@
 
 #include <cstdio>
 
-using vocitor::workbench::TabCount;
 using vocitor::workbench::StatisticsTab;
+using vocitor::workbench::TabCount;
 using vocitor::workbench::tabLabel;
 
 namespace vocitor::scripting {
@@ -150,7 +150,8 @@ void ScriptController::closeUnattended()
 {
     QStringList unsaved;
     for (int n = 1; n < TabCount; ++n)
-        if (n < m_form.workspace().NTS && (m_form.workspace().Modi[n] || m_form.editor(n)->document()->isModified()))
+        if (n < m_form.workspace().NTS &&
+            (m_form.workspace().Modi[n] || m_form.editor(n)->document()->isModified()))
             unsaved << tabLabel(n);
     if (!unsaved.isEmpty())
         std::fprintf(stderr,
@@ -313,8 +314,9 @@ QString ScriptController::voiceInfo(const QString& shortName)
     if (m_voiceSession) {
         const speech::SpeechEngine* engine = m_voiceSession->engine();
         return m_voiceSession->findVoice(shortName, m_voiceSession->voiceName()) + separator +
-               QString::number(m_voiceSession->rate()) + separator + QString::number(m_voiceSession->pitch()) +
-               separator + QString::number(engine ? engine->volume() : speech::SpeechEngine::MaxVolume);
+               QString::number(m_voiceSession->rate()) + separator +
+               QString::number(m_voiceSession->pitch()) + separator +
+               QString::number(engine ? engine->volume() : speech::SpeechEngine::MaxVolume);
     }
     // No voices: the voice toolbar is empty and at its defaults.
     return speech::FindVoice({}, shortName, QString()) + separator + QStringLiteral("0") + separator +
@@ -474,8 +476,7 @@ void ScriptController::WSpeak(int i, bool wait)
 
 bool ScriptController::WAudio(int i, const QString& folder, int split)
 {
-    if (workbench::SpeechService* speech = m_form.workbench().speech)
-        return speech->WAudio(i, folder, split);
+    if (workbench::SpeechService* speech = m_form.workbench().speech) return speech->WAudio(i, folder, split);
     scripting::notAvailable("WAudio", "audio recording");
     return false;
 }

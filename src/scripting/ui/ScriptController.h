@@ -21,7 +21,7 @@ class VoiceSession;
 namespace vocitor::workbench {
 class MainView;
 class SettingsService;
-}
+} // namespace vocitor::workbench
 
 namespace vocitor::scripting {
 

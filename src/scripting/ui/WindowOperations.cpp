@@ -23,8 +23,8 @@
 #include <QTextCursor>
 #include <QTextEdit>
 
-using vocitor::workbench::TabCount;
 using vocitor::workbench::StatisticsTab;
+using vocitor::workbench::TabCount;
 
 namespace vocitor::scripting {
 
@@ -147,8 +147,7 @@ void WindowOperations::WOpen(int i, const QString& fname, bool picimp)
     }
     m_form.workspace().BookMarks[n].clear();
     m_form.workspace().CharPos[n] = 0;
-    const bool opened =
-        documents && documents->YOpen(n - 1, path, picimp);
+    const bool opened = documents && documents->YOpen(n - 1, path, picimp);
     if (!opened) return;
     edit->document()->setModified(false);
     m_form.workspace().Modi[n] = false;
@@ -178,8 +177,8 @@ void WindowOperations::WSave(int i, const QString& fname, bool picimp)
         QString error;
         bool saved = false;
         if (extension == QLatin1String("vok"))
-            saved = documents::DocumentSaver::saveVok(document, path,
-                                                      n == -1 ? QString() : m_form.workspace().BookMarks[n], {}, &error);
+            saved = documents::DocumentSaver::saveVok(
+                document, path, n == -1 ? QString() : m_form.workspace().BookMarks[n], {}, &error);
         else if (extension == QLatin1String("rtf"))
             saved = documents::DocumentSaver::saveRtf(document, path, &error);
         else {

@@ -25,7 +25,6 @@ class MainView;
 
 namespace vocitor::scripting {
 
-
 class WindowOperations : public QObject
 {
     Q_OBJECT

@@ -157,7 +157,8 @@ void EditorSearch::replaceAll(QTextEdit* editor, const SearchRequest& request)
     editor->setUpdatesEnabled(false);
     editor->setReadOnly(true);
     QString error;
-    const ReplaceAllResult result = m_search.replaceAll(*editor->document(), request, caret, loopControl(), &error);
+    const ReplaceAllResult result =
+        m_search.replaceAll(*editor->document(), request, caret, loopControl(), &error);
     editor->setReadOnly(wasReadOnly);
     editor->setUpdatesEnabled(true);
     showError(error);

@@ -11,7 +11,7 @@
 namespace vocitor::workbench {
 class MainView;
 class SettingsService;
-}
+} // namespace vocitor::workbench
 
 namespace vocitor::search {
 

@@ -162,8 +162,8 @@ void TFR::buildFindPage()
 }
 
 void TFR::layOutSearchPage(PageWidgets& page, Page id, const char* prefix, QFormLayout* fields,
-                           const QList<QPushButton*>& actions, const std::array<QPushButton*, 3>& escAndLibrary,
-                           const QString& title)
+                           const QList<QPushButton*>& actions,
+                           const std::array<QPushButton*, 3>& escAndLibrary, const QString& title)
 {
     const auto [esc, toLib, lib] = escAndLibrary;
     auto* left = new QVBoxLayout;
@@ -452,7 +452,8 @@ void TFR::ToLib()
     if (row < 0)
         common::Interaction::instance().message(QStringLiteral("Msg_CannotCreate"),
                                                 i18n::msg(u"Msg_CannotCreate") + QStringLiteral(" \"") +
-                                                    m_library->library().path() + QStringLiteral("\"\n") + why,
+                                                    m_library->library().path() + QStringLiteral("\"\n") +
+                                                    why,
                                                 common::MessageKind::Error);
     m_library->reload();
     m_library->selectRow(int(row));

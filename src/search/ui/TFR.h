@@ -106,8 +106,8 @@ private:
     QWidget* buildOptions(PageWidgets& page, const char* prefix, bool withLua);
     /// The find and replace pages share one layout: fields and options left, buttons right.
     void layOutSearchPage(PageWidgets& page, Page id, const char* prefix, QFormLayout* fields,
-                          const QList<QPushButton*>& actions, const std::array<QPushButton*, 3>& escAndLibrary,
-                          const QString& title);
+                          const QList<QPushButton*>& actions,
+                          const std::array<QPushButton*, 3>& escAndLibrary, const QString& title);
     void modeChanged(Page page);
     /// "Все подходящие" lists what the DIC, REX, fuzzy and Lua modes find; the literal modes have no list.
     void updateAllMatchesButton();

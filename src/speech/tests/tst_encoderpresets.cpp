@@ -390,18 +390,21 @@ private slots:
     void refusalFollowsTheLanguage()
     {
         using vocitor::i18n::SetMessageResult;
-        QCOMPARE(vocitor::i18n::setMessage(u"Msg_BitrateNotForOgg",
-                                           QStringLiteral("%s %s does not suit OGG Vorbis (%s): oggenc takes %d "
-                                                          "to %d kbit/s.")),
+        QCOMPARE(
+            vocitor::i18n::setMessage(u"Msg_BitrateNotForOgg",
+                                      QStringLiteral("%s %s does not suit OGG Vorbis (%s): oggenc takes %d "
+                                                     "to %d kbit/s.")),
+            SetMessageResult::Set);
+        QCOMPARE(vocitor::i18n::setMessage(u"Msg_Bitrate", QStringLiteral("Bit rate")),
                  SetMessageResult::Set);
-        QCOMPARE(vocitor::i18n::setMessage(u"Msg_Bitrate", QStringLiteral("Bit rate")), SetMessageResult::Set);
         QCOMPARE(vocitor::i18n::setMessage(u"Msg_WaveFormatText", QStringLiteral("%d Hz, %s")),
                  SetMessageResult::Set);
         QCOMPARE(vocitor::i18n::setMessage(u"Msg_Mono", QStringLiteral("mono")), SetMessageResult::Set);
         const std::optional<QString> refusal = presetRefusal(2, 5, WaveFormat::fromIndex(18));
         vocitor::i18n::resetMessages();
         QCOMPARE(refusal.value_or(QString()),
-                 QStringLiteral("Bit rate 96 does not suit OGG Vorbis (22050 Hz, mono): oggenc takes 16 to 90 kbit/s."));
+                 QStringLiteral(
+                     "Bit rate 96 does not suit OGG Vorbis (22050 Hz, mono): oggenc takes 16 to 90 kbit/s."));
     }
 
     /// What the check says is what the encoder does: a value let through is encoded at exactly that bit

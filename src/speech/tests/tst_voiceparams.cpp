@@ -117,15 +117,17 @@ private slots:
                                                       << "" << -1 << "de_DE.UTF-8"
                                                       << "German";
         QTest::newRow("fresh: the locale's country first")
-            << "Portuguese (Portugal):pt|Portuguese (Brazil):pt-br" << "" << -1 << "pt_BR.UTF-8"
+            << "Portuguese (Portugal):pt|Portuguese (Brazil):pt-br"
+            << "" << -1 << "pt_BR.UTF-8"
             << "Portuguese (Brazil)";
         QTest::newRow("fresh: the language as spoken elsewhere") << "Afrikaans:af|French (Belgium):fr-be"
                                                                  << "" << -1 << "fr_FR@euro"
                                                                  << "French (Belgium)";
-        QTest::newRow("fresh: English") << "Afrikaans:af|English (America):en-us|German:de" << "" << -1
-                                        << "ja_JP.UTF-8"
+        QTest::newRow("fresh: English") << "Afrikaans:af|English (America):en-us|German:de"
+                                        << "" << -1 << "ja_JP.UTF-8"
                                         << "English (America)";
-        QTest::newRow("fresh: nothing fits") << "Afrikaans:af|German:de" << "" << -1 << "C"
+        QTest::newRow("fresh: nothing fits") << "Afrikaans:af|German:de"
+                                             << "" << -1 << "C"
                                              << "Afrikaans";
         QTest::newRow("the name wins over the number") << espeak << "English (Great Britain)" << 0 << "C"
                                                        << "English (Great Britain)";
@@ -152,9 +154,8 @@ private slots:
         QList<VoiceInfo> voices;
         for (const QString& entry : installed.split(u'|'))
             voices.append({entry.section(u':', 0, 0), entry.section(u':', 1), QString()});
-        const int index = startVoiceIndex(voices, storedName,
-                                          storedNumber < 0 ? std::nullopt : std::optional<int>(storedNumber),
-                                          locale);
+        const int index = startVoiceIndex(
+            voices, storedName, storedNumber < 0 ? std::nullopt : std::optional<int>(storedNumber), locale);
         QVERIFY(index >= 0 && index < voices.size());
         QCOMPARE(voices[index].name, chosen);
         QCOMPARE(startVoiceIndex({}, storedName, 0, locale), -1);
@@ -164,8 +165,8 @@ private slots:
     {
         // The program's voice list: espeak-ng's voices and the command voices shipped with the program.
         qputenv("VOCITOR_AUDIO_OUTPUT", "null");
-        std::unique_ptr<CombinedSpeechEngine> engine(
-            CombinedSpeechEngine::createDefault(QStringLiteral(VOCITOR_SOURCE_DIR "/data/defaults/profiles/voices")));
+        std::unique_ptr<CombinedSpeechEngine> engine(CombinedSpeechEngine::createDefault(
+            QStringLiteral(VOCITOR_SOURCE_DIR "/data/defaults/profiles/voices")));
         QFile file(QStringLiteral(VOCITOR_SOURCE_DIR "/data/defaults/profiles/voices.re"));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QStringList rules = QString::fromUtf8(file.readAll()).split(u'\n');
@@ -182,7 +183,8 @@ private slots:
                      qPrintable(shortNames[i] + QStringLiteral(" finds ") +
                                 FindVoice(names, shortNames[i], QString(), shortNames)));
         }
-        QCOMPARE(shortNames[names.indexOf(QStringLiteral("English (Great Britain)"))], QStringLiteral("English GB"));
+        QCOMPARE(shortNames[names.indexOf(QStringLiteral("English (Great Britain)"))],
+                 QStringLiteral("English GB"));
     }
 
     void shortNames()

@@ -26,7 +26,8 @@ namespace {
 QColor kindColour(const QString& name)
 {
     const QString ext = QFileInfo(name).suffix().toLower();
-    return ext == QLatin1String("hmg") || ext == QLatin1String("dic") ? QColor(0xF0, 0xF0, 0xF0) : QColor(Qt::white);
+    return ext == QLatin1String("hmg") || ext == QLatin1String("dic") ? QColor(0xF0, 0xF0, 0xF0)
+                                                                      : QColor(Qt::white);
 }
 
 } // namespace
@@ -37,24 +38,23 @@ DictionaryPanel::DictionaryPanel(workbench::MainView& form, speech::VoiceSession
     m_list = m_form.workbench().windows.control<QListWidget>(m_form.widget()->objectName(),
                                                              QStringLiteral("CheckListBox1"));
     m_list->setToolTip(i18n::msg(u"Msg_DicPanelHint"));
-    m_list->setStyleSheet(QStringLiteral("QListWidget::item { height: 22px; color: black; }"
-                                         "QListWidget::item:selected { background: #87CEEB; border: 1px solid blue; }"
-                                         "QListWidget:focus::item:selected { border: 1px solid red; }"));
+    m_list->setStyleSheet(
+        QStringLiteral("QListWidget::item { height: 22px; color: black; }"
+                       "QListWidget::item:selected { background: #87CEEB; border: 1px solid blue; }"
+                       "QListWidget:focus::item:selected { border: 1px solid red; }"));
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QWidget::customContextMenuRequested, this, [this](const QPoint& pos) {
         if (QMenu* popup = m_form.menu(QStringLiteral("PopupMenu2")))
             popup->popup(m_list->viewport()->mapToGlobal(pos));
     });
     connect(m_list, &QListWidget::itemChanged, this, [this](QListWidgetItem*) {
-        if (!m_filling)
-            MetaDictUpdate();
+        if (!m_filling) MetaDictUpdate();
     });
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { AEditDicExecute(); });
     m_list->installEventFilter(this);
     // Another voice brings its own set: the ticks show it.
     connect(&m_session, &speech::VoiceSession::voiceChanged, this, [this] {
-        if (m_list->isVisible())
-            fill();
+        if (m_list->isVisible()) fill();
     });
     connect(&m_session, &speech::VoiceSession::dictionarySetChanged, this, [this] { updateKindCommands(); });
 
@@ -62,9 +62,11 @@ DictionaryPanel::DictionaryPanel(workbench::MainView& form, speech::VoiceSession
     m_form.workbench().commands.setHandler(QStringLiteral("AEditDic"), [this] { AEditDicExecute(); });
     m_form.workbench().commands.setHandler(QStringLiteral("AExploreDic"), [this] { AExploreDicExecute(); });
     m_form.workbench().commands.setHandler(QStringLiteral("ACheckSelDic"), [this] { setTicks(true, false); });
-    m_form.workbench().commands.setHandler(QStringLiteral("AUnCheckSelDic"), [this] { setTicks(false, false); });
+    m_form.workbench().commands.setHandler(QStringLiteral("AUnCheckSelDic"),
+                                           [this] { setTicks(false, false); });
     m_form.workbench().commands.setHandler(QStringLiteral("ACheckAllDic"), [this] { setTicks(true, true); });
-    m_form.workbench().commands.setHandler(QStringLiteral("AUnCheckAllDic"), [this] { setTicks(false, true); });
+    m_form.workbench().commands.setHandler(QStringLiteral("AUnCheckAllDic"),
+                                           [this] { setTicks(false, true); });
 }
 
 QString DictionaryPanel::dicFolder() const
@@ -93,8 +95,7 @@ void DictionaryPanel::fill()
     }
     m_filling = false;
     MetaDictUpdate(); // names not in the panel drop out
-    if (m_list->count() > 0)
-        m_list->setCurrentRow(qBound(0, LastOpenedDic, m_list->count() - 1));
+    if (m_list->count() > 0) m_list->setCurrentRow(qBound(0, LastOpenedDic, m_list->count() - 1));
 }
 
 void DictionaryPanel::ADicExecute()
@@ -102,30 +103,26 @@ void DictionaryPanel::ADicExecute()
     auto* splitter = qobject_cast<QSplitter*>(m_list->parentWidget());
     if (m_list->isVisible()) {
         m_list->hide();
-        if (m_form.RichEdit())
-            m_form.RichEdit()->setFocus();
+        if (m_form.RichEdit()) m_form.RichEdit()->setFocus();
         return;
     }
     fill();
     m_list->show();
-    if (splitter)
-        splitter->setSizes({121, qMax(200, splitter->width() - 121)});
+    if (splitter) splitter->setSizes({121, qMax(200, splitter->width() - 121)});
 }
 
 void DictionaryPanel::MetaDictUpdate()
 {
     QStringList names;
     for (int i = 0; i < m_list->count(); ++i)
-        if (m_list->item(i)->checkState() == Qt::Checked)
-            names << m_list->item(i)->text();
+        if (m_list->item(i)->checkState() == Qt::Checked) names << m_list->item(i)->text();
     m_session.setDictionarySet(names.join(u'|'));
     updateKindCommands();
 }
 
 void DictionaryPanel::setTicks(bool ticked, bool all)
 {
-    if (!m_list->isVisible() || m_list->count() == 0)
-        return;
+    if (!m_list->isVisible() || m_list->count() == 0) return;
     m_filling = true;
     for (int i = 0; i < m_list->count(); ++i)
         if (all || m_list->item(i)->isSelected() || i == m_list->currentRow())
@@ -156,16 +153,14 @@ bool DictionaryPanel::eventFilter(QObject* watched, QEvent* event)
 void DictionaryPanel::AEditDicExecute()
 {
     QListWidgetItem* item = m_list->currentItem();
-    if (!item)
-        return;
+    if (!item) return;
     const QString path = QDir(dicFolder()).filePath(item->text());
     LastOpenedDic = m_list->row(item);
     int index = m_form.pageControl()->currentIndex();
     const int n = index + 1;
-    const bool activeFree = m_form.workspace().FNames[n].isEmpty()
-                            && common::isBlankText(common::rawEditorText(*m_form.editor(n)->document()));
-    if (!activeFree)
-        index = m_form.workspace().WhereToPlace(path);
+    const bool activeFree = m_form.workspace().FNames[n].isEmpty() &&
+                            common::isBlankText(common::rawEditorText(*m_form.editor(n)->document()));
+    if (!activeFree) index = m_form.workspace().WhereToPlace(path);
     m_form.activateTab(index);
     if (m_form.workbench().documents && m_form.workbench().documents->openIntoTab(index, path)) {
         m_form.workspace().FNames[index + 1] = path;
@@ -178,8 +173,7 @@ void DictionaryPanel::AEditDicExecute()
 
 void DictionaryPanel::AExploreDicExecute()
 {
-    if (m_list->isVisible())
-        ADicExecute();
+    if (m_list->isVisible()) ADicExecute();
     QDesktopServices::openUrl(QUrl::fromLocalFile(dicFolder()));
 }
 

@@ -24,7 +24,8 @@ namespace vocitor::speech {
 
 MultilingvaController::MultilingvaController(workbench::MainView& form, VoiceController& voices,
                                              workbench::SettingsService& settings)
-    : QObject(form.widget()), m_form(form), m_voices(voices), m_settings(settings), m_dialog(new speech::TBil(form.widget()))
+    : QObject(form.widget()), m_form(form), m_voices(voices), m_settings(settings),
+      m_dialog(new speech::TBil(form.widget()))
 {
     const common::Prefs& p = m_settings.prefs();
     m_dialog->setVoiceStrings(p.BilingvaRusVoice, p.BilingvaEngVoice);
@@ -35,7 +36,8 @@ MultilingvaController::MultilingvaController(workbench::MainView& form, VoiceCon
     connect(m_dialog, &speech::TBil::verifyRequested, this, &MultilingvaController::verifyAlphabets);
 
     m_form.workbench().commands.setHandler(QStringLiteral("AMultilingva"), [this] { AMultilingvaExecute(); });
-    m_form.workbench().commands.setHandler(QStringLiteral("ABilingvaOptions"), [this] { ABilinvaOptionsExecute(); });
+    m_form.workbench().commands.setHandler(QStringLiteral("ABilingvaOptions"),
+                                           [this] { ABilinvaOptionsExecute(); });
     m_form.addStatusContributor([this](workbench::StatusInput& in) { contributeStatus(in); });
     if (QMenu* menu = m_form.menu(QStringLiteral("NSpeakMultilingva")))
         menu->menuAction()->setCheckable(true);
@@ -90,12 +92,10 @@ void MultilingvaController::ABilinvaOptionsExecute()
     p.BilingvaRusVoice = voiceOrDefault(p.BilingvaRusVoice, QStringLiteral("russia"));
     p.BilingvaEngVoice = voiceOrDefault(p.BilingvaEngVoice, QStringLiteral("english"));
     // A voice field left empty takes the stored string, so that markup never names no voice.
-    const QString ru = m_dialog->russianVoiceName().trimmed().isEmpty()
-                           ? p.BilingvaRusVoice
-                           : m_dialog->russianVoiceString();
-    const QString en = m_dialog->englishVoiceName().trimmed().isEmpty()
-                           ? p.BilingvaEngVoice
-                           : m_dialog->englishVoiceString();
+    const QString ru = m_dialog->russianVoiceName().trimmed().isEmpty() ? p.BilingvaRusVoice
+                                                                        : m_dialog->russianVoiceString();
+    const QString en = m_dialog->englishVoiceName().trimmed().isEmpty() ? p.BilingvaEngVoice
+                                                                        : m_dialog->englishVoiceString();
     m_dialog->setVoiceStrings(ru, en);
     m_dialog->showPlaced();
 }
@@ -139,7 +139,8 @@ void MultilingvaController::removeMarkup()
 void MultilingvaController::verifyAlphabets()
 {
     if (!m_form.RichEdit()) return;
-    const QStringList words = speech::mixedAlphabetWords(common::rawEditorText(*m_form.RichEdit()->document()));
+    const QStringList words =
+        speech::mixedAlphabetWords(common::rawEditorText(*m_form.RichEdit()->document()));
     if (words.isEmpty()) {
         common::Interaction::instance().message(QStringLiteral("Msg_Valid"), i18n::msg(u"Msg_Valid"),
                                                 common::MessageKind::Information);

@@ -8,7 +8,7 @@ namespace vocitor::workbench {
 class MainView;
 class SettingsService;
 struct StatusInput;
-}
+} // namespace vocitor::workbench
 
 namespace vocitor::speech {
 
@@ -19,7 +19,8 @@ class MultilingvaController : public QObject
 {
     Q_OBJECT
 public:
-    MultilingvaController(workbench::MainView& form, VoiceController& voices, workbench::SettingsService& settings);
+    MultilingvaController(workbench::MainView& form, VoiceController& voices,
+                          workbench::SettingsService& settings);
 
     void AMultilingvaExecute();
     void ABilinvaOptionsExecute();

@@ -37,8 +37,9 @@ QString selectedRawText(QTextEdit* editor)
 
 } // namespace
 
-ReadingController::ReadingController(workbench::MainView& form, speech::SpeechEngine& engine, VoiceController& voices,
-                                     SpeechPipeline& pipeline, workbench::SettingsService& settings)
+ReadingController::ReadingController(workbench::MainView& form, speech::SpeechEngine& engine,
+                                     VoiceController& voices, SpeechPipeline& pipeline,
+                                     workbench::SettingsService& settings)
     : QObject(form.widget()), m_form(form), m_engine(engine), m_voices(voices), m_pipeline(pipeline),
       m_settings(settings), m_timer(new QTimer(this))
 {
@@ -186,7 +187,8 @@ void ReadingController::AStopExecute()
 void ReadingController::ASelSpeakExecute()
 {
     if (!m_form.RichEdit()) return;
-    speakOther(1, selectedRawText(m_form.RichEdit()), dictionaries::IsDictionaryFile(m_form.workspace().sFileName));
+    speakOther(1, selectedRawText(m_form.RichEdit()),
+               dictionaries::IsDictionaryFile(m_form.workspace().sFileName));
 }
 
 void ReadingController::ACBSpeakExecute()
@@ -263,7 +265,8 @@ void ReadingController::speakOther(int mSpeak, const QString& text, bool without
 
 bool ReadingController::StopDocumentReading()
 {
-    if (!m_form.runState().Speak || m_form.runState().MSpeak != 0 || m_form.runState().ModeIO == 1) return false;
+    if (!m_form.runState().Speak || m_form.runState().MSpeak != 0 || m_form.runState().ModeIO == 1)
+        return false;
     m_timer->stop();
     if (m_form.runState().Pause) ResumeSpeech();
     StopSpeech();
@@ -297,11 +300,11 @@ bool ReadingController::sendFragment(int k)
 {
     SpeechPipeline::Prepared prepared;
     // The next fragments come from a timer: memory that runs out in the dictionaries ends the reading there.
-    if (!m_form.workbench().commands.runGuarded([&] { prepared = m_pipeline.prepare(Frags[k], m_withoutDictionaries); }))
+    if (!m_form.workbench().commands.runGuarded(
+            [&] { prepared = m_pipeline.prepare(Frags[k], m_withoutDictionaries); }))
         return false;
     // A reading stopped while the fragment was prepared sends nothing more.
-    if (k > 0 && !m_form.runState().Speak)
-        return false;
+    if (k > 0 && !m_form.runState().Speak) return false;
     SpeechBuffer = prepared.text;
     PositionRatio = prepared.positionRatio;
     // Nothing to say (blanks, or words the dictionaries take away): the fragment ends at once, as if the
@@ -382,8 +385,8 @@ void ReadingController::SpVoiceEndStream(int stream)
         m_form.closeWindow();
         return;
     }
-    if (last && m_settings.prefs().RepeatAloud && m_form.runState().ModeIO == 0 && !m_form.runState().Pause && !m_form.runState().ExtraStop &&
-        m_editor) {
+    if (last && m_settings.prefs().RepeatAloud && m_form.runState().ModeIO == 0 && !m_form.runState().Pause &&
+        !m_form.runState().ExtraStop && m_editor) {
         QTextCursor c = m_editor->textCursor();
         c.setPosition(0);
         m_editor->setTextCursor(c);

@@ -15,7 +15,7 @@ namespace vocitor::workbench {
 class MainView;
 class SettingsService;
 struct StatusInput;
-}
+} // namespace vocitor::workbench
 
 namespace vocitor::speech {
 
@@ -88,11 +88,11 @@ private:
     SpeechPipeline& m_pipeline;
     workbench::SettingsService& m_settings;
     QTimer* m_timer;
-    int m_stream = 0;       ///< stream number of the fragment being spoken; 0 when none
+    int m_stream = 0;        ///< stream number of the fragment being spoken; 0 when none
     int m_silentStreams = 0; ///< negative numbers given to fragments with nothing to say
-    int m_sentOffset = 0;   ///< where SpeechBuffer begins in the text sent (after pitch markup)
-    int m_readStart = 0;    ///< document position where a document reading began
-    int m_prefixLength = 0; ///< length of the governing voice marker put in front of a document reading
+    int m_sentOffset = 0;    ///< where SpeechBuffer begins in the text sent (after pitch markup)
+    int m_readStart = 0;     ///< document position where a document reading began
+    int m_prefixLength = 0;  ///< length of the governing voice marker put in front of a document reading
     bool m_withoutDictionaries = false; ///< the text read is itself a dictionary
     QPointer<QTextEdit> m_editor;       ///< the editor of a document reading
 };

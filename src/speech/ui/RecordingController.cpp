@@ -37,8 +37,8 @@
 
 #include <cstdio>
 
-using vocitor::workbench::TabCount;
 using vocitor::workbench::StatisticsTab;
+using vocitor::workbench::TabCount;
 
 namespace vocitor::speech {
 
@@ -81,8 +81,8 @@ speech::EncoderSettings encoderSettings(const common::Prefs& p)
 
 } // namespace
 
-RecordingController::RecordingController(workbench::MainView& form, VoiceController& voices, SpeechPipeline& pipeline,
-                                         workbench::SettingsService& settings)
+RecordingController::RecordingController(workbench::MainView& form, VoiceController& voices,
+                                         SpeechPipeline& pipeline, workbench::SettingsService& settings)
     : QObject(form.widget()), m_form(form), m_voices(voices), m_pipeline(pipeline), m_settings(settings),
       m_sound(std::make_unique<CompletionSound>())
 {
@@ -187,7 +187,8 @@ bool RecordingController::makeMP3(const QString& targetDir, int splitMode)
     const common::Prefs& p = m_settings.prefs();
     QString folder;
     if (targetDir != u"?") {
-        folder = targetDir.isEmpty() ? folderOf(m_form.workspace().sFileName) : withSlash(QDir(targetDir).absolutePath());
+        folder = targetDir.isEmpty() ? folderOf(m_form.workspace().sFileName)
+                                     : withSlash(QDir(targetDir).absolutePath());
         // A folder a script names is made when it is not there yet.
         if (!folder.isEmpty()) QDir().mkpath(folder);
     } else if (p.AudioTarget) {
@@ -207,7 +208,8 @@ bool RecordingController::makeMP3(const QString& targetDir, int splitMode)
             QFileInfo(p.InitDirForAudio).isDir() ? withSlash(p.InitDirForAudio) : withSlash(QDir::homePath());
     }
     m_form.StatusExecute();
-    const QString wave = speech::waveFileName(folder, m_form.workspace().sFileName, QDateTime::currentDateTime());
+    const QString wave =
+        speech::waveFileName(folder, m_form.workspace().sFileName, QDateTime::currentDateTime());
     m_lastOutcome = MP3(wave);
     if (m_lastOutcome.ok() && !AudioFromScript) playCompletionSound();
     m_form.showTaskbarProgress(0);
@@ -340,8 +342,8 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
         if (m_form.runState().Basta) m_form.runState().ExtraStop = true;
         return bool(m_form.runState().ExtraStop);
     });
-    const speech::RecordingJob::Result recorded = job.run(text, outcome.wave, m_voices.session().audioFormat(),
-                                                          m_pipeline.options(), withoutDictionaries);
+    const speech::RecordingJob::Result recorded = job.run(
+        text, outcome.wave, m_voices.session().audioFormat(), m_pipeline.options(), withoutDictionaries);
 
     if (editor) {
         QTextCursor c = editor->textCursor();
@@ -381,9 +383,8 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
     if (converter > speech::ConverterWav) {
         // A stop during the recording has done its work; another one (the stop key) stops the encoder.
         m_form.workbench().commands.setAvailable(QStringLiteral("AStop"), false);
-        const auto stopAgain = qScopeGuard([this] {
-            m_form.workbench().commands.setAvailable(QStringLiteral("AStop"), true);
-        });
+        const auto stopAgain =
+            qScopeGuard([this] { m_form.workbench().commands.setAvailable(QStringLiteral("AStop"), true); });
         m_form.runState().Basta = false;
         converted = ConvertWav(outcome.wave, outcome.output);
     }
@@ -411,7 +412,8 @@ bool RecordingController::ConvertWav(const QString& wave, const QString& output)
     m_form.setStatusPanelText(3, former);
     m_encoderFailure = result.reason;
     if (!result.ok)
-        Interaction::instance().message(QStringLiteral("Msg_CannotExecute"), result.message, MessageKind::Error);
+        Interaction::instance().message(QStringLiteral("Msg_CannotExecute"), result.message,
+                                        MessageKind::Error);
     return result.ok;
 }
 
@@ -463,7 +465,8 @@ bool RecordingController::BatchMP3(const QStringList& files, const QString& targ
         edit->setReadOnly(false);
         m_form.setRichEdit(edit);
         AudioPartIndex = i;
-        if (!m_form.workbench().documents || !m_form.workbench().documents->openIntoTab(StatisticsTab - 1, file)) {
+        if (!m_form.workbench().documents ||
+            !m_form.workbench().documents->openIntoTab(StatisticsTab - 1, file)) {
             allDone = false;
             m_batchFailure = formatMsg(msg(u"Msg_BatchNotOpened"), {file});
             continue;

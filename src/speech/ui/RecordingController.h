@@ -20,7 +20,7 @@
 namespace vocitor::workbench {
 class MainView;
 class SettingsService;
-}
+} // namespace vocitor::workbench
 
 namespace vocitor::speech {
 
@@ -66,7 +66,6 @@ public:
     int AudioPartIndex = 0;               ///< the batch file being recorded
     bool AudioBatchActive = false;
     bool AudioFromScript = false; ///< a script started the recording: no completion sound, no quit
-
 
     void AMP3Execute();
     void ABatchMP3Execute();
@@ -128,10 +127,10 @@ private:
     std::unique_ptr<CompletionSound> m_sound;
     Outcome m_lastOutcome;
     int m_exitCode = 0;
-    QString m_encoderFailure;         ///< why the last encoder run failed
+    QString m_encoderFailure; ///< why the last encoder run failed
     QString m_resultNote;
-    int m_batchDone = 0;              ///< files of the last batch recorded and converted
-    QString m_batchFailure;           ///< the account of the last file of the batch that failed
+    int m_batchDone = 0;    ///< files of the last batch recorded and converted
+    QString m_batchFailure; ///< the account of the last file of the batch that failed
 };
 
 } // namespace vocitor::speech

@@ -11,7 +11,8 @@ using vocitor::workbench::StatisticsTab;
 
 namespace vocitor::speech {
 
-SpeechPipeline::SpeechPipeline(workbench::MainView& form, VoiceController& voices, workbench::SettingsService& settings)
+SpeechPipeline::SpeechPipeline(workbench::MainView& form, VoiceController& voices,
+                               workbench::SettingsService& settings)
     : QObject(form.widget()), m_form(form), m_settings(settings), m_road(voices.session())
 {
     m_road.setPreparedObserver([this](const Prepared& prepared) {
@@ -28,7 +29,8 @@ SpeechPipeline::SpeechPipeline(workbench::MainView& form, VoiceController& voice
 speech::FragmentOptions SpeechPipeline::options() const
 {
     const common::Prefs& p = m_settings.prefs();
-    return {p.BytesInFrag, p.Multilingva, m_form.StartDir() + QStringLiteral("dic"), p.DicRO, p.HashAlgorithm};
+    return {p.BytesInFrag, p.Multilingva, m_form.StartDir() + QStringLiteral("dic"), p.DicRO,
+            p.HashAlgorithm};
 }
 
 QList<common::TFrag> SpeechPipeline::cut(const QString& text) const

@@ -10,7 +10,7 @@
 namespace vocitor::workbench {
 class MainView;
 class SettingsService;
-}
+} // namespace vocitor::workbench
 
 namespace vocitor::speech {
 
@@ -29,7 +29,8 @@ public:
     /// The fragments of a text with the current fragment length and voice-marker switch; CR becomes CR LF.
     QList<common::TFrag> cut(const QString& text) const;
     /// speech::FragmentPipeline::prepare with the current settings.
-    Prepared prepare(const common::TFrag& frag, bool withoutDictionaries, const std::atomic_bool* stop = nullptr);
+    Prepared prepare(const common::TFrag& frag, bool withoutDictionaries,
+                     const std::atomic_bool* stop = nullptr);
     /// The text wrapped in pitch markup for the pitch in force, when markup is on.
     QString withPitch(const QString& text) const { return m_road.withPitch(text); }
 

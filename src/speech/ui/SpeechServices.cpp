@@ -48,8 +48,7 @@ void SpeechServices::WSpeak(int i, bool wait)
 
 bool SpeechServices::WAudio(int i, const QString& folder, int split)
 {
-    if (m_recording)
-        return m_recording->WAudio(i, folder, split);
+    if (m_recording) return m_recording->WAudio(i, folder, split);
     common::notAvailable("WAudio", "audio recording");
     return false;
 }

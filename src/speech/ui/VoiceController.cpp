@@ -21,8 +21,7 @@ namespace vocitor::speech {
 
 namespace {
 
-template <class T>
-T* control(workbench::MainView& form, const char* name)
+template <class T> T* control(workbench::MainView& form, const char* name)
 {
     return form.workbench().windows.control<T>(form.widget()->objectName(), QString::fromLatin1(name));
 }
@@ -67,14 +66,12 @@ VoiceController::VoiceController(workbench::MainView& form, speech::VoiceSession
             [this](int index) { m_session.setAudioFormat(index); });
 
     // The boxes show the session, whoever changed it.
-    connect(&m_session, &speech::VoiceSession::voiceChanged, this, [this] {
-        voiceList(m_form)->setCurrentIndex(m_session.voiceIndex());
-    });
+    connect(&m_session, &speech::VoiceSession::voiceChanged, this,
+            [this] { voiceList(m_form)->setCurrentIndex(m_session.voiceIndex()); });
     connect(&m_session, &speech::VoiceSession::rateChanged, speed, &QSpinBox::setValue);
     connect(&m_session, &speech::VoiceSession::pitchChanged, pitch, &QSpinBox::setValue);
-    connect(&m_session, &speech::VoiceSession::audioFormatChanged, this, [this](int index) {
-        formatList(m_form)->setCurrentIndex(index);
-    });
+    connect(&m_session, &speech::VoiceSession::audioFormatChanged, this,
+            [this](int index) { formatList(m_form)->setCurrentIndex(index); });
 }
 
 speech::SpeechEngine& VoiceController::engine()
@@ -90,9 +87,9 @@ void VoiceController::VoicesListCreate()
     if (file.open(QIODevice::ReadOnly))
         rules = common::TextCodec::decodeOwnFile(file.readAll())
                     .text.split(QRegularExpression(QStringLiteral("\r\n|\r|\n")));
-    const bool available = m_session.loadVoices(rules, SelVoiceName,
-                                                VoiceStored ? std::optional<int>(SelVoice) : std::nullopt,
-                                                QLocale::system().name());
+    const bool available =
+        m_session.loadVoices(rules, SelVoiceName, VoiceStored ? std::optional<int>(SelVoice) : std::nullopt,
+                             QLocale::system().name());
     {
         const QSignalBlocker block(voices);
         voices->clear();
@@ -101,10 +98,10 @@ void VoiceController::VoicesListCreate()
     m_form.runState().VoiceAvailable = available;
     if (!available) {
         const speech::SpeechEngine* engine = m_session.engine();
-        common::Interaction::instance().message(
-            QStringLiteral("Msg_SapiNotFound"),
-            i18n::msg(u"Msg_SapiNotFound") + u' ' + (engine ? engine->engineName() : QString()),
-            common::MessageKind::Information);
+        common::Interaction::instance().message(QStringLiteral("Msg_SapiNotFound"),
+                                                i18n::msg(u"Msg_SapiNotFound") + u' ' +
+                                                    (engine ? engine->engineName() : QString()),
+                                                common::MessageKind::Information);
         return;
     }
     if (voices->count() > 0) {

@@ -17,11 +17,11 @@ std::vector<CommandRow> bookmarksCommands()
 MenuItem bookmarksMenu()
 {
     return sub("NZaklad", "Закладки",
-        {
-            cmd("NZakladAdd", "AZakAdd"),
-            cmd("NZakladGo", "AZakGo"),
-            cmd("NZakladContents", "AZakContents"),
-        });
+               {
+                   cmd("NZakladAdd", "AZakAdd"),
+                   cmd("NZakladGo", "AZakGo"),
+                   cmd("NZakladContents", "AZakContents"),
+               });
 }
 
 } // namespace vocitor::workbench::menus

@@ -10,29 +10,29 @@ namespace vocitor::workbench {
 
 struct CommandRow
 {
-    const char* id;         ///< action name ("ASpeak"), or "-" for a menu separator
-    const char* caption;    ///< caption with no "&" (empty for separators)
-    const char* hint;       ///< "short|long" (either part may be empty)
-    const char* shortcut;   ///< portable QKeySequence text ("Ctrl+N"), empty when none
+    const char* id;       ///< action name ("ASpeak"), or "-" for a menu separator
+    const char* caption;  ///< caption with no "&" (empty for separators)
+    const char* hint;     ///< "short|long" (either part may be empty)
+    const char* shortcut; ///< portable QKeySequence text ("Ctrl+N"), empty when none
     bool checkable = false;
-    bool built = false;     ///< the command works; false rows are disabled
+    bool built = false;           ///< the command works; false rows are disabled
     const char* altShortcut = ""; ///< a second key for the same command (portable text), empty when none
 };
 
 /// One item of a menu: a command id, a separator ("-"), or a submenu opened by its caption.
 struct MenuItem
 {
-    const char* name;       ///< objectName of the menu item ("NFileOpen"), of the submenu, or "-"
-    const char* command;    ///< command id for a command item; nullptr for a submenu or separator
-    const char* caption;    ///< caption of a submenu (commands take theirs from the table)
+    const char* name;               ///< objectName of the menu item ("NFileOpen"), of the submenu, or "-"
+    const char* command;            ///< command id for a command item; nullptr for a submenu or separator
+    const char* caption;            ///< caption of a submenu (commands take theirs from the table)
     std::vector<MenuItem> children; ///< items of a submenu
     const char* hint = nullptr;     ///< hint of a submenu or heading ("short|long"; no "|": both parts)
     bool heading = false;           ///< a disabled caption-only line that titles the items below it
     bool built = true;              ///< false: a submenu whose feature is not built yet, shown disabled
 };
 
-/// A tool button of the main toolbar: objectName ("TBNew") and its command id, or a separator ("TBSep1", nullptr).
-/// A drop-down button has no command: it opens the main-menu submenu named by `menu` and takes that
+/// A tool button of the main toolbar: objectName ("TBNew") and its command id, or a separator ("TBSep1",
+/// nullptr). A drop-down button has no command: it opens the main-menu submenu named by `menu` and takes that
 /// submenu's caption and hint.
 struct ToolButtonRow
 {

@@ -31,28 +31,29 @@ std::vector<CommandRow> fileCommands()
 MenuItem fileMenu()
 {
     return sub("NFile", "Файл",
-        {
-            cmd("NFileNew", "ANew"),
-            cmd("NFileOpen", "AOpen"),
-            notBuilt(sub("NFileRecent", "Недавние", {})), // to be filled from the recent-files list at run time
-            sep(),
-            cmd("NFileSave", "ASave"),
-            cmd("NFileSaveAll", "ASaveAll"),
-            cmd("NFileSaveAs", "ASaveAs"),
-            sep(),
-            sub("NFileEncoding", "Кодировка:",
-                {
-                    cmd("EncANSI", "EncANSI"),
-                    cmd("EncUnicode", "EncUnicode"),
-                    cmd("EncUnicodeBE", "EncUnicodeBE"),
-                    cmd("EncUTF8", "EncUTF8"),
-                }),
-            sep(),
-            cmd("NFilePrint", "APrint"),
-            cmd("NFileMP3", "AMP3"),
-            sep(),
-            cmd("NFileExit", "AExit"),
-        });
+               {
+                   cmd("NFileNew", "ANew"),
+                   cmd("NFileOpen", "AOpen"),
+                   notBuilt(sub("NFileRecent", "Недавние",
+                                {})), // to be filled from the recent-files list at run time
+                   sep(),
+                   cmd("NFileSave", "ASave"),
+                   cmd("NFileSaveAll", "ASaveAll"),
+                   cmd("NFileSaveAs", "ASaveAs"),
+                   sep(),
+                   sub("NFileEncoding", "Кодировка:",
+                       {
+                           cmd("EncANSI", "EncANSI"),
+                           cmd("EncUnicode", "EncUnicode"),
+                           cmd("EncUnicodeBE", "EncUnicodeBE"),
+                           cmd("EncUTF8", "EncUTF8"),
+                       }),
+                   sep(),
+                   cmd("NFilePrint", "APrint"),
+                   cmd("NFileMP3", "AMP3"),
+                   sep(),
+                   cmd("NFileExit", "AExit"),
+               });
 }
 
 } // namespace vocitor::workbench::menus

@@ -38,26 +38,26 @@ std::vector<CommandRow> formatCommands()
 MenuItem formatMenu()
 {
     return sub("NFormat", "Формат",
-        {
-            cmd("NFormatFont", "AFont"),
-            cmd("NFormatNumTabs", "ANumTabs"),
-            sep(),
-            cmd("NFormatBackground", "ABackGround"),
-            cmd("NFormatBgrPic", "AUseBgrPic"),
-            cmd("NFormatNoBgrPic", "ANotUseBgrPic"),
-            sep(),
-            sub("NFormatShow", "Показывать",
-                {
-                    cmd("NFormatShowTools", "AFastTools"),
-                    cmd("NFormatShowVoiceParams", "AShowVoiceParams"),
-                    cmd("NFormatShowStatusBar", "AShowStatusBar"),
-                    cmd("NFormatShowButtons", "AShowButtons"),
-                }),
-            cmd("NFormatWrap", "AWrapText"),
-            sep(),
-            cmd("NFormatLiterary", "AParag"),
-            cmd("NFormatInsertNotes", "AInsertNotes"),
-        });
+               {
+                   cmd("NFormatFont", "AFont"),
+                   cmd("NFormatNumTabs", "ANumTabs"),
+                   sep(),
+                   cmd("NFormatBackground", "ABackGround"),
+                   cmd("NFormatBgrPic", "AUseBgrPic"),
+                   cmd("NFormatNoBgrPic", "ANotUseBgrPic"),
+                   sep(),
+                   sub("NFormatShow", "Показывать",
+                       {
+                           cmd("NFormatShowTools", "AFastTools"),
+                           cmd("NFormatShowVoiceParams", "AShowVoiceParams"),
+                           cmd("NFormatShowStatusBar", "AShowStatusBar"),
+                           cmd("NFormatShowButtons", "AShowButtons"),
+                       }),
+                   cmd("NFormatWrap", "AWrapText"),
+                   sep(),
+                   cmd("NFormatLiterary", "AParag"),
+                   cmd("NFormatInsertNotes", "AInsertNotes"),
+               });
 }
 
 } // namespace vocitor::workbench::menus

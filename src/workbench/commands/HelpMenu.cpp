@@ -21,11 +21,11 @@ std::vector<CommandRow> helpCommands()
 MenuItem helpMenu()
 {
     return sub("NHelp", "Помощь",
-        {
-            cmd("NHelpManual", "AHelp"),
-            cmd("NHelpAbout", "AAbout"),
-            cmd("NHelpUpdates", "AUpdates"),
-        });
+               {
+                   cmd("NHelpManual", "AHelp"),
+                   cmd("NHelpAbout", "AAbout"),
+                   cmd("NHelpUpdates", "AUpdates"),
+               });
 }
 
 } // namespace vocitor::workbench::menus

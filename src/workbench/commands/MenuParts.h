@@ -38,7 +38,7 @@ inline MenuItem sep()
 }
 
 inline MenuItem sub(const char* name, const char* caption, std::vector<MenuItem> children,
-             const char* hint = nullptr)
+                    const char* hint = nullptr)
 {
     return {name, nullptr, caption, std::move(children), hint};
 }

@@ -87,7 +87,8 @@ std::vector<CommandRow> serviceCommands()
 
 MenuItem serviceMenu()
 {
-    return sub("NPrefs", "Сервис",
+    return sub(
+        "NPrefs", "Сервис",
         {
             cmd("NPrefsSet", "ASetPrefs"),
             notBuilt(sub("NPrefsLang", "Язык (Language)", {})), // to hold one radio item per language file

@@ -27,26 +27,26 @@ std::vector<CommandRow> speechCommands()
 MenuItem speechMenu()
 {
     return sub("NSpeak", "Речь",
-        {
-            cmd("NSpeakSpeak", "ASpeak"),
-            cmd("NSpeakPause", "APause"),
-            cmd("NSpeakStop", "AStop"),
-            sep(),
-            cmd("NSpeakSel", "ASelSpeak"),
-            cmd("NSpeakCB", "ACBSpeak"),
-            cmd("NSpeakLine", "ALineSpeak"),
-            sep(),
-            cmd("NSpeakRepeat", "ARepeatSpeak"),
-            sep(),
-            sub("NSpeakMultilingva", "Мультилингва",
-                {
-                    cmd("NSpeakMultilingvaOnOff", "AMultilingva"),
-                    cmd("NSpeakMultilingvaOptions", "ABilingvaOptions"),
-                },
-                "Выполнять вставленные в текст команды смены голоса"),
-            sep(),
-            cmd("NSpeakDic", "ADic"),
-        });
+               {
+                   cmd("NSpeakSpeak", "ASpeak"),
+                   cmd("NSpeakPause", "APause"),
+                   cmd("NSpeakStop", "AStop"),
+                   sep(),
+                   cmd("NSpeakSel", "ASelSpeak"),
+                   cmd("NSpeakCB", "ACBSpeak"),
+                   cmd("NSpeakLine", "ALineSpeak"),
+                   sep(),
+                   cmd("NSpeakRepeat", "ARepeatSpeak"),
+                   sep(),
+                   sub("NSpeakMultilingva", "Мультилингва",
+                       {
+                           cmd("NSpeakMultilingvaOnOff", "AMultilingva"),
+                           cmd("NSpeakMultilingvaOptions", "ABilingvaOptions"),
+                       },
+                       "Выполнять вставленные в текст команды смены голоса"),
+                   sep(),
+                   cmd("NSpeakDic", "ADic"),
+               });
 }
 
 } // namespace vocitor::workbench::menus

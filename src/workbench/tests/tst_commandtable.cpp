@@ -320,7 +320,8 @@ private slots:
         // Redo answers both keys users bring from other programs.
         QHash<QString, QString> second;
         for (const CommandRow& row : commandTable()) {
-            if (*row.altShortcut) second.insert(QString::fromLatin1(row.id), QString::fromLatin1(row.altShortcut));
+            if (*row.altShortcut)
+                second.insert(QString::fromLatin1(row.id), QString::fromLatin1(row.altShortcut));
         }
         QCOMPARE(second, (QHash<QString, QString>{{"EditRedo", "Ctrl+Shift+Z"}}));
     }
@@ -426,21 +427,13 @@ private slots:
                                              "Выход"};
         QTest::newRow("Кодировка:") << "NFileEncoding" << true
                                     << QStringList{"ANSI", "Unicode", "Unicode Big Endian", "UTF-8"};
-        QTest::newRow("Правка") << "NEdit" << false
-                                << QStringList{"Отменить",
-                                               "Повторить",
-                                               "Вырезать",
-                                               "Копировать",
-                                               "Вставить",
-                                               "Вставить как текст",
-                                               "Очистить",
-                                               "Изменить",
-                                               "Выделить все",
-                                               "Найти / Заменить...",
-                                               "Найти омографы",
-                                               "Транскрипция",
-                                               "Текст",
-                                               "Вставить картинку..."};
+        QTest::newRow("Правка") << "NEdit" << false << QStringList{"Отменить",       "Повторить",
+                                                                   "Вырезать",       "Копировать",
+                                                                   "Вставить",       "Вставить как текст",
+                                                                   "Очистить",       "Изменить",
+                                                                   "Выделить все",   "Найти / Заменить...",
+                                                                   "Найти омографы", "Транскрипция",
+                                                                   "Текст",          "Вставить картинку..."};
         QTest::newRow("Изменить") << "NEditChange" << true
                                   << QStringList{"ВСЕ ЗАГЛАВНЫЕ", "все строчные", "Озаглавить предложение",
                                                  "Latin <--> Cyrillic"};
@@ -529,9 +522,13 @@ private slots:
         QTest::newRow("Помощь") << "NHelp" << true
                                 << QStringList{"Вызов справки", "О программе", "Проверить обновления"};
         QTest::newRow("dictionary panel")
-            << "DictionaryPopup" << true
-            << QStringList{"Отметить",      "Очистить", "Отметить все",        "Очистить все",
-                           "Редактировать", "-",        "Открыть в файловом менеджере"};
+            << "DictionaryPopup" << true << QStringList{"Отметить",
+                                                        "Очистить",
+                                                        "Отметить все",
+                                                        "Очистить все",
+                                                        "Редактировать",
+                                                        "-",
+                                                        "Открыть в файловом менеджере"};
     }
 
     void menuOrder()

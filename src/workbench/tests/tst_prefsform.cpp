@@ -5,21 +5,28 @@
 #include <QSet>
 
 using namespace vocitor::workbench;
-using vocitor::common::Prefs;
 using PrefsForm::NumberFields;
+using vocitor::common::Prefs;
 
 namespace {
 
 QString NumberFields::*fieldByName(const QString& name)
 {
     static const QHash<QString, QString NumberFields::*> fields{
-        {"eAbzac", &NumberFields::eAbzac}, {"eAbzacChangeText", &NumberFields::eAbzacChangeText},
-        {"ePrnL", &NumberFields::ePrnL},   {"ePrnR", &NumberFields::ePrnR},
-        {"ePrnT", &NumberFields::ePrnT},   {"ePrnB", &NumberFields::ePrnB},
-        {"ePicMargin", &NumberFields::ePicMargin}, {"eNB", &NumberFields::eNB},
-        {"eStartNum", &NumberFields::eStartNum},   {"eFE1", &NumberFields::eFE1},
-        {"eFE2", &NumberFields::eFE2},     {"eFE3", &NumberFields::eFE3},
-        {"eRepeat", &NumberFields::eRepeat},       {"eNF", &NumberFields::eNF}};
+        {"eAbzac", &NumberFields::eAbzac},
+        {"eAbzacChangeText", &NumberFields::eAbzacChangeText},
+        {"ePrnL", &NumberFields::ePrnL},
+        {"ePrnR", &NumberFields::ePrnR},
+        {"ePrnT", &NumberFields::ePrnT},
+        {"ePrnB", &NumberFields::ePrnB},
+        {"ePicMargin", &NumberFields::ePicMargin},
+        {"eNB", &NumberFields::eNB},
+        {"eStartNum", &NumberFields::eStartNum},
+        {"eFE1", &NumberFields::eFE1},
+        {"eFE2", &NumberFields::eFE2},
+        {"eFE3", &NumberFields::eFE3},
+        {"eRepeat", &NumberFields::eRepeat},
+        {"eNF", &NumberFields::eNF}};
     return fields.value(name);
 }
 
@@ -54,20 +61,34 @@ private slots:
         QTest::addColumn<int>("stored");
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("part size below 500") << "BytesInBlock" << 300 << "eNB" << "500";
-        QTest::newRow("part size") << "BytesInBlock" << 40000 << "eNB" << "40000";
-        QTest::newRow("fragment 1") << "BytesInFrag" << 1 << "eNF" << "100";
-        QTest::newRow("fragment 99") << "BytesInFrag" << 99 << "eNF" << "100";
-        QTest::newRow("fragment 0, no limit") << "BytesInFrag" << 0 << "eNF" << "0";
-        QTest::newRow("fragment 100") << "BytesInFrag" << 100 << "eNF" << "100";
-        QTest::newRow("depth 1") << "Deep" << 1 << "eFE1" << "2";
-        QTest::newRow("depth 51") << "Deep" << 51 << "eFE1" << "50";
-        QTest::newRow("length -1") << "Length" << -1 << "eFE3" << "0";
-        QTest::newRow("length 11") << "Length" << 11 << "eFE3" << "10";
-        QTest::newRow("similarity 150") << "Similarity" << 150 << "eFE2" << "100";
-        QTest::newRow("similarity -3") << "Similarity" << -3 << "eFE2" << "0";
-        QTest::newRow("similarity 40") << "Similarity" << 40 << "eFE2" << "40";
-        QTest::newRow("repeats as stored") << "AutoRepeat" << 7 << "eRepeat" << "7";
+        QTest::newRow("part size below 500") << "BytesInBlock" << 300 << "eNB"
+                                             << "500";
+        QTest::newRow("part size") << "BytesInBlock" << 40000 << "eNB"
+                                   << "40000";
+        QTest::newRow("fragment 1") << "BytesInFrag" << 1 << "eNF"
+                                    << "100";
+        QTest::newRow("fragment 99") << "BytesInFrag" << 99 << "eNF"
+                                     << "100";
+        QTest::newRow("fragment 0, no limit") << "BytesInFrag" << 0 << "eNF"
+                                              << "0";
+        QTest::newRow("fragment 100") << "BytesInFrag" << 100 << "eNF"
+                                      << "100";
+        QTest::newRow("depth 1") << "Deep" << 1 << "eFE1"
+                                 << "2";
+        QTest::newRow("depth 51") << "Deep" << 51 << "eFE1"
+                                  << "50";
+        QTest::newRow("length -1") << "Length" << -1 << "eFE3"
+                                   << "0";
+        QTest::newRow("length 11") << "Length" << 11 << "eFE3"
+                                   << "10";
+        QTest::newRow("similarity 150") << "Similarity" << 150 << "eFE2"
+                                        << "100";
+        QTest::newRow("similarity -3") << "Similarity" << -3 << "eFE2"
+                                       << "0";
+        QTest::newRow("similarity 40") << "Similarity" << 40 << "eFE2"
+                                       << "40";
+        QTest::newRow("repeats as stored") << "AutoRepeat" << 7 << "eRepeat"
+                                           << "7";
     }
 
     void fillClampsWhatIsShown()
@@ -78,8 +99,10 @@ private slots:
         QFETCH(QString, shown);
         Prefs prefs;
         const QHash<QString, int Prefs::*> keys{{"BytesInBlock", &Prefs::BytesInBlock},
-                                                {"BytesInFrag", &Prefs::BytesInFrag}, {"Deep", &Prefs::Deep},
-                                                {"Length", &Prefs::Length}, {"Similarity", &Prefs::Similarity},
+                                                {"BytesInFrag", &Prefs::BytesInFrag},
+                                                {"Deep", &Prefs::Deep},
+                                                {"Length", &Prefs::Length},
+                                                {"Similarity", &Prefs::Similarity},
                                                 {"AutoRepeat", &Prefs::AutoRepeat}};
         prefs.*keys.value(key) = stored;
         const NumberFields fields = PrefsForm::fill(prefs, QLocale::c());
@@ -125,44 +148,158 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("part size 300 is kept") << "eNB" << "300" << "BytesInBlock" << "300";
-        QTest::newRow("part size x") << "eNB" << "x" << "BytesInBlock" << "32768";
-        QTest::newRow("left margin empty") << "ePrnL" << "" << "PrnMargL" << "30";
-        QTest::newRow("right margin empty") << "ePrnR" << "" << "PrnMargR" << "15";
-        QTest::newRow("top margin empty") << "ePrnT" << "" << "PrnMargT" << "20";
-        QTest::newRow("bottom margin empty") << "ePrnB" << "" << "PrnMargB" << "20";
-        QTest::newRow("bottom margin 12") << "ePrnB" << " 12 " << "PrnMargB" << "12";
-        QTest::newRow("picture margin 90") << "ePicMargin" << "90" << "PicMargin" << "70";
-        QTest::newRow("picture margin 10") << "ePicMargin" << "10" << "PicMargin" << "30";
-        QTest::newRow("picture margin x") << "ePicMargin" << "x" << "PicMargin" << "65";
-        QTest::newRow("part number 0") << "eStartNum" << "0" << "SerieStartNum" << "1";
-        QTest::newRow("part number x") << "eStartNum" << "x" << "SerieStartNum" << "1";
-        QTest::newRow("part number 5") << "eStartNum" << "5" << "SerieStartNum" << "5";
-        QTest::newRow("indent 35") << "eAbzac" << "35" << "Parag" << "20";
-        QTest::newRow("indent x") << "eAbzac" << "x" << "Parag" << "4";
-        QTest::newRow("indent -2") << "eAbzac" << "-2" << "Parag" << "0";
-        QTest::newRow("changed-text indent x") << "eAbzacChangeText" << "x" << "ParagChangeText" << "0";
-        QTest::newRow("changed-text indent 25") << "eAbzacChangeText" << "25" << "ParagChangeText" << "20";
-        QTest::newRow("depth empty") << "eFE1" << "" << "Deep" << "6";
-        QTest::newRow("depth -5") << "eFE1" << "-5" << "Deep" << "2";
-        QTest::newRow("depth 999") << "eFE1" << "999" << "Deep" << "50";
-        QTest::newRow("similarity x") << "eFE2" << "x" << "Similarity" << "40";
-        QTest::newRow("similarity 150") << "eFE2" << "150" << "Similarity" << "100";
-        QTest::newRow("similarity -1") << "eFE2" << "-1" << "Similarity" << "0";
-        QTest::newRow("similarity 40,6 rounded") << "eFE2" << "40,6" << "Similarity" << "41";
-        QTest::newRow("similarity 40.4 with a point") << "eFE2" << "40.4" << "Similarity" << "40";
-        QTest::newRow("length empty") << "eFE3" << "" << "Length" << "3";
-        QTest::newRow("length abc") << "eFE3" << "abc" << "Length" << "3";
-        QTest::newRow("length 20") << "eFE3" << "20" << "Length" << "10";
-        QTest::newRow("repeats empty") << "eRepeat" << "" << "AutoRepeat" << "1";
-        QTest::newRow("repeats 0") << "eRepeat" << "0" << "AutoRepeat" << "1";
-        QTest::newRow("repeats -3") << "eRepeat" << "-3" << "AutoRepeat" << "1";
-        QTest::newRow("repeats 500") << "eRepeat" << "500" << "AutoRepeat" << "100";
-        QTest::newRow("fragment abc") << "eNF" << "abc" << "BytesInFrag" << "10000";
-        QTest::newRow("fragment empty") << "eNF" << "" << "BytesInFrag" << "10000";
-        QTest::newRow("fragment beyond int") << "eNF" << "99999999999" << "BytesInFrag" << "10000";
-        QTest::newRow("fragment 0, no limit") << "eNF" << "0" << "BytesInFrag" << "0";
-        QTest::newRow("fragment -7") << "eNF" << "-7" << "BytesInFrag" << "0";
+        QTest::newRow("part size 300 is kept") << "eNB"
+                                               << "300"
+                                               << "BytesInBlock"
+                                               << "300";
+        QTest::newRow("part size x") << "eNB"
+                                     << "x"
+                                     << "BytesInBlock"
+                                     << "32768";
+        QTest::newRow("left margin empty") << "ePrnL"
+                                           << ""
+                                           << "PrnMargL"
+                                           << "30";
+        QTest::newRow("right margin empty") << "ePrnR"
+                                            << ""
+                                            << "PrnMargR"
+                                            << "15";
+        QTest::newRow("top margin empty") << "ePrnT"
+                                          << ""
+                                          << "PrnMargT"
+                                          << "20";
+        QTest::newRow("bottom margin empty") << "ePrnB"
+                                             << ""
+                                             << "PrnMargB"
+                                             << "20";
+        QTest::newRow("bottom margin 12") << "ePrnB"
+                                          << " 12 "
+                                          << "PrnMargB"
+                                          << "12";
+        QTest::newRow("picture margin 90") << "ePicMargin"
+                                           << "90"
+                                           << "PicMargin"
+                                           << "70";
+        QTest::newRow("picture margin 10") << "ePicMargin"
+                                           << "10"
+                                           << "PicMargin"
+                                           << "30";
+        QTest::newRow("picture margin x") << "ePicMargin"
+                                          << "x"
+                                          << "PicMargin"
+                                          << "65";
+        QTest::newRow("part number 0") << "eStartNum"
+                                       << "0"
+                                       << "SerieStartNum"
+                                       << "1";
+        QTest::newRow("part number x") << "eStartNum"
+                                       << "x"
+                                       << "SerieStartNum"
+                                       << "1";
+        QTest::newRow("part number 5") << "eStartNum"
+                                       << "5"
+                                       << "SerieStartNum"
+                                       << "5";
+        QTest::newRow("indent 35") << "eAbzac"
+                                   << "35"
+                                   << "Parag"
+                                   << "20";
+        QTest::newRow("indent x") << "eAbzac"
+                                  << "x"
+                                  << "Parag"
+                                  << "4";
+        QTest::newRow("indent -2") << "eAbzac"
+                                   << "-2"
+                                   << "Parag"
+                                   << "0";
+        QTest::newRow("changed-text indent x") << "eAbzacChangeText"
+                                               << "x"
+                                               << "ParagChangeText"
+                                               << "0";
+        QTest::newRow("changed-text indent 25") << "eAbzacChangeText"
+                                                << "25"
+                                                << "ParagChangeText"
+                                                << "20";
+        QTest::newRow("depth empty") << "eFE1"
+                                     << ""
+                                     << "Deep"
+                                     << "6";
+        QTest::newRow("depth -5") << "eFE1"
+                                  << "-5"
+                                  << "Deep"
+                                  << "2";
+        QTest::newRow("depth 999") << "eFE1"
+                                   << "999"
+                                   << "Deep"
+                                   << "50";
+        QTest::newRow("similarity x") << "eFE2"
+                                      << "x"
+                                      << "Similarity"
+                                      << "40";
+        QTest::newRow("similarity 150") << "eFE2"
+                                        << "150"
+                                        << "Similarity"
+                                        << "100";
+        QTest::newRow("similarity -1") << "eFE2"
+                                       << "-1"
+                                       << "Similarity"
+                                       << "0";
+        QTest::newRow("similarity 40,6 rounded") << "eFE2"
+                                                 << "40,6"
+                                                 << "Similarity"
+                                                 << "41";
+        QTest::newRow("similarity 40.4 with a point") << "eFE2"
+                                                      << "40.4"
+                                                      << "Similarity"
+                                                      << "40";
+        QTest::newRow("length empty") << "eFE3"
+                                      << ""
+                                      << "Length"
+                                      << "3";
+        QTest::newRow("length abc") << "eFE3"
+                                    << "abc"
+                                    << "Length"
+                                    << "3";
+        QTest::newRow("length 20") << "eFE3"
+                                   << "20"
+                                   << "Length"
+                                   << "10";
+        QTest::newRow("repeats empty") << "eRepeat"
+                                       << ""
+                                       << "AutoRepeat"
+                                       << "1";
+        QTest::newRow("repeats 0") << "eRepeat"
+                                   << "0"
+                                   << "AutoRepeat"
+                                   << "1";
+        QTest::newRow("repeats -3") << "eRepeat"
+                                    << "-3"
+                                    << "AutoRepeat"
+                                    << "1";
+        QTest::newRow("repeats 500") << "eRepeat"
+                                     << "500"
+                                     << "AutoRepeat"
+                                     << "100";
+        QTest::newRow("fragment abc") << "eNF"
+                                      << "abc"
+                                      << "BytesInFrag"
+                                      << "10000";
+        QTest::newRow("fragment empty") << "eNF"
+                                        << ""
+                                        << "BytesInFrag"
+                                        << "10000";
+        QTest::newRow("fragment beyond int") << "eNF"
+                                             << "99999999999"
+                                             << "BytesInFrag"
+                                             << "10000";
+        QTest::newRow("fragment 0, no limit") << "eNF"
+                                              << "0"
+                                              << "BytesInFrag"
+                                              << "0";
+        QTest::newRow("fragment -7") << "eNF"
+                                     << "-7"
+                                     << "BytesInFrag"
+                                     << "0";
     }
 
     void okTakesTheFields()
@@ -180,9 +317,9 @@ private slots:
         // Nothing else moved.
         Prefs expected;
         PrefsForm::takeOver(PrefsForm::fill(Prefs(), russian), expected, russian);
-        for (const QString& other : {"Parag", "ParagChangeText", "PrnMargL", "PrnMargR", "PrnMargT", "PrnMargB",
-                                     "PicMargin", "BytesInBlock", "SerieStartNum", "Deep", "Similarity", "Length",
-                                     "AutoRepeat", "BytesInFrag"}) {
+        for (const QString& other :
+             {"Parag", "ParagChangeText", "PrnMargL", "PrnMargR", "PrnMargT", "PrnMargB", "PicMargin",
+              "BytesInBlock", "SerieStartNum", "Deep", "Similarity", "Length", "AutoRepeat", "BytesInFrag"}) {
             if (other != key) QCOMPARE(valueOf(prefs, other), valueOf(expected, other));
         }
     }
@@ -201,13 +338,20 @@ private slots:
     {
         QTest::addColumn<QString>("field");
         QTest::addColumn<QString>("label");
-        QTest::newRow("9000") << "9000" << "~10 мин. звучания";
-        QTest::newRow("10000") << "10000" << "~11 мин. звучания";
-        QTest::newRow("900") << "900" << "~1 мин. звучания";
-        QTest::newRow("899") << "899" << "";
-        QTest::newRow("0") << "0" << "";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("not a number") << "abc" << "~2386092 мин. звучания";
+        QTest::newRow("9000") << "9000"
+                              << "~10 мин. звучания";
+        QTest::newRow("10000") << "10000"
+                               << "~11 мин. звучания";
+        QTest::newRow("900") << "900"
+                             << "~1 мин. звучания";
+        QTest::newRow("899") << "899"
+                             << "";
+        QTest::newRow("0") << "0"
+                           << "";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("not a number") << "abc"
+                                      << "~2386092 мин. звучания";
     }
 
     void durationEstimate()
@@ -250,7 +394,8 @@ private slots:
             << 0 << "Tab --> 4 spaces|No-break space --> space"
             << QStringList{"Tab --> 4 spaces", "No-break space --> space", "Кавычки любые --> \""} << 14;
         QTest::newRow("an empty item keeps its caption")
-            << 1 << "|Homographs" << QStringList{"Орфографических ошибок", "Homographs", "Повторов и созвучий"} << 3;
+            << 1 << "|Homographs"
+            << QStringList{"Орфографических ошибок", "Homographs", "Повторов и созвучий"} << 3;
         QTest::newRow("a long list is cut to the colours")
             << 2 << "Added|Deleted|Changed|Extra|More" << QStringList{"Added", "Deleted", "Changed"} << 3;
     }
@@ -274,12 +419,18 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("written");
-        QTest::newRow("default") << "0|1|5|6|8|9" << "0|1|5|6|8|9";
-        QTest::newRow("0, 2, 7") << "0|2|7" << "0|2|7";
-        QTest::newRow("unordered") << "7|0" << "0|7";
-        QTest::newRow("the last steps") << "10|11|12|13" << "10|11|12|13";
-        QTest::newRow("junk and positions beyond the list") << "3|x|14|99|-1|" << "3";
-        QTest::newRow("none") << "" << "";
+        QTest::newRow("default") << "0|1|5|6|8|9"
+                                 << "0|1|5|6|8|9";
+        QTest::newRow("0, 2, 7") << "0|2|7"
+                                 << "0|2|7";
+        QTest::newRow("unordered") << "7|0"
+                                   << "0|7";
+        QTest::newRow("the last steps") << "10|11|12|13"
+                                        << "10|11|12|13";
+        QTest::newRow("junk and positions beyond the list") << "3|x|14|99|-1|"
+                                                            << "3";
+        QTest::newRow("none") << ""
+                              << "";
     }
 
     void literaryCheckMarks()
@@ -293,7 +444,7 @@ private slots:
 
     void enablingRules_data()
     {
-        QTest::addColumn<int>("checks"); // bits: typing 1, aloud 2, pictures 4, notes 8, header 16
+        QTest::addColumn<int>("checks");  // bits: typing 1, aloud 2, pictures 4, notes 8, header 16
         QTest::addColumn<int>("enabled"); // bits: aids 1, aloud choices 2, margin 4, ask 8, templates 16
         QTest::newRow("nothing") << 0 << 0;
         QTest::newRow("typing only") << 1 << 1;
@@ -348,13 +499,15 @@ private slots:
         QFETCH(int, index);
         QFETCH(int, slot);
         Prefs prefs;
-        PrefsForm::takeEncoder(prefs, index, QStringLiteral("sox"), QStringLiteral("%1 %2"), QStringLiteral("flac"));
+        PrefsForm::takeEncoder(prefs, index, QStringLiteral("sox"), QStringLiteral("%1 %2"),
+                               QStringLiteral("flac"));
         QCOMPARE(prefs.AudioConverter, index);
         QCOMPARE(prefs.Encoder, QStringLiteral("sox"));
         QCOMPARE(prefs.AllPar, QStringLiteral("%1 %2"));
         QCOMPARE(prefs.AudioType, QStringLiteral("flac"));
         for (int n = 0; n < vocitor::common::kCustomEncoderCount; ++n)
-            QCOMPARE(prefs.CustomAudioEnc[n], n == slot ? QStringLiteral("sox|%1 %2|flac") : QStringLiteral("||"));
+            QCOMPARE(prefs.CustomAudioEnc[n],
+                     n == slot ? QStringLiteral("sox|%1 %2|flac") : QStringLiteral("||"));
     }
 };
 

@@ -68,7 +68,8 @@ private slots:
         mixed.insert(7, QStringLiteral("   "));
         mixed.insert(9, f + QStringLiteral("/gone.txt"));
         mixed.insert(0, f + QStringLiteral("/also-gone.txt"));
-        QTest::newRow("20 files, blanks, missing: first 15 existing") << lines(mixed, "\r\n") << numbered(f, 1, 15);
+        QTest::newRow("20 files, blanks, missing: first 15 existing")
+            << lines(mixed, "\r\n") << numbered(f, 1, 15);
         QTest::newRow("LF line ends, no last line end")
             << (f + QStringLiteral("/doc2.txt\n") + f + QStringLiteral("/doc1.txt")).toUtf8()
             << QStringList{f + QStringLiteral("/doc2.txt"), f + QStringLiteral("/doc1.txt")};
@@ -113,8 +114,10 @@ private slots:
         QTest::newRow("newest first") << QStringList{"/a", "/b", "/c"} << QStringList{"/c", "/b", "/a"};
         QTest::newRow("the same file twice keeps one entry on top")
             << QStringList{"/a.txt", "/b.txt", "/a.txt"} << QStringList{"/a.txt", "/b.txt"};
-        QTest::newRow("names compare exactly") << QStringList{"/a.txt", "/A.txt"} << QStringList{"/A.txt", "/a.txt"};
-        QTest::newRow("an empty name changes nothing") << QStringList{"/a", "", "/b", ""} << QStringList{"/b", "/a"};
+        QTest::newRow("names compare exactly")
+            << QStringList{"/a.txt", "/A.txt"} << QStringList{"/A.txt", "/a.txt"};
+        QTest::newRow("an empty name changes nothing")
+            << QStringList{"/a", "", "/b", ""} << QStringList{"/b", "/a"};
         QStringList twenty;
         for (int n = 1; n <= 20; ++n)
             twenty << QStringLiteral("/f%1").arg(n);
@@ -146,16 +149,17 @@ private slots:
         QTest::addColumn<QStringList>("files"); // most recent first
         QTest::addColumn<int>("encoding");
         QTest::addColumn<QByteArray>("expected");
-        QTest::newRow("UTF-8 with a mark, CR LF")
-            << QStringList{"/b.txt", "/a.txt"} << int(Encoding::Utf8) << QByteArray("\xEF\xBB\xBF/b.txt\r\n/a.txt\r\n");
+        QTest::newRow("UTF-8 with a mark, CR LF") << QStringList{"/b.txt", "/a.txt"} << int(Encoding::Utf8)
+                                                  << QByteArray("\xEF\xBB\xBF/b.txt\r\n/a.txt\r\n");
         QTest::newRow("UTF-16 LE") << QStringList{"/a"} << int(Encoding::Utf16LE)
                                    << QByteArray("\xFF\xFE/\0a\0\r\0\n\0", 10);
-        QTest::newRow("ANSI holds Cyrillic") << QStringList{"/Я.txt"} << int(Encoding::Ansi)
-                                             << QByteArray("/\xDF.txt\r\n");
+        QTest::newRow("ANSI holds Cyrillic")
+            << QStringList{"/Я.txt"} << int(Encoding::Ansi) << QByteArray("/\xDF.txt\r\n");
         QTest::newRow("a Greek name turns ANSI into UTF-8 with a mark")
             << QStringList{"/Я.txt", "/Ω.txt"} << int(Encoding::Ansi)
             << QByteArray("\xEF\xBB\xBF/\xD0\xAF.txt\r\n/\xCE\xA9.txt\r\n");
-        QTest::newRow("an empty list is an empty file") << QStringList() << int(Encoding::Utf8) << QByteArray();
+        QTest::newRow("an empty list is an empty file")
+            << QStringList() << int(Encoding::Utf8) << QByteArray();
     }
 
     void savedBytes()
@@ -224,9 +228,12 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("caption");
-        QTest::newRow("plain") << "/home/a.txt" << "/home/a.txt";
-        QTest::newRow("ampersand") << "/home/R&D.txt" << "/home/R&&D.txt";
-        QTest::newRow("two") << "/&&/x&" << "/&&&&/x&&";
+        QTest::newRow("plain") << "/home/a.txt"
+                               << "/home/a.txt";
+        QTest::newRow("ampersand") << "/home/R&D.txt"
+                                   << "/home/R&&D.txt";
+        QTest::newRow("two") << "/&&/x&"
+                             << "/&&&&/x&&";
     }
 
     void menuCaptionShowsTheNameAsTyped()
@@ -248,12 +255,18 @@ private slots:
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("saved");
-        QTest::newRow("other extension") << "/p/profiles/mine.txt" << "/p/profiles/mine.cfg";
-        QTest::newRow("none") << "/p/profiles/mine" << "/p/profiles/mine.cfg";
-        QTest::newRow("already .cfg") << "/p/profiles/mine.cfg" << "/p/profiles/mine.cfg";
-        QTest::newRow("last dot only") << "/p/my.old.ini" << "/p/my.old.cfg";
-        QTest::newRow("dot in the folder") << "/p.d/mine" << "/p.d/mine.cfg";
-        QTest::newRow("date name") << "/p/20260304-050607" << "/p/20260304-050607.cfg";
+        QTest::newRow("other extension") << "/p/profiles/mine.txt"
+                                         << "/p/profiles/mine.cfg";
+        QTest::newRow("none") << "/p/profiles/mine"
+                              << "/p/profiles/mine.cfg";
+        QTest::newRow("already .cfg") << "/p/profiles/mine.cfg"
+                                      << "/p/profiles/mine.cfg";
+        QTest::newRow("last dot only") << "/p/my.old.ini"
+                                       << "/p/my.old.cfg";
+        QTest::newRow("dot in the folder") << "/p.d/mine"
+                                           << "/p.d/mine.cfg";
+        QTest::newRow("date name") << "/p/20260304-050607"
+                                   << "/p/20260304-050607.cfg";
     }
 
     void profileExtension()

@@ -17,13 +17,20 @@ private slots:
     void enabledRules_data()
     {
         QTest::addColumn<QString>("state"); // handled commands are all but AUnhandled
-        QTest::addColumn<QString>("enabled"); // ANew EditCopy ASpeak APause AStop AMP3 ABatch AGetFromTab AUnhandled
-        QTest::newRow("idle") << "" << "1.1..11..";
-        QTest::newRow("selection") << "selection" << "111..11..";
-        QTest::newRow("reading") << "forbidden" << "1..11.1..";
-        QTest::newRow("paused") << "paused" << "1.1.111..";
-        QTest::newRow("recording") << "forbidden recording" << "1...1....";
-        QTest::newRow("a tab to accept from") << "accept" << "1.1..111.";
+        QTest::addColumn<QString>(
+            "enabled"); // ANew EditCopy ASpeak APause AStop AMP3 ABatch AGetFromTab AUnhandled
+        QTest::newRow("idle") << ""
+                              << "1.1..11..";
+        QTest::newRow("selection") << "selection"
+                                   << "111..11..";
+        QTest::newRow("reading") << "forbidden"
+                                 << "1..11.1..";
+        QTest::newRow("paused") << "paused"
+                                << "1.1.111..";
+        QTest::newRow("recording") << "forbidden recording"
+                                   << "1...1....";
+        QTest::newRow("a tab to accept from") << "accept"
+                                              << "1.1..111.";
     }
     void enabledRules()
     {
@@ -31,14 +38,13 @@ private slots:
         QFETCH(QString, enabled);
         RunState run;
         CommandRegistry commands(run);
-        const QStringList ids{"ANew", "EditCopy", "ASpeak", "APause", "AStop", "AMP3", "ABatch", "AGetFromTab",
-                              "AUnhandled"};
+        const QStringList ids{"ANew", "EditCopy", "ASpeak",      "APause",    "AStop",
+                              "AMP3", "ABatch",   "AGetFromTab", "AUnhandled"};
         for (const QString& id : ids.mid(0, 8))
             commands.setHandler(id, [] {});
         commands.setAvailable(QStringLiteral("AGetFromTab"), state.contains(QLatin1String("accept")));
         commands.setSelection(state.contains(QLatin1String("selection")));
-        if (state.contains(QLatin1String("forbidden")))
-            run.ForbidUserFeatures();
+        if (state.contains(QLatin1String("forbidden"))) run.ForbidUserFeatures();
         run.Pause = state.contains(QLatin1String("paused"));
         run.ModeIO = state.contains(QLatin1String("recording")) ? 1 : 0;
         QString seen;

@@ -62,8 +62,7 @@ private slots:
         bool sawStop = true;
         auto record = [&] {
             LongOperation op(state, QStringLiteral("AMP3"));
-            if (op.refused())
-                return;
+            if (op.refused()) return;
             sawStop = op.stopRequested();
             op.hold(state.ModeIO, 1);
             op.hold(state.WaveFile, QStringLiteral("/x.wav"));
@@ -76,10 +75,8 @@ private slots:
             QCOMPARE(state.commandRule(QStringLiteral("ASpeak")), std::optional<bool>(false));
             state.Basta = true; // the stop key
             state.ExtraStop = true;
-            if (exit == QLatin1String("early"))
-                return;
-            if (exit == QLatin1String("throw"))
-                throw std::runtime_error("disk full");
+            if (exit == QLatin1String("early")) return;
+            if (exit == QLatin1String("throw")) throw std::runtime_error("disk full");
         };
         try {
             record();
@@ -160,7 +157,8 @@ private slots:
         state.Pause = paused;
         state.ModeIO = modeIO;
         QString seen;
-        for (const char* id : {"ASpeak", "ALineSpeak", "ACBSpeak", "ADic", "AMP3", "ABatch", "APause", "AStop"})
+        for (const char* id :
+             {"ASpeak", "ALineSpeak", "ACBSpeak", "ADic", "AMP3", "ABatch", "APause", "AStop"})
             seen += state.commandRule(QString::fromLatin1(id)).value() ? u'1' : u'.';
         QCOMPARE(seen, enabled);
         QVERIFY(!state.commandRule(QStringLiteral("AOpen")).has_value());

@@ -27,14 +27,22 @@ private slots:
         QTest::addColumn<QString>("tabs");
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<int>("index");
-        QTest::newRow("already open elsewhere") << 10 << "a.txt:x|/b/c.txt:y|:" << "/b/c.txt" << 1;
-        QTest::newRow("first free blank tab") << 10 << "a.txt:x|:text|: \t\r\n" << "/new.txt" << 2;
-        QTest::newRow("name compared exactly") << 10 << "/B/C.txt:y|:" << "/b/c.txt" << 1;
-        QTest::newRow("hidden tab holding it is not used") << 3 << "a:x|b:y|/c.txt:z" << "/c.txt" << 15;
-        QTest::newRow("no free visible tab: statistics") << 3 << "a:x|:y|:" << "/n.txt" << 15;
-        QTest::newRow("two tabs: second document") << 2 << "a:x|:|:" << "/n.txt" << 15;
-        QTest::newRow("a no-break space is text") << 10 << "a:x|:\u00a0|:" << "/n.txt" << 2;
-        QTest::newRow("empty name takes a free tab") << 10 << "a:x|:" << "" << 1;
+        QTest::newRow("already open elsewhere") << 10 << "a.txt:x|/b/c.txt:y|:"
+                                                << "/b/c.txt" << 1;
+        QTest::newRow("first free blank tab") << 10 << "a.txt:x|:text|: \t\r\n"
+                                              << "/new.txt" << 2;
+        QTest::newRow("name compared exactly") << 10 << "/B/C.txt:y|:"
+                                               << "/b/c.txt" << 1;
+        QTest::newRow("hidden tab holding it is not used") << 3 << "a:x|b:y|/c.txt:z"
+                                                           << "/c.txt" << 15;
+        QTest::newRow("no free visible tab: statistics") << 3 << "a:x|:y|:"
+                                                         << "/n.txt" << 15;
+        QTest::newRow("two tabs: second document") << 2 << "a:x|:|:"
+                                                   << "/n.txt" << 15;
+        QTest::newRow("a no-break space is text") << 10 << "a:x|:\u00a0|:"
+                                                  << "/n.txt" << 2;
+        QTest::newRow("empty name takes a free tab") << 10 << "a:x|:"
+                                                     << "" << 1;
     }
     void whereToPlace()
     {
@@ -67,7 +75,8 @@ private slots:
         QTest::newRow("letter tab") << "/x/a.b.txt" << 9 << "A - a.b";
         QTest::newRow("untitled") << "" << 14 << "F";
         QTest::newRow("stored backslash path") << "C:\\books\\war.fb2" << 2 << "3 - war";
-        QTest::newRow("64 characters at most") << "/x/" + QString(70, u'ж') + ".txt" << 1 << "2 - " + QString(64, u'ж');
+        QTest::newRow("64 characters at most")
+            << "/x/" + QString(70, u'ж') + ".txt" << 1 << "2 - " + QString(64, u'ж');
         QTest::newRow("statistics tab keeps its caption") << "/x/a.txt" << 15 << "0 - Статистика";
     }
     void captions()

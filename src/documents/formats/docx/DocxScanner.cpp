@@ -12,7 +12,7 @@ namespace {
 using namespace Qt::Literals::StringLiterals;
 
 constexpr std::array kSkipped{
-    "wp:align"_L1,       "wp:posOffset"_L1, "w:sdtContent"_L1, "w:instrText"_L1,
+    "wp:align"_L1,      "wp:posOffset"_L1,   "w:sdtContent"_L1, "w:instrText"_L1,
     "wp14:pctWidth"_L1, "wp14:pctHeight"_L1, "mc:Fallback"_L1,  "w:delText"_L1,
 };
 

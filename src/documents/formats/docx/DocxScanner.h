@@ -2,8 +2,8 @@
 // One pass over WordprocessingML (word/document.xml, or one note of word/footnotes.xml): keeps the text of
 // the runs (what stands inside <w:t>, so the white space of pretty-printed XML stays out), ends a line at
 // each paragraph and line break, marks pictures and bookmarks for TextLayout, and drops what is not read
-// aloud: field codes, content controls, positions, deleted text and the duplicate fallback copies of drawings.
-// The words of a hyperlink are text like any other; only its target stays out.
+// aloud: field codes, content controls, positions, deleted text and the duplicate fallback copies of
+// drawings. The words of a hyperlink are text like any other; only its target stays out.
 
 #include <QList>
 #include <QString>

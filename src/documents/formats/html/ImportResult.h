@@ -21,12 +21,12 @@ inline constexpr qsizetype kDefaultMaxImportChars = qsizetype(256) * 1024 * 1024
 
 enum class ImportError {
     None,
-    Damaged,     ///< the container cannot be read (truncated, a bad checksum, not a ZIP); errorDetail: the part
-    MissingPart, ///< the container lacks the part that holds the text; errorDetail names it
+    Damaged, ///< the container cannot be read (truncated, a bad checksum, not a ZIP); errorDetail: the part
+    MissingPart,  ///< the container lacks the part that holds the text; errorDetail names it
     PartTooLarge, ///< a part inflates beyond the container reader's limits; errorDetail names it
     TooLong,      ///< the text would be longer than the caller's bound
     TooDeep,      ///< rich text nests its groups deeper than the RTF reader follows
-    NoConverter, ///< no program that can read the file is installed
+    NoConverter,  ///< no program that can read the file is installed
     ConverterFailed,
     Cancelled, ///< the stop flag was raised while a converter ran
 };

@@ -70,17 +70,16 @@ TextLayout::Result TextLayout::layOut(QStringView scanned, bool authorLine)
         qsizetype runStart = 0;
         for (qsizetype k = 0; k < line.size(); ++k) {
             const QChar c = line[k];
-            if (c != kPictureMark && c != kBookmarkStart && c != kBookmarkEnd)
-                continue;
+            if (c != kPictureMark && c != kBookmarkStart && c != kBookmarkEnd) continue;
             const qsizetype at = position + k;
             if (c == kPictureMark) {
                 r.picturePositions.append(at);
             } else if (c == kBookmarkStart) {
                 bookmarkStart = at;
             } else if (bookmarkStart >= 0) {
-                if (!r.bookmarks.isEmpty())
-                    r.bookmarks += u'|';
-                r.bookmarks += QString::number(bookmarkStart + 1) + u':' + QString::number(at - bookmarkStart + 1);
+                if (!r.bookmarks.isEmpty()) r.bookmarks += u'|';
+                r.bookmarks +=
+                    QString::number(bookmarkStart + 1) + u':' + QString::number(at - bookmarkStart + 1);
                 bookmarkStart = -1;
             }
             r.text += line.sliced(runStart, k - runStart);
