@@ -89,6 +89,11 @@ public:
     virtual std::optional<QString> folder(const QString& key, const QString& title, const QString& dir) = 0;
     virtual std::optional<QFont> font(const QString& key, const QFont& initial) = 0;
     virtual std::optional<QColor> colour(const QString& key, const QColor& initial) = 0;
+    /// A dialog of the program's own (the preferences, the toolbar chooser, ...), named by its window name.
+    /// Nothing: show it and let the user close it. A text: no one is at the screen, so the dialog is closed
+    /// by this answer instead, controls set by name and a button pressed (see ui/ModalDialog.h); an empty
+    /// text closes it with Esc.
+    virtual std::optional<QString> programDialog(const QString& windowName) = 0;
 
     /// Splits a filter of the program's form into its entries. Patterns are trimmed; empty ones and a label
     /// without patterns are dropped.

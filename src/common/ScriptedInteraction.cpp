@@ -289,4 +289,13 @@ std::optional<QColor> ScriptedInteraction::colour(const QString& key, const QCol
     return result;
 }
 
+std::optional<QString> ScriptedInteraction::programDialog(const QString& windowName)
+{
+    const std::optional<QString> answer = takeAnswer(QStringLiteral("dialog"), windowName);
+    const QString result = answer && !isCancel(*answer) ? *answer : QString();
+    record({QStringLiteral("dialog"), windowName, windowName, QString(),
+            result.isEmpty() ? QStringLiteral("cancel") : result, answer.has_value()});
+    return result;
+}
+
 } // namespace vocitor::common

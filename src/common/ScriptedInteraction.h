@@ -24,6 +24,8 @@
 //   compared without regard to case.
 // - Each question takes the first unused line, in file order, whose key is its own key or its kind; that line
 //   is used up. Messages use up matching lines too (their answer does not matter).
+// - A dialog of the program's own is answered by a line keyed by its window name (or by the kind "dialog"):
+//   `TPrefsBox = eNB=300; chkbTags=1; OKButton` (see ui/ModalDialog.h). Unanswered, it closes with Esc.
 // - Answers: for a question, a button name (Ok, Cancel, Yes, No, Abort, Retry, Ignore; any case) among the
 //   buttons it offers; for input, the text; for open, a path or several separated by "|" (only the first when
 //   the dialog takes one file); for save, a path optionally followed by "|" and an encoding number (1 ANSI,
@@ -49,7 +51,7 @@ public:
     /// One message or question as it was put and answered.
     struct LogEntry
     {
-        QString kind; ///< message, question, input, open, save, folder, font or colour
+        QString kind; ///< message, question, input, open, save, folder, font, colour or dialog
         QString key;
         QString title;
         QString text; ///< the message or question text, or the dialog's prompt or title
@@ -89,6 +91,7 @@ public:
     std::optional<QString> folder(const QString& key, const QString& title, const QString& dir) override;
     std::optional<QFont> font(const QString& key, const QFont& initial) override;
     std::optional<QColor> colour(const QString& key, const QColor& initial) override;
+    std::optional<QString> programDialog(const QString& windowName) override;
 
     /// The answer a question gets when the answers file does not answer it.
     static Button defaultAnswer(Buttons buttons, Button defaultButton);

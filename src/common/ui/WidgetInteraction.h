@@ -30,6 +30,7 @@ public:
     std::optional<QString> folder(const QString& key, const QString& title, const QString& dir) override;
     std::optional<QFont> font(const QString& key, const QFont& initial) override;
     std::optional<QColor> colour(const QString& key, const QColor& initial) override;
+    std::optional<QString> programDialog(const QString&) override { return std::nullopt; }
 
 private:
     static QWidget* parentWindow();
