@@ -3,6 +3,7 @@
 #include "app/SecondaryWindows.h"
 #include "app/SettingsController.h"
 #include "app/TabCommands.h"
+#include "documents/ui/BatchCommands.h"
 #include "documents/ui/DocumentCommands.h"
 #include "scripting/ui/ScriptController.h"
 #include "search/ui/SearchController.h"
@@ -26,6 +27,7 @@ Assembly::Assembly(const QString& startDir, const QString& cfgPath) : workbench(
     new TabCommands(form);
     settings = new SettingsController(form, cfgPath);
     documents = new documents::DocumentCommands(form, settings->prefs());
+    new documents::BatchCommands(form, settings->prefs(), *documents);
     settings->GetOtherPrefs();
     settings->GetGeneralPrefs();
     search = new search::SearchController(form, *settings);

@@ -32,6 +32,7 @@ constexpr BuiltInMessage kBuiltIn[] = {
     {u"Msg_ClearList", u"ОЧИСТИТЬ СПИСОК"},
     {u"Msg_TargetDirectory", u"Выберите, куда поместить результат:"},
     {u"Msg_Done", u"Выполнено. Файлов: %d"},
+    {u"Msg_NotRead", u"Не удалось прочитать:"},
     {u"Msg_CannotExecute", u"Не удалось выполнить"},
     {u"Msg_CannotCreate", u"Не удалось создать"},
     {u"Msg_MergedText", u"Объединенный текст"},

@@ -23,6 +23,8 @@ public:
     virtual void WSpeak(int i, bool wait) = 0;
     /// Records tab `i` into `folder`, split into parts by `split`; false when nothing was recorded.
     virtual bool WAudio(int i, const QString& folder, int split) = 0;
+    /// Plays sounds/complete.wav of the program folder without waiting: a long command is done.
+    virtual void playCompletionSound() = 0;
 };
 
 } // namespace vocitor::workbench

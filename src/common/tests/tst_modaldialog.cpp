@@ -103,25 +103,32 @@ private slots:
         QTest::newRow("every kind of control, then OK")
             << "eName=Иванов; mWidths=20 30; chkbTags=1; rb2=true; cbKey=Ctrl+Alt+F5; seCount=7; "
                "lbItems=0|2; OKButton"
-            << int(QDialog::Accepted) << "Иванов,20 30,1,rb2,Ctrl+Alt+F5,7,0|2,,Иванов" << "";
+            << int(QDialog::Accepted) << "Иванов,20 30,1,rb2,Ctrl+Alt+F5,7,0|2,,Иванов"
+            << "";
         QTest::newRow("no button named: the default one")
-            << "chkbTags=yes" << int(QDialog::Accepted) << "old,,1,rb1,< NO >,0,3,," << "";
-        QTest::newRow("Cancel pressed") << "chkbTags=on; CancelButton" << int(QDialog::Rejected)
-                                        << "old,,1,rb1,< NO >,0,3,," << "";
+            << "chkbTags=yes" << int(QDialog::Accepted) << "old,,1,rb1,< NO >,0,3,,"
+            << "";
+        QTest::newRow("Cancel pressed")
+            << "chkbTags=on; CancelButton" << int(QDialog::Rejected) << "old,,1,rb1,< NO >,0,3,,"
+            << "";
         QTest::newRow("a button that leaves it open: Esc after it")
-            << "ApplyButton" << int(QDialog::Rejected) << "old,,0,rb1,< NO >,0,3,applied," << "";
+            << "ApplyButton" << int(QDialog::Rejected) << "old,,0,rb1,< NO >,0,3,applied,"
+            << "";
         QTest::newRow(";; inside a value, = inside a value")
-            << "eName=a;;b=c; OKButton" << int(QDialog::Accepted) << "a;b=c,,0,rb1,< NO >,0,3,,a;b=c" << "";
+            << "eName=a;;b=c; OKButton" << int(QDialog::Accepted) << "a;b=c,,0,rb1,< NO >,0,3,,a;b=c"
+            << "";
         QTest::newRow("an empty list of rows unchecks all")
-            << "lbItems=; OKButton" << int(QDialog::Accepted) << "old,,0,rb1,< NO >,0,,," << "";
+            << "lbItems=; OKButton" << int(QDialog::Accepted) << "old,,0,rb1,< NO >,0,,,"
+            << "";
         QTest::newRow("problems are skipped and reported")
             << "eNope=1; chkbTags=maybe; cbKey=Ctrl+Q; seCount=x; lbItems=9; eName=new; OKButton"
             << int(QDialog::Accepted) << "new,,0,rb1,< NO >,0,3,,new"
             << "TFixture: no control eNope\nTFixture: \"maybe\" does not fit chkbTags\n"
                "TFixture: \"Ctrl+Q\" does not fit cbKey\nTFixture: \"x\" does not fit seCount\n"
                "TFixture: \"9\" does not fit lbItems";
-        QTest::newRow("an unknown button: Esc") << "eName=x; NoSuchButton" << int(QDialog::Rejected)
-                                                << "x,,0,rb1,< NO >,0,3,,x" << "TFixture: no button NoSuchButton";
+        QTest::newRow("an unknown button: Esc")
+            << "eName=x; NoSuchButton" << int(QDialog::Rejected) << "x,,0,rb1,< NO >,0,3,,x"
+            << "TFixture: no button NoSuchButton";
     }
 
     void answerLine()
@@ -146,8 +153,8 @@ private slots:
         QTest::newRow("cancel: Esc") << "TFixture = cancel" << int(QDialog::Rejected) << kUntouched;
         QTest::newRow("another window's line is left alone")
             << "TOther = chkbTags=1" << int(QDialog::Rejected) << kUntouched;
-        QTest::newRow("its own line") << "tfixture = seCount=3; OKButton" << int(QDialog::Accepted)
-                                      << "old,,0,rb1,< NO >,3,3,,";
+        QTest::newRow("its own line")
+            << "tfixture = seCount=3; OKButton" << int(QDialog::Accepted) << "old,,0,rb1,< NO >,3,3,,";
         QTest::newRow("the kind answers any dialog")
             << "dialog = chkbTags=1" << int(QDialog::Accepted) << "old,,1,rb1,< NO >,0,3,,";
     }
@@ -171,7 +178,6 @@ private slots:
         QCOMPARE(log->log().first().key, QStringLiteral("TFixture"));
         Interaction::setInstance(std::move(previous));
     }
-
 };
 
 QTEST_MAIN(ModalDialogTest)

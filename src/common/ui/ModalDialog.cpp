@@ -154,7 +154,8 @@ QString applyDialogAnswer(QDialog& dialog, const QString& answer)
 
     bool finished = false;
     const auto connection = QObject::connect(&dialog, &QDialog::finished, &dialog, [&] { finished = true; });
-    QAbstractButton* button = pressed.isEmpty() ? defaultButton(dialog) : dialog.findChild<QAbstractButton*>(pressed);
+    QAbstractButton* button =
+        pressed.isEmpty() ? defaultButton(dialog) : dialog.findChild<QAbstractButton*>(pressed);
     if (!button && !pressed.isEmpty()) problems << QStringLiteral("no button %1").arg(pressed);
     if (button) button->click();
     if (!finished) dialog.reject();

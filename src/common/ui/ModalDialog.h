@@ -10,10 +10,10 @@
 //
 // - Items are separated by ";" (";;" stands for a ";" inside a value) and trimmed.
 // - `name=value` sets the control with that objectName: a line edit, plain-text or rich-text edit takes the
-//   text; a check box or radio button is checked by 1, true, yes or on and unchecked by 0, false, no or off; a
-//   combo box selects the item with that text (an editable one takes any text); a spin box takes the number;
-//   a list widget checks the rows given as "|"-separated numbers (0 is the first row) and unchecks the others,
-//   or, when its items are not checkable, selects the row whose text is the value.
+//   text; a check box or radio button is checked by 1, true, yes or on and unchecked by 0, false, no or off;
+//   a combo box selects the item with that text (an editable one takes any text); a spin box takes the
+//   number; a list widget checks the rows given as "|"-separated numbers (0 is the first row) and unchecks
+//   the others, or, when its items are not checkable, selects the row whose text is the value.
 // - An item without "=" presses the button with that objectName. Without one the dialog's default button is
 //   pressed; when pressing leaves the dialog open, it is closed with Esc.
 // - No line, or "cancel", closes the dialog with Esc. A control or button that cannot be found or set is
@@ -29,8 +29,8 @@ namespace vocitor::common::ui {
 /// dialog's result (QDialog::Accepted or Rejected).
 int runModal(QDialog& dialog);
 
-/// Sets the dialog's controls and presses its button as an answer line says (the part after "="); what runModal
-/// does when no one is at the screen. The problems found, one a line; empty when there were none.
+/// Sets the dialog's controls and presses its button as an answer line says (the part after "="); what
+/// runModal does when no one is at the screen. The problems found, one a line; empty when there were none.
 QString applyDialogAnswer(QDialog& dialog, const QString& answer);
 
 } // namespace vocitor::common::ui

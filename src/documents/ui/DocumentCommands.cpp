@@ -241,14 +241,19 @@ void DocumentCommands::ODFilter()
                        .extendFilter(DocumentNames::openFilter(), m_form.StartDir());
 }
 
+QString DocumentCommands::openFolder() const
+{
+    return m_openFolder.isEmpty() ? m_form.StartDir() : m_openFolder;
+}
+
 QString DocumentCommands::_OpenAs(bool multiSelect, const QString& title, const QString& folder,
                                   const QString& filter, int filterIndex)
 {
     int index = filterIndex > 0 ? filterIndex : m_prefs.LastOpenedType;
     const QStringList files = Interaction::instance().openFileNames(
         QStringLiteral("open"), title.isEmpty() ? msg(u"Msg_ODTitle") : title,
-        folder.isEmpty() ? (m_openFolder.isEmpty() ? m_form.StartDir() : m_openFolder) : folder,
-        filter.isEmpty() ? m_openFilter : filter, multiSelect, &index);
+        folder.isEmpty() ? openFolder() : folder, filter.isEmpty() ? m_openFilter : filter, multiSelect,
+        &index);
     return multiSelect ? files.join(u'|') : files.value(0);
 }
 

@@ -48,6 +48,8 @@ public:
     /// Adds the converters of profiles/aliens.lst to the open dialog's filter.
     void ODFilter();
     QString openFilter() const override { return m_openFilter; }
+    /// Where the open dialog starts: where it was last left, else the program folder.
+    QString openFolder() const;
     /// A file choice for scripts: several names joined by "|" with `multiSelect`; empty when cancelled.
     /// An empty title, folder or filter, or a filter index below 1, means the open dialog's own.
     QString _OpenAs(bool multiSelect, const QString& title, const QString& folder, const QString& filter,
@@ -67,6 +69,8 @@ public:
     /// Writes `editor` as a .vok document with the bookmarks and, with `pictures`, the pictures of tab
     /// `number` (1..16); 0 for the hidden editor, which has neither. Shows a message when writing fails.
     bool SaveVOK(QTextEdit* editor, int number, const QString& path, bool pictures) override;
+    /// The message of a file that could not be written, with the system's reason.
+    void reportWriteFailure(const QString& path, const QString& error);
     /// The encoding `text` is written in to `path` when `wanted` is asked for: ANSI that would lose
     /// characters asks first (Yes: ANSI all the same, No: UTF-8 instead, which an unanswered question also
     /// gets, since it loses nothing); nothing when the user cancelled.
@@ -99,7 +103,6 @@ private:
     /// How the tab's file was read or last written as plain text, while the tab still holds that file.
     std::optional<documents::TextSource> textSourceOf(int number) const;
     void markSaved(int number, const QString& path);
-    void reportWriteFailure(const QString& path, const QString& error);
 
     workbench::MainView& m_form;
     common::Prefs& m_prefs;

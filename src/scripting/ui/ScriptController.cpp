@@ -28,7 +28,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
-#include <QSoundEffect>
 #include <QSpinBox>
 #include <QTextEdit>
 #include <QTimer>
@@ -287,12 +286,7 @@ void ScriptController::setGaugePosition(int position)
 
 void ScriptController::playCompleteSound()
 {
-    const QString file = m_form.StartDir() + QStringLiteral("sounds/complete.wav");
-    if (!QFileInfo(file).isFile()) return;
-    if (!m_sound) m_sound = new QSoundEffect(this);
-    if (m_sound->isPlaying()) return;
-    m_sound->setSource(QUrl::fromLocalFile(file));
-    m_sound->play();
+    if (workbench::SpeechService* speech = m_form.workbench().speech) speech->playCompletionSound();
 }
 
 void ScriptController::setVoiceFromString(const QString& voice)

@@ -11,7 +11,6 @@
 #include <functional>
 #include <memory>
 
-class QSoundEffect;
 class QTimer;
 
 namespace vocitor::speech {
@@ -109,7 +108,6 @@ private:
     scripting::ScriptHost m_host;
     QTimer* m_autoTimer;
     QString m_autoScriptFile;
-    QSoundEffect* m_sound = nullptr;
     speech::VoiceSession* m_voiceSession = nullptr;
 };
 

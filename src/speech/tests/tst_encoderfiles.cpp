@@ -97,7 +97,7 @@ private slots:
                  qPrintable(name));
     }
 
-    void freeNames()
+    void freeBatchWaves()
     {
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
@@ -105,13 +105,8 @@ private slots:
             QFile f(dir.filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
         };
-        const QString book = dir.filePath(QStringLiteral("book.wav"));
-        QCOMPARE(freeFileName(book), book);
         touch(QStringLiteral("book.wav"));
-        QCOMPARE(freeFileName(book), dir.filePath(QStringLiteral("book (2).wav")));
         touch(QStringLiteral("book (2).wav"));
-        QCOMPARE(freeFileName(book), dir.filePath(QStringLiteral("book (3).wav")));
-
         const QString target = dir.path() + u'/';
         // The wave file, or the output named after it, already there: the next free pair.
         QCOMPARE(freeBatchWave(target, QStringLiteral("/src/a.txt"), 1, QString()),
@@ -129,27 +124,6 @@ private slots:
         touch(QStringLiteral("c.xyz"));
         QCOMPARE(freeBatchWave(target, QStringLiteral("/src/c.txt"), 5, QStringLiteral("xyz")),
                  dir.filePath(QStringLiteral("c (2).wav")));
-    }
-
-    void folderCaptions_data()
-    {
-        QTest::addColumn<int>("length");
-        QTest::addColumn<QString>("expected");
-        const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
-        const QString long120 = (letters + letters + letters + letters + letters).left(120);
-        QTest::newRow("empty") << 0 << "";
-        QTest::newRow("50 as they are") << 50 << long120.left(50);
-        QTest::newRow("51 in two lines") << 51 << long120.left(50) + "\n" + long120.mid(50, 1);
-        QTest::newRow("100 in two lines") << 100 << long120.left(50) + "\n" + long120.mid(50, 50);
-        QTest::newRow("101 shortened") << 101 << long120.left(47) + "...\n" + long120.mid(51, 50);
-        QTest::newRow("120 shortened") << 120 << long120.left(47) + "...\n" + long120.right(50);
-    }
-    void folderCaptions()
-    {
-        QFETCH(int, length);
-        const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz");
-        const QString long120 = (letters + letters + letters + letters + letters).left(120);
-        QTEST(shortFolderCaption(long120.left(length)), "expected");
     }
 };
 

@@ -1,5 +1,6 @@
 #include "speech/ui/RecordingController.h"
 
+#include "common/FileNames.h"
 #include "common/Interaction.h"
 #include "common/RawEditorText.h"
 #include "dictionaries/DictionaryFolder.h"
@@ -220,7 +221,7 @@ std::optional<QString> RecordingController::askTargetFolder()
 {
     common::Prefs& p = m_settings.prefs();
     const QString title =
-        msg(u"Msg_TargetDirectory") + QLatin1Char('\n') + speech::shortFolderCaption(p.InitDirForAudio);
+        msg(u"Msg_TargetDirectory") + QLatin1Char('\n') + common::shortFolderCaption(p.InitDirForAudio);
     const std::optional<QString> chosen =
         Interaction::instance().folder(QStringLiteral("Msg_TargetDirectory"), title, p.InitDirForAudio);
     if (!chosen || chosen->isEmpty()) return std::nullopt;
@@ -316,7 +317,7 @@ RecordingController::Outcome RecordingController::recordAudio(const QString& wav
     const bool withoutDictionaries = dictionaries::IsDictionaryFile(m_form.workspace().sFileName);
 
     // With an encoder the wave file is only a step: it must not replace a wave file that is already there.
-    outcome.wave = converter > speech::ConverterWav ? speech::freeFileName(waveFile) : waveFile;
+    outcome.wave = converter > speech::ConverterWav ? common::freeFileName(waveFile) : waveFile;
     m_form.runState().WaveFile = outcome.wave;
     m_form.StatusExecute();
     QApplication::processEvents();

@@ -103,6 +103,9 @@ public:
     /// The name a recording runs under in the run state (workbench::LongOperation).
     static const QString RecordingOperation;
 
+    /// Plays sounds/complete.wav without waiting (cutting off one still playing).
+    void playCompletionSound();
+
 signals:
     /// A recording has ended (after its encoder).
     void recordingFinished(const vocitor::speech::RecordingController::Outcome& outcome);
@@ -114,7 +117,6 @@ private:
     std::optional<QString> askTargetFolder();
     /// The refusal of the chosen encoder's value for the chosen wave format.
     std::optional<QString> bitRateRefusal() const;
-    void playCompletionSound();
     void quitUnattended();
     /// A recording is under way (its long operation runs).
     bool recording() const;

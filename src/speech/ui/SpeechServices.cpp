@@ -53,4 +53,9 @@ bool SpeechServices::WAudio(int i, const QString& folder, int split)
     return false;
 }
 
+void SpeechServices::playCompletionSound()
+{
+    if (m_recording) m_recording->playCompletionSound();
+}
+
 } // namespace vocitor::speech

@@ -24,6 +24,7 @@ public:
     int voicePitch() const override;
     void WSpeak(int i, bool wait) override;
     bool WAudio(int i, const QString& folder, int split) override;
+    void playCompletionSound() override;
 
 private:
     speech::VoiceSession* m_voices;
