@@ -5,6 +5,7 @@
 #include "app/TabCommands.h"
 #include "documents/ui/BatchCommands.h"
 #include "documents/ui/DocumentCommands.h"
+#include "documents/ui/FormatCommands.h"
 #include "scripting/ui/ScriptController.h"
 #include "search/ui/SearchController.h"
 #include "speech/CombinedSpeechEngine.h"
@@ -30,6 +31,7 @@ Assembly::Assembly(const QString& startDir, const QString& cfgPath) : workbench(
     new documents::BatchCommands(form, settings->prefs(), *documents);
     settings->GetOtherPrefs();
     settings->GetGeneralPrefs();
+    new documents::FormatCommands(form);
     search = new search::SearchController(form, *settings);
     documents->DefaultEnc();
     documents->ODFilter();

@@ -1,6 +1,9 @@
 #include "workbench/CommandRegistry.h"
 
 #include "workbench/RunState.h"
+#include "workbench/Workspace.h"
+
+#include <QFileInfo>
 
 #include <new>
 
@@ -14,11 +17,38 @@ bool needsSelection(const QString& id)
            id == QLatin1String("EditDelete");
 }
 
+/// Commands that format characters or paragraphs: only a rich document keeps what they do.
+bool formatsText(const QString& id)
+{
+    static const QSet<QString> ids{QStringLiteral("ABold"),      QStringLiteral("AItalic"),
+                                   QStringLiteral("AUnderline"), QStringLiteral("AStrikeout"),
+                                   QStringLiteral("AJustLeft"),  QStringLiteral("AJustCenter"),
+                                   QStringLiteral("AJustRight"), QStringLiteral("AJustify"),
+                                   QStringLiteral("ABullet"),    QStringLiteral("AInsertTable")};
+    return ids.contains(id);
+}
+
+bool keepsFormatting(const QString& fileName)
+{
+    if (fileName.isEmpty()) return true;
+    const QString extension = QFileInfo(fileName).suffix();
+    return extension.compare(QLatin1String("rtf"), Qt::CaseInsensitive) == 0 ||
+           extension.compare(QLatin1String("vok"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 CommandRegistry::CommandRegistry(RunState& run, QObject* parent) : QObject(parent), m_run(run)
 {
     connect(&m_run, &RunState::changed, this, &CommandRegistry::statesChanged);
+}
+
+CommandRegistry::CommandRegistry(RunState& run, const Workspace& workspace, QObject* parent)
+    : CommandRegistry(run, parent)
+{
+    m_workspace = &workspace;
+    connect(&workspace, &Workspace::activeChanged, this, &CommandRegistry::statesChanged);
+    connect(&workspace, &Workspace::documentReplaced, this, &CommandRegistry::statesChanged);
 }
 
 void CommandRegistry::setHandler(const QString& id, std::function<void()> handler)
@@ -51,6 +81,8 @@ bool CommandRegistry::isEnabled(const QString& id) const
 {
     if (!m_handlers.contains(id) || m_unavailable.contains(id)) return false;
     if (needsSelection(id) && !m_hasSelection) return false;
+    if (m_workspace && formatsText(id) && !keepsFormatting(m_workspace->FNames[m_workspace->activeNumber()]))
+        return false;
     return m_run.commandRule(id).value_or(true);
 }
 

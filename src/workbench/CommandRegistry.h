@@ -14,12 +14,16 @@
 namespace vocitor::workbench {
 
 class RunState;
+class Workspace;
 
 class CommandRegistry : public QObject
 {
     Q_OBJECT
 public:
     explicit CommandRegistry(RunState& run, QObject* parent = nullptr);
+    /// With the tabs: character and paragraph formatting is enabled only where the active tab's document can
+    /// keep it (an .rtf or .vok file, or a tab not saved yet).
+    CommandRegistry(RunState& run, const Workspace& workspace, QObject* parent = nullptr);
 
     /// Attaches the work of a command (replacing an earlier one).
     void setHandler(const QString& id, std::function<void()> handler);
@@ -55,6 +59,7 @@ signals:
 
 private:
     RunState& m_run;
+    const Workspace* m_workspace = nullptr;
     QHash<QString, std::function<void()>> m_handlers;
     QSet<QString> m_unavailable;
     QSet<QString> m_checked;

@@ -25,7 +25,7 @@ public:
     const QString StartDir; ///< program folder, ends with "/"
     Workspace workspace;
     RunState run;
-    CommandRegistry commands{run};
+    CommandRegistry commands{run, workspace};
     WindowRegistry windows;
     common::Prefs prefs; ///< the settings in force
 

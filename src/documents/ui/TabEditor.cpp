@@ -106,6 +106,15 @@ bool TabEditor::plainestLayout() const
     return wordWrapMode() == QTextOption::WrapAnywhere && !mergesFonts(*document());
 }
 
+void TabEditor::setWordWrap(bool wrap)
+{
+    if (plainestLayout()) {
+        m_unwrapWhenUsual = !wrap;
+        return;
+    }
+    setLineWrapMode(wrap ? QTextEdit::WidgetWidth : QTextEdit::NoWrap);
+}
+
 bool TabEditor::canInsertFromMimeData(const QMimeData* source) const
 {
     if (acceptRichText())

@@ -31,6 +31,9 @@ public:
     void chooseLineBreaking();
     /// The document has the plainest layout chosen for very long unbreakable runs.
     bool plainestLayout() const;
+    /// Word wrap on or off. A document in the plainest layout stays wrapped at the editor's width until it
+    /// leaves that layout, then follows the setting.
+    void setWordWrap(bool wrap);
 
 protected:
     bool canInsertFromMimeData(const QMimeData* source) const override;

@@ -4,6 +4,7 @@
 #include "workbench/CommandRegistry.h"
 #include "workbench/RunState.h"
 #include "workbench/WindowRegistry.h"
+#include "workbench/Workspace.h"
 
 #include <new>
 
@@ -51,6 +52,43 @@ private slots:
         for (const QString& id : ids)
             seen += commands.isEnabled(id) ? u'1' : u'.';
         QCOMPARE(seen, enabled);
+    }
+
+    // Character and paragraph formatting only where the active tab's document keeps it; the font command
+    // works everywhere.
+    void formattingWhereTheDocumentKeepsIt_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<bool>("formats");
+        QTest::newRow("untitled") << "" << true;
+        QTest::newRow("rtf") << "/home/u/letter.rtf" << true;
+        QTest::newRow("vok, capitals") << "/home/u/BOOK.VOK" << true;
+        QTest::newRow("txt") << "/home/u/book.txt" << false;
+        QTest::newRow("no extension") << "/home/u/rtf" << false;
+        QTest::newRow("docx") << "/home/u/paper.docx" << false;
+        QTest::newRow("rtf folder, txt file") << "/home/u/x.rtf/a.txt" << false;
+    }
+    void formattingWhereTheDocumentKeepsIt()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(bool, formats);
+        RunState run;
+        Workspace workspace;
+        CommandRegistry commands(run, workspace);
+        const QStringList formatting{"ABold",       "AItalic",    "AUnderline", "AStrikeout", "AJustLeft",
+                                     "AJustCenter", "AJustRight", "AJustify",   "ABullet",    "AInsertTable"};
+        for (const QString& id : formatting + QStringList{"AFont"})
+            commands.setHandler(id, [] {});
+        workspace.FNames[3] = fileName;
+        QSignalSpy states(&commands, &CommandRegistry::statesChanged);
+        workspace.setActiveNumber(3);
+        QVERIFY(states.count() >= 1);
+        for (const QString& id : formatting)
+            QVERIFY2(commands.isEnabled(id) == formats, qPrintable(id));
+        QVERIFY(commands.isEnabled(QStringLiteral("AFont")));
+        // Another tab, untitled, formats again.
+        workspace.setActiveNumber(4);
+        QVERIFY(commands.isEnabled(QStringLiteral("ABold")));
     }
 
     void aDisabledCommandDoesNotRun()
