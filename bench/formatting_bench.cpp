@@ -151,6 +151,12 @@ int main(int argc, char** argv)
             answers->setAnswers(QStringLiteral("font = ") + fontNumber(next++).toString());
             form.workbench().commands.run(QStringLiteral("AFont"));
         });
+        const QFont last = fontNumber(next - 1);
+        for (int n = 1; n <= 16; ++n) {
+            const QFont shown = form.editor(n)->document()->defaultFont();
+            if (shown.family() != last.family() || shown.pointSize() != last.pointSize())
+                std::printf("  tab %d does not show the chosen font!\n", n);
+        }
         row("QTextDocument::setDefaultFont on the tabs (reference)", reference, reference);
         row("\"Шрифт...\" on a plain tab", ours, reference);
     }
