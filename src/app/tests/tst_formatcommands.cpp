@@ -12,6 +12,7 @@
 #include "documents/formats/rtf/RtfReader.h"
 #include "documents/ui/FormatCommands.h"
 #include "documents/ui/TInta.h"
+#include "documents/ui/TabEditor.h"
 #include "support/TestSupport.h"
 
 #include <QAction>
@@ -440,6 +441,36 @@ private slots:
         QVERIFY(m_form->workbench().commands.run(QStringLiteral("AFont")));
         QCOMPARE(m_form->editor(1)->font(), before);
         QCOMPARE(m_form->editor(3)->font(), before);
+    }
+
+    // A text laid out in the plainest way for an enormous unbroken run keeps that layout through the font
+    // and wrap commands: wrapping it at words or not at all would freeze the editor.
+    void theFontAndWrappingKeepThePlainestLayout()
+    {
+        auto* tab = qobject_cast<documents::TabEditor*>(m_form->editor(2));
+        QVERIFY(tab);
+        tab->setPlainText(QString(20000, u'x'));
+        tab->chooseLineBreaking();
+        QVERIFY(tab->plainestLayout());
+        m_form->activateTab(0);
+        QFont chosen(QStringLiteral("DejaVu Serif"));
+        chosen.setPointSize(15);
+        Answers answers(QStringLiteral("font = ") + chosen.toString());
+        QVERIFY(m_form->workbench().commands.run(QStringLiteral("AFont")));
+        QCOMPARE(tab->document()->defaultFont().pointSize(), 15);
+        QVERIFY(tab->plainestLayout());
+        const bool wrapped = m_form->workbench().prefs.WordWrap;
+        for (int i = 0; i < 3; ++i) {
+            QVERIFY(m_form->workbench().commands.run(QStringLiteral("AWrapText")));
+            QCOMPARE(tab->lineWrapMode(), QTextEdit::WidgetWidth);
+            QVERIFY(tab->plainestLayout());
+        }
+        // Once its text is ordinary, the editor follows the setting it was given meanwhile.
+        QCOMPARE(m_form->workbench().prefs.WordWrap, !wrapped);
+        tab->setPlainText(QStringLiteral("short words"));
+        tab->chooseLineBreaking();
+        QVERIFY(!tab->plainestLayout());
+        QCOMPARE(tab->lineWrapMode(), wrapped ? QTextEdit::NoWrap : QTextEdit::WidgetWidth);
     }
 
     // ---- wrapping and background
