@@ -4,6 +4,7 @@
 #include "app/SettingsController.h"
 #include "app/TabCommands.h"
 #include "documents/ui/BatchCommands.h"
+#include "documents/ui/BookmarkCommands.h"
 #include "documents/ui/DocumentCommands.h"
 #include "documents/ui/FormatCommands.h"
 #include "scripting/ui/ScriptController.h"
@@ -29,6 +30,7 @@ Assembly::Assembly(const QString& startDir, const QString& cfgPath) : workbench(
     settings = new SettingsController(form, cfgPath);
     documents = new documents::DocumentCommands(form, settings->prefs());
     new documents::BatchCommands(form, settings->prefs(), *documents);
+    new documents::BookmarkCommands(form);
     settings->GetOtherPrefs();
     settings->GetGeneralPrefs();
     new documents::FormatCommands(form);

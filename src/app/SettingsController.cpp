@@ -36,6 +36,12 @@ int toStoredColour(const QColor& c)
 SettingsController::SettingsController(TForm1& form, const QString& cfgPath)
     : QObject(&form), m_form(form), m_file(cfgPath), m_prefs(form.workbench().prefs)
 {
+    m_form.workbench().settings = this;
+}
+
+SettingsController::~SettingsController()
+{
+    if (m_form.workbench().settings == this) m_form.workbench().settings = nullptr;
 }
 
 void SettingsController::GetOtherPrefs()

@@ -19,6 +19,7 @@ class SettingsController : public QObject, public workbench::SettingsService
     Q_OBJECT
 public:
     SettingsController(TForm1& form, const QString& cfgPath);
+    ~SettingsController() override;
 
     common::Prefs& prefs() override { return m_prefs; }
     common::PrefsFile& file() override { return m_file; }

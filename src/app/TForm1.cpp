@@ -514,9 +514,6 @@ void TForm1::PageControl1Change()
     m_ws.sFileName = m_ws.FNames[n];
     if (QAction* series = findChild<QAction*>(QStringLiteral("NPrefsSeries")))
         series->setEnabled(!m_ws.sFileName.isEmpty());
-    for (const char* item : {"NZakladGo", "NZakGo"})
-        if (QAction* go = findChild<QAction*>(QString::fromLatin1(item)))
-            go->setEnabled(!m_ws.BookMarks[n].isEmpty());
     SetRTFFeatures();
     m_richEdit->ensureCursorVisible();
     updateCommandStates();

@@ -26,12 +26,12 @@ struct Steps
 
 struct Outcome
 {
-    int written = 0;             ///< documents whose text was written
-    QStringList unread;          ///< documents that could not be read (nothing was written for them)
-    bool stopped = false;        ///< the run was stopped before its end
-    QString failedPath;          ///< the output that could not be written, which ended the run
-    QString failure;             ///< why
-    QStringList outputs;         ///< the files written, in order
+    int written = 0;      ///< documents whose text was written
+    QStringList unread;   ///< documents that could not be read (nothing was written for them)
+    bool stopped = false; ///< the run was stopped before its end
+    QString failedPath;   ///< the output that could not be written, which ended the run
+    QString failure;      ///< why
+    QStringList outputs;  ///< the files written, in order
 };
 
 /// The extensions (lower case, with the dot) of the patterns "*.ext" of a filter in the program's form,

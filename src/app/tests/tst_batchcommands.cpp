@@ -27,7 +27,8 @@ const QString kManual = QStringLiteral("/usr/share/doc/live-manual/");
 QStringList manualDocuments()
 {
     return {kManual + "epub/live-manual.en.epub", kManual + "html/live-manual/about-manual.en.html",
-            kManual + "html/live-manual/about-project.en.html", kManual + "html/live-manual/the-basics.en.html"};
+            kManual + "html/live-manual/about-project.en.html",
+            kManual + "html/live-manual/the-basics.en.html"};
 }
 
 } // namespace
@@ -61,9 +62,8 @@ private slots:
             QCOMPARE(answers.texts("message"), QStringList{"Выполнено. Файлов: 4 --> " + out});
         }
         QCOMPARE(m_prefs.InitDirForBatchConverter, out);
-        QCOMPARE(QDir(out).entryList(QDir::Files),
-                 (QStringList{"about-manual.en.txt", "about-project.en.txt", "live-manual.en.txt",
-                              "the-basics.en.txt"}));
+        QCOMPARE(QDir(out).entryList(QDir::Files), (QStringList{"about-manual.en.txt", "about-project.en.txt",
+                                                                "live-manual.en.txt", "the-basics.en.txt"}));
         // Each as the document opened in a tab and saved as text gives it.
         for (const QString& document : manualDocuments()) {
             const QString name = QFileInfo(document).completeBaseName() + QStringLiteral(".txt");
@@ -79,7 +79,8 @@ private slots:
         // The merge joins the same texts, two empty lines between them, into the name asked for.
         const QStringList pages = manualDocuments().mid(1, 2);
         {
-            Answers answers("open = " + pages.join(u'|') + "\nfolder = " + out + "\nMsg_MergedText = both*pages");
+            Answers answers("open = " + pages.join(u'|') + "\nfolder = " + out +
+                            "\nMsg_MergedText = both*pages");
             m_form->action("AMergeTxt")->trigger();
             const QString merged = QDir(out).filePath(QStringLiteral("bothpages.txt"));
             QCOMPARE(answers.texts("message"), QStringList{"Выполнено. Файлов: 2 --> " + merged});
@@ -103,7 +104,8 @@ private slots:
         m_form->action("AMergeTxt")->trigger();
         // Unanswered, the name question is cancelled: nothing is written.
         const auto& log = answers.interaction().log();
-        const auto input = std::find_if(log.begin(), log.end(), [](const auto& e) { return e.kind == u"input"; });
+        const auto input =
+            std::find_if(log.begin(), log.end(), [](const auto& e) { return e.kind == u"input"; });
         QVERIFY(input != log.end());
         QCOMPARE(input->key, QStringLiteral("Msg_MergedText"));
         QVERIFY2(input->text.contains(QStringLiteral("United2.txt")), qPrintable(input->text));
@@ -153,7 +155,8 @@ private slots:
         Answers answers("open = " + m_home->filePath("a.txt") + "\nfolder = cancel");
         m_form->action("ABatchTxt")->trigger();
         const auto& log = answers.interaction().log();
-        const auto folder = std::find_if(log.begin(), log.end(), [](const auto& e) { return e.kind == u"folder"; });
+        const auto folder =
+            std::find_if(log.begin(), log.end(), [](const auto& e) { return e.kind == u"folder"; });
         QVERIFY(folder != log.end());
         QCOMPARE(folder->title, QStringLiteral("Выберите, куда поместить результат:\n"));
         QCOMPARE(m_prefs.InitDirForBatchConverter, QString());

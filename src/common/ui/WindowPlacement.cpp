@@ -67,7 +67,7 @@ void WindowPlacement::placeCentred(QWidget* window, QSize size, const QWidget* o
 void WindowPlacement::load()
 {
     if (!m_window) return;
-    const IniFile ini = m_file->read();
+    const IniFile ini = m_file ? m_file->read() : IniFile();
     const QRect rect = m_record.load(ini, screenSize());
     if (m_record.isStored(ini)) {
         placeOnScreens(m_window, rect);
@@ -81,7 +81,7 @@ void WindowPlacement::load()
 
 PlacementRecord::Stored WindowPlacement::store()
 {
-    if (!m_window) return PlacementRecord::Stored::Unchanged;
+    if (!m_window || !m_file) return PlacementRecord::Stored::Unchanged;
     return m_record.store(*m_file, QRect(m_window->pos(), m_window->size()));
 }
 

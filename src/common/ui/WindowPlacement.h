@@ -16,7 +16,8 @@ class WindowPlacement : public QObject
 {
     Q_OBJECT
 public:
-    /// `file` must outlive this object. An empty `defaultText` takes the key's own default.
+    /// `file` must outlive this object; without one the window is centred and its place not kept. An empty
+    /// `defaultText` takes the key's own default.
     WindowPlacement(QWidget* window, QString key, PrefsFile* file, QString defaultText = {});
 
     /// The available areas (without panels and docks) of the screens, the primary screen first.

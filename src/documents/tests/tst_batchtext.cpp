@@ -9,13 +9,12 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-
 using namespace vocitor::documents;
 
 namespace {
 
-const QStringList kOpened = BatchText::openedExtensions(QStringLiteral(
-    "Все файлы|*.*|Все поддерживаемые форматы|*.txt;*.fb2;*.epub;*.HTML|Документы|*.vok"));
+const QStringList kOpened = BatchText::openedExtensions(
+    QStringLiteral("Все файлы|*.*|Все поддерживаемые форматы|*.txt;*.fb2;*.epub;*.HTML|Документы|*.vok"));
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -46,7 +45,8 @@ struct Run
         };
         s.read = [](const QString& file) -> std::optional<QString> {
             QFile f(file);
-            if (file.contains(QLatin1String("unreadable")) || !f.open(QIODevice::ReadOnly)) return std::nullopt;
+            if (file.contains(QLatin1String("unreadable")) || !f.open(QIODevice::ReadOnly))
+                return std::nullopt;
             return QString::fromUtf8(f.readAll());
         };
         s.write = [](const QString& path, const QString& text, QString* error) {
@@ -71,18 +71,25 @@ private slots:
     {
         QTest::addColumn<QString>("document");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("a format it opens") << "/in/book.fb2" << "book.txt";
-        QTest::newRow("any letter case") << "/in/Book.EPUB" << "Book.txt";
-        QTest::newRow("text stays text") << "/in/notes.txt" << "notes.txt";
-        QTest::newRow("a dot that is no extension") << "/in/Vol. 2" << "Vol. 2.txt";
-        QTest::newRow("an unknown extension is kept") << "/in/notes.md" << "notes.md.txt";
-        QTest::newRow("only the last extension") << "/in/a.b.html" << "a.b.txt";
+        QTest::newRow("a format it opens") << "/in/book.fb2"
+                                           << "book.txt";
+        QTest::newRow("any letter case") << "/in/Book.EPUB"
+                                         << "Book.txt";
+        QTest::newRow("text stays text") << "/in/notes.txt"
+                                         << "notes.txt";
+        QTest::newRow("a dot that is no extension") << "/in/Vol. 2"
+                                                    << "Vol. 2.txt";
+        QTest::newRow("an unknown extension is kept") << "/in/notes.md"
+                                                      << "notes.md.txt";
+        QTest::newRow("only the last extension") << "/in/a.b.html"
+                                                 << "a.b.txt";
     }
     void textNames()
     {
         QFETCH(QString, document);
         QFETCH(QString, expected);
-        QCOMPARE(BatchText::textName(QStringLiteral("/out"), document, kOpened), QStringLiteral("/out/") + expected);
+        QCOMPARE(BatchText::textName(QStringLiteral("/out"), document, kOpened),
+                 QStringLiteral("/out/") + expected);
         // The folder as a chooser gives it, with or without the separator.
         QCOMPARE(BatchText::textName(QStringLiteral("/out/"), document, kOpened),
                  QStringLiteral("/out/") + expected);
@@ -92,14 +99,22 @@ private slots:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("forbidden characters dropped") << "ab*cd" << "abcd.txt";
-        QTest::newRow("all of them") << "a\"*/:<>?\\|b" << "ab.txt";
-        QTest::newRow("trimmed") << "  book  " << "book.txt";
-        QTest::newRow("a format it opens") << "book.fb2" << "book.txt";
-        QTest::newRow("a dot that is no extension") << "Vol. 2" << "Vol. 2.txt";
-        QTest::newRow("already text") << "all.txt" << "all.txt";
-        QTest::newRow("nothing left") << " ** " << "";
-        QTest::newRow("empty") << "" << "";
+        QTest::newRow("forbidden characters dropped") << "ab*cd"
+                                                      << "abcd.txt";
+        QTest::newRow("all of them") << "a\"*/:<>?\\|b"
+                                     << "ab.txt";
+        QTest::newRow("trimmed") << "  book  "
+                                 << "book.txt";
+        QTest::newRow("a format it opens") << "book.fb2"
+                                           << "book.txt";
+        QTest::newRow("a dot that is no extension") << "Vol. 2"
+                                                    << "Vol. 2.txt";
+        QTest::newRow("already text") << "all.txt"
+                                      << "all.txt";
+        QTest::newRow("nothing left") << " ** "
+                                      << "";
+        QTest::newRow("empty") << ""
+                               << "";
     }
     void mergeNames()
     {
@@ -186,8 +201,8 @@ private slots:
         // A "folder" no one can write into: it is a file.
         writeFile(dir.filePath("plain"), "not a folder");
         Run run;
-        const BatchText::Outcome outcome = BatchText::convertEach({dir.filePath("a.txt"), dir.filePath("b.txt")},
-                                                                  dir.filePath("plain"), kOpened, run.steps());
+        const BatchText::Outcome outcome = BatchText::convertEach(
+            {dir.filePath("a.txt"), dir.filePath("b.txt")}, dir.filePath("plain"), kOpened, run.steps());
         QCOMPARE(outcome.written, 0);
         QCOMPARE(outcome.failedPath, dir.filePath("plain/a.txt"));
         QVERIFY(!outcome.failure.isEmpty());
@@ -204,7 +219,8 @@ private slots:
             << QStringList{"A", "B"} << -1 << QByteArray("A\r\n\r\n\r\nB");
         QTest::newRow("an unreadable one adds no gap")
             << QStringList{"A", "unreadable", "B"} << -1 << QByteArray("A\r\n\r\n\r\nB");
-        QTest::newRow("stopped: what was read") << QStringList{"A", "B", "C"} << 2 << QByteArray("A\r\n\r\n\r\nB");
+        QTest::newRow("stopped: what was read")
+            << QStringList{"A", "B", "C"} << 2 << QByteArray("A\r\n\r\n\r\nB");
         QTest::newRow("stopped at once: nothing written") << QStringList{"A"} << 0 << QByteArray("<missing>");
     }
     void merge()
@@ -232,8 +248,8 @@ private slots:
         writeFile(dir.filePath("a.txt"), "A");
         writeFile(dir.filePath("b.txt"), "B");
         Run run;
-        const BatchText::Outcome outcome =
-            BatchText::merge({dir.filePath("a.txt"), dir.filePath("b.txt")}, dir.filePath("a.txt"), run.steps());
+        const BatchText::Outcome outcome = BatchText::merge({dir.filePath("a.txt"), dir.filePath("b.txt")},
+                                                            dir.filePath("a.txt"), run.steps());
         QCOMPARE(readFile(dir.filePath("a.txt")), QByteArray("A"));
         QCOMPARE(outcome.outputs, QStringList{dir.filePath("a (2).txt")});
         QCOMPARE(readFile(dir.filePath("a (2).txt")), QByteArray("A\r\n\r\n\r\nB"));

@@ -31,7 +31,8 @@ BatchCommands::BatchCommands(workbench::MainView& form, common::Prefs& prefs, Do
     : QObject(form.widget()), m_form(form), m_prefs(prefs), m_documents(documents)
 {
     auto bind = [this](const char* id, void (BatchCommands::*handler)()) {
-        m_form.workbench().commands.setHandler(QString::fromLatin1(id), [this, handler] { (this->*handler)(); });
+        m_form.workbench().commands.setHandler(QString::fromLatin1(id),
+                                               [this, handler] { (this->*handler)(); });
     };
     bind("ABatchTxt", &BatchCommands::ABatchTxtExecute);
     bind("AMergeTxt", &BatchCommands::AMergeTxtExecute);

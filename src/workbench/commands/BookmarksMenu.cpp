@@ -8,9 +8,9 @@ std::vector<CommandRow> bookmarksCommands()
 {
     return {
         // Bookmarks
-        {"AZakAdd", "Вставить закладку", "", "Ctrl+F3", false, false},
-        {"AZakGo", "Перейти по закладке", "", "Shift+F3", false, false},
-        {"AZakContents", "Создать оглавление", "", "", false, false},
+        {"AZakAdd", "Вставить закладку", "", "Ctrl+F3", false, true},
+        {"AZakGo", "Перейти по закладке", "", "Shift+F3", false, true},
+        {"AZakContents", "Создать оглавление", "", "", false, true},
     };
 }
 
