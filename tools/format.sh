@@ -3,7 +3,8 @@
 # naming the places, when a file differs from the style.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+# New files count before they are added, so that a commit never brings in one that is not formatted.
+mapfile -t files < <(git ls-files --cached --others --exclude-standard '*.cpp' '*.h')
 if [[ "${1:-}" == --check ]]; then
     clang-format --dry-run -Werror "${files[@]}"
 else

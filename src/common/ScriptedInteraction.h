@@ -25,7 +25,7 @@
 // - Each question takes the first unused line, in file order, whose key is its own key or its kind; that line
 //   is used up. Messages use up matching lines too (their answer does not matter).
 // - A dialog of the program's own is answered by a line keyed by its window name (or by the kind "dialog"):
-//   `TPrefsBox = eNB=300; chkbTags=1; OKButton` (see ui/ModalDialog.h). Unanswered, it closes with Esc.
+//   `PrefsBox = eNB=300; chkbTags=1; OKButton` (see ui/ModalDialog.h). Unanswered, it closes with Esc.
 // - Answers: for a question, a button name (Ok, Cancel, Yes, No, Abort, Retry, Ignore; any case) among the
 //   buttons it offers; for input, the text; for open, a path or several separated by "|" (only the first when
 //   the dialog takes one file); for save, a path optionally followed by "|" and an encoding number (1 ANSI,

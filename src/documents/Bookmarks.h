@@ -43,8 +43,9 @@ struct Line
     int index = 0; ///< of the item in items()
     QString item;
 };
-/// The lines of the bookmarks window (snippets without leading spaces): the items ordered by their start (items of one start in their
-/// order), those whose snippet is blank (beyond the text, or over blanks only) left out.
+/// The lines of the bookmarks window (snippets without leading spaces): the items ordered by their start
+/// (items of one start in their order), those whose snippet is blank (beyond the text, or over blanks only)
+/// left out.
 QList<Line> lines(const QString& bookmarks, QStringView text);
 
 /// The 0-based caret position an item leads to, within a text of `length` characters.

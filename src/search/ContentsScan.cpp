@@ -21,8 +21,8 @@ bool isPattern(const QString& line)
     return !trimmed.isEmpty() && !trimmed.startsWith(u'#');
 }
 
-QString scan(const QString& text, const QStringList& lines, const std::function<bool(qint64, qint64)>& progress,
-             QStringList* errors)
+QString scan(const QString& text, const QStringList& lines,
+             const std::function<bool(qint64, qint64)>& progress, QStringList* errors)
 {
     QStringList found;
     const qint64 length = text.size();

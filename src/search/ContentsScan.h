@@ -23,7 +23,7 @@ bool isPattern(const QString& line);
 /// break). `progress(done, total)` is called after each pattern line; it returns false to stop (the items
 /// found so far are kept). A pattern that does not compile is skipped and its error text added to
 /// `errors`.
-QString scan(const QString& text, const QStringList& lines, const std::function<bool(qint64, qint64)>& progress,
-             QStringList* errors = nullptr);
+QString scan(const QString& text, const QStringList& lines,
+             const std::function<bool(qint64, qint64)>& progress, QStringList* errors = nullptr);
 
 } // namespace vocitor::search::ContentsScan

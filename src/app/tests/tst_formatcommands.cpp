@@ -250,7 +250,7 @@ private slots:
         auto* total = dialog->findChild<QLabel*>(QStringLiteral("lbTotalWidth"));
         auto* invisible = dialog->findChild<QCheckBox*>(QStringLiteral("chkbInvisibleBorders"));
         QVERIFY(count && memo && total && invisible);
-        QCOMPARE(dialog->objectName(), QStringLiteral("TInta"));
+        QCOMPARE(dialog->objectName(), QStringLiteral("Inta"));
         QCOMPARE(dialog->windowTitle(), QStringLiteral("Вставить таблицу"));
         invisible->setChecked(true);
         dialog->prepare();
@@ -310,7 +310,7 @@ private slots:
         QFETCH(int, rows);
         QFETCH(int, columns);
         QFETCH(QList<int>, boundaries);
-        Answers answers(answer.isEmpty() ? QString() : QStringLiteral("TInta = ") + answer);
+        Answers answers(answer.isEmpty() ? QString() : QStringLiteral("Inta = ") + answer);
         QClipboard* clipboard = QGuiApplication::clipboard();
         clipboard->setText(QStringLiteral("what the user copied"));
         const int n = 1;

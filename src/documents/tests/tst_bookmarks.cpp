@@ -50,15 +50,21 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QStringList>("lines");
         const QString numbers = QString(600, u'x');
-        QTest::newRow("by position") << "501|21|301" << QString(numbers).replace(20, 1, "A").replace(300, 1, "B")
-                                     << QStringList{"A" + QString(149, u'x') + "=21", "B" + QString(149, u'x') + "=301",
+        QTest::newRow("by position") << "501|21|301"
+                                     << QString(numbers).replace(20, 1, "A").replace(300, 1, "B")
+                                     << QStringList{"A" + QString(149, u'x') + "=21",
+                                                    "B" + QString(149, u'x') + "=301",
                                                     QString(100, u'x') + "=501"};
-        QTest::newRow("line breaks and runs of spaces") << "1" << "a\rb    c" << QStringList{"a b c=1"};
-        QTest::newRow("a passage of its length") << "3:4" << "ab  cdef" << QStringList{"cd=3:4"};
-        QTest::newRow("beyond the text, over blanks: not listed")
-            << "50|2:3|1" << "a   b" << QStringList{"a b=1"};
-        QTest::newRow("a snippet with the separator of old") << "1" << "x_#_99" << QStringList{"x_#_99=1"};
-        QTest::newRow("one start twice: in their order") << "2:1|2" << "abc" << QStringList{"b=2:1", "bc=2"};
+        QTest::newRow("line breaks and runs of spaces") << "1"
+                                                        << "a\rb    c" << QStringList{"a b c=1"};
+        QTest::newRow("a passage of its length") << "3:4"
+                                                 << "ab  cdef" << QStringList{"cd=3:4"};
+        QTest::newRow("beyond the text, over blanks: not listed") << "50|2:3|1"
+                                                                  << "a   b" << QStringList{"a b=1"};
+        QTest::newRow("a snippet with the separator of old") << "1"
+                                                             << "x_#_99" << QStringList{"x_#_99=1"};
+        QTest::newRow("one start twice: in their order") << "2:1|2"
+                                                         << "abc" << QStringList{"b=2:1", "bc=2"};
     }
     void lines()
     {

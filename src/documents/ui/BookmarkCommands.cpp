@@ -89,8 +89,9 @@ void BookmarkCommands::AZakAddExecute()
     if (!edit) return;
     const QTextCursor cursor = edit->textCursor();
     QString& bookmarks = m_form.workspace().BookMarks[n];
-    bookmarks = Bookmarks::withItem(bookmarks, Bookmarks::itemFor(cursor.selectionStart(),
-                                                                  cursor.selectionEnd() - cursor.selectionStart()));
+    bookmarks =
+        Bookmarks::withItem(bookmarks, Bookmarks::itemFor(cursor.selectionStart(),
+                                                          cursor.selectionEnd() - cursor.selectionStart()));
     markVokModified(n);
     updateAvailability();
     if (m_window && m_window->isVisible()) rebuild();
@@ -102,7 +103,8 @@ void BookmarkCommands::rebuild()
     const int n = m_form.activeNumber();
     QTextEdit* edit = m_form.editor(n);
     if (!edit) return;
-    window().fill(Bookmarks::lines(m_form.workspace().BookMarks[n], common::rawEditorText(*edit->document())));
+    window().fill(
+        Bookmarks::lines(m_form.workspace().BookMarks[n], common::rawEditorText(*edit->document())));
 }
 
 void BookmarkCommands::AZakGoExecute()
@@ -175,9 +177,10 @@ void BookmarkCommands::AZakContentsExecute()
     if (!edit) return;
     QString& bookmarks = m_form.workspace().BookMarks[n];
     if (!bookmarks.isEmpty()) {
-        const common::Button answer = Interaction::instance().question(
-            QStringLiteral("Msg_ContentsWarn"), msg(u"Msg_ContentsWarn"), common::Button::Yes | common::Button::No,
-            common::Button::Yes, msg(u"Msg_Contents"), common::MessageKind::Warning);
+        const common::Button answer =
+            Interaction::instance().question(QStringLiteral("Msg_ContentsWarn"), msg(u"Msg_ContentsWarn"),
+                                             common::Button::Yes | common::Button::No, common::Button::Yes,
+                                             msg(u"Msg_Contents"), common::MessageKind::Warning);
         if (answer != common::Button::Yes) return;
     }
     const QString path = m_form.StartDir() + QStringLiteral("profiles/headers.re");

@@ -64,7 +64,7 @@ void WidthsMemo::insertFromMimeData(const QMimeData* source)
 
 TInta::TInta(QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TInta"));
+    setObjectName(QStringLiteral("Inta"));
     setWindowTitle(QStringLiteral("Вставить таблицу"));
 
     m_colCount = new QLineEdit(QStringLiteral("1"), this);

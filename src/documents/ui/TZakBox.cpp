@@ -30,7 +30,9 @@ public:
         const bool selected = option.state & QStyle::State_Selected;
         const QRect r = option.rect;
         painter->save();
-        painter->fillRect(r, selected ? QColor(166, 202, 240) : index.row() % 2 ? QColor(240, 240, 240) : Qt::white);
+        painter->fillRect(r, selected          ? QColor(166, 202, 240)
+                             : index.row() % 2 ? QColor(240, 240, 240)
+                                               : Qt::white);
         if (selected) {
             painter->setPen(option.state & QStyle::State_HasFocus ? Qt::red : Qt::blue);
             painter->drawRect(r.adjusted(0, 0, -1, -1));
@@ -75,8 +77,9 @@ TZakBox::TZakBox(QWidget* owner, common::PrefsFile* settings)
     };
     connect(add("TBDele", QStringLiteral("Удалить (Del)"), QStringLiteral("Удалить (Del)")),
             &QToolButton::clicked, this, &TZakBox::deleteRequested);
-    connect(add("TBDeleAll", QStringLiteral("Удалить все (Ctrl+Del)"), QStringLiteral("Удалить все (Ctrl+Del)")),
-            &QToolButton::clicked, this, &TZakBox::deleteAllRequested);
+    connect(
+        add("TBDeleAll", QStringLiteral("Удалить все (Ctrl+Del)"), QStringLiteral("Удалить все (Ctrl+Del)")),
+        &QToolButton::clicked, this, &TZakBox::deleteAllRequested);
     connect(add("TBGOTO", QStringLiteral("Перейти (Enter, LeftDblClick)"),
                 QStringLiteral("Перейти (Enter, LeftDblClick)")),
             &QToolButton::clicked, this, &TZakBox::goToRequested);
