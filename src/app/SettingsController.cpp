@@ -2,6 +2,7 @@
 
 #include "app/TForm1.h"
 #include "common/Interaction.h"
+#include "common/StoredColour.h"
 #include "common/ui/WindowPlacement.h"
 #include "i18n/Messages.h"
 #include "workbench/TabLogic.h"
@@ -16,22 +17,6 @@
 using vocitor::workbench::TabCount;
 
 namespace vocitor::app {
-
-namespace {
-
-/// Stored colours are 0x00BBGGRR; values with the high byte set name system colours.
-std::optional<QColor> storedColour(int value)
-{
-    if (value < 0 || (quint32(value) & 0xFF000000u)) return std::nullopt;
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-int toStoredColour(const QColor& c)
-{
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
-}
-
-} // namespace
 
 SettingsController::SettingsController(TForm1& form, const QString& cfgPath)
     : QObject(&form), m_form(form), m_file(cfgPath), m_prefs(form.workbench().prefs)
@@ -106,8 +91,8 @@ void SettingsController::applyEditorSettings()
     font.setItalic(m_prefs.FontStyle & 2);
     font.setUnderline(m_prefs.FontStyle & 4);
     font.setStrikeOut(m_prefs.FontStyle & 8);
-    const auto textColour = storedColour(m_prefs.FontColor);
-    const auto backColour = storedColour(m_prefs.BackColor);
+    const auto textColour = common::colourFromStored(m_prefs.FontColor);
+    const auto backColour = common::colourFromStored(m_prefs.BackColor);
     const bool tabsAccepted = !(m_prefs.CanAutoTyping && m_prefs.ForbidTab);
     for (int n = 1; n <= TabCount; ++n) {
         QTextEdit* edit = m_form.editor(n);
@@ -157,8 +142,8 @@ void SettingsController::collectFromWindow()
         m_prefs.FontSize = font.pointSize() > 0 ? font.pointSize() : m_prefs.FontSize;
         m_prefs.FontStyle = (font.bold() ? 1 : 0) | (font.italic() ? 2 : 0) | (font.underline() ? 4 : 0) |
                             (font.strikeOut() ? 8 : 0);
-        if (storedColour(m_prefs.FontColor))
-            m_prefs.FontColor = toStoredColour(edit->palette().color(QPalette::Text));
+        if (common::colourFromStored(m_prefs.FontColor))
+            m_prefs.FontColor = common::storedFromColour(edit->palette().color(QPalette::Text));
     }
 }
 

@@ -93,23 +93,36 @@ QString sparingDocuments(const QString& output, const QStringList& documents)
     return common::freeFileName(output);
 }
 
+namespace {
+
+/// Reads the documents in order, giving each text that could be read to `take` (false ends the run), and
+/// notes those that could not be read and a stop.
+void forEachText(const QStringList& documents, const Steps& steps, Outcome& outcome,
+                 const std::function<bool(int, const QString&)>& take)
+{
+    for (int i = 0; i < documents.size(); ++i) {
+        if (!steps.next(i, int(documents.size()), documents[i])) {
+            outcome.stopped = true;
+            return;
+        }
+        const std::optional<QString> text = steps.read(documents[i]);
+        if (!text)
+            outcome.unread << documents[i];
+        else if (!take(i, *text))
+            return;
+    }
+}
+
+} // namespace
+
 Outcome convertEach(const QStringList& documents, const QString& folder, const QStringList& opened,
                     const Steps& steps)
 {
     Outcome outcome;
-    for (int i = 0; i < documents.size(); ++i) {
-        if (!steps.next(i, int(documents.size()), documents[i])) {
-            outcome.stopped = true;
-            break;
-        }
-        const std::optional<QString> text = steps.read(documents[i]);
-        if (!text) {
-            outcome.unread << documents[i];
-            continue;
-        }
+    forEachText(documents, steps, outcome, [&](int i, const QString& text) {
         const QString output = sparingDocuments(textName(folder, documents[i], opened), documents);
-        if (!write(steps, output, *text, 1, outcome)) break;
-    }
+        return write(steps, output, text, 1, outcome);
+    });
     return outcome;
 }
 
@@ -118,19 +131,11 @@ Outcome merge(const QStringList& documents, const QString& target, const Steps& 
     Outcome outcome;
     QString merged;
     int read = 0;
-    for (int i = 0; i < documents.size(); ++i) {
-        if (!steps.next(i, int(documents.size()), documents[i])) {
-            outcome.stopped = true;
-            break;
-        }
-        const std::optional<QString> text = steps.read(documents[i]);
-        if (!text) {
-            outcome.unread << documents[i];
-            continue;
-        }
+    forEachText(documents, steps, outcome, [&](int, const QString& text) {
         if (read++ > 0) merged += QStringLiteral("\r\n\r\n\r\n");
-        merged += *text;
-    }
+        merged += text;
+        return true;
+    });
     if (read > 0) write(steps, sparingDocuments(target, documents), merged, read, outcome);
     return outcome;
 }

@@ -2,6 +2,7 @@
 
 #include "common/Interaction.h"
 #include "common/Prefs.h"
+#include "common/StoredColour.h"
 #include "common/ui/ModalDialog.h"
 #include "documents/DocumentNames.h"
 #include "documents/TableRtf.h"
@@ -27,18 +28,6 @@ namespace {
 bool isRich(const QString& fileName)
 {
     return !fileName.isEmpty() && DocumentNames::isRichExtension(u'.' + QFileInfo(fileName).suffix());
-}
-
-/// Stored colours are 0x00BBGGRR; a value with the high byte set names a system colour.
-std::optional<QColor> storedColour(int value)
-{
-    if (value < 0 || (quint32(value) & 0xFF000000u)) return std::nullopt;
-    return QColor(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
-}
-
-int toStoredColour(const QColor& c)
-{
-    return c.red() | (c.green() << 8) | (c.blue() << 16);
 }
 
 } // namespace
@@ -213,7 +202,7 @@ void FormatCommands::AWrapTextExecute()
 
 QBrush FormatCommands::plainBackground() const
 {
-    if (const auto colour = storedColour(m_form.workbench().prefs.BackColor)) return *colour;
+    if (const auto colour = common::colourFromStored(m_form.workbench().prefs.BackColor)) return *colour;
     return QGuiApplication::palette().brush(QPalette::Base);
 }
 
@@ -233,7 +222,7 @@ void FormatCommands::ABackGroundExecute()
     const std::optional<QColor> chosen =
         common::Interaction::instance().colour(QStringLiteral("ABackGround"), current);
     if (!chosen || !chosen->isValid()) return;
-    m_form.workbench().prefs.BackColor = toStoredColour(*chosen);
+    m_form.workbench().prefs.BackColor = common::storedFromColour(*chosen);
     for (int number = 1; number <= TabCount; ++number)
         setEditorBackground(number, *chosen);
 }
