@@ -1,8 +1,7 @@
 #include "app/Application.h"
 
 #include "app/Assembly.h"
-#include "app/GlobalHotKeys.h"
-#include "app/HotKeyActions.h"
+#include "app/HotKeyBinding.h"
 #include "app/QtTranslations.h"
 #include "app/SecondaryWindows.h"
 #include "app/SettingsController.h"
@@ -10,7 +9,6 @@
 #include "app/TForm1.h"
 #include "app/TaskbarProgress.h"
 #include "app/core/CommandLine.h"
-#include "app/core/HotKeys.h"
 #include "app/core/ProgramFolder.h"
 #include "common/IniFile.h"
 #include "common/Interaction.h"
@@ -24,7 +22,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QShortcut>
 #include <QTextEdit>
 #include <QTimer>
 #include <cstdio>
@@ -60,21 +57,6 @@ bool printOnly(int argc, char** argv)
         }
     }
     return false;
-}
-
-/// Connects the five global hot keys and the in-window stop key to their commands.
-void wireHotKeys(TForm1& form, GlobalHotKeys& hotKeys, const common::Prefs& prefs)
-{
-    auto actions = std::make_shared<HotKeyActions>(form.workbench(), prefs.GK3Advanced);
-    QObject::connect(&hotKeys, &GlobalHotKeys::activated, &form, [actions](int id) { actions->run(id); });
-    hotKeys.registerKeys(prefs.GKName5, prefs.GKName, prefs.GKName2, prefs.GKName3, prefs.GKName4);
-    // The stop key also works inside the program's own windows, on every platform.
-    const QKeySequence stopKey = toKeySequence(parseHotKey(prefs.GKName4));
-    if (!stopKey.isEmpty()) {
-        auto* shortcut = new QShortcut(stopKey, &form);
-        shortcut->setContext(Qt::ApplicationShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, &form, [&form] { form.runState().Basta = true; });
-    }
 }
 
 } // namespace
@@ -117,8 +99,7 @@ int runApplication(int argc, char** argv)
     form.runState().QuitAuto = cl.quitAuto;
     splash.reset();
 
-    GlobalHotKeys hotKeys;
-    wireHotKeys(form, hotKeys, form.workbench().prefs);
+    assembly.hotKeys->apply(form.workbench().prefs);
     TaskbarProgress taskbar;
     QObject::connect(&form, &TForm1::progressChanged, &taskbar,
                      [&taskbar](int percent) { taskbar.SetTaskbarProgressValue(percent, 100); });
@@ -151,7 +132,7 @@ int runApplication(int argc, char** argv)
     if (rc == 0) rc = assembly.recorder->exitCode();
     // Exit work: the hot keys go back to the system, the settings are saved while that is
     // allowed, and this run's own temporary files are deleted.
-    hotKeys.unregisterAll();
+    assembly.hotKeys->unregisterAll();
     assembly.settings->SavePrefs();
     common::TempFiles::removeOwn();
     return rc;

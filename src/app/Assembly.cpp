@@ -1,5 +1,6 @@
 #include "app/Assembly.h"
 
+#include "app/HotKeyBinding.h"
 #include "app/SecondaryWindows.h"
 #include "app/SettingsController.h"
 #include "app/TabCommands.h"
@@ -18,6 +19,7 @@
 #include "speech/ui/SpeechPipeline.h"
 #include "speech/ui/SpeechServices.h"
 #include "speech/ui/VoiceController.h"
+#include "workbench/ui/PrefsController.h"
 
 #include <QDialog>
 #include <QListWidget>
@@ -83,6 +85,14 @@ Assembly::Assembly(const QString& startDir, const QString& cfgPath) : workbench(
     recorder = new speech::RecordingController(form, *voices, *pipeline, *settings);
     m_speech = std::make_unique<speech::SpeechServices>(voiceSession, reading, recorder);
     workbench.speech = m_speech.get();
+    hotKeys = new HotKeyBinding(form);
+    preferences = new workbench::PrefsController(form, *settings);
+    // What the preferences change outside the settings in force: the keys, and whether markup reaches
+    // the voice.
+    preferences->addApplyStep([this](const common::Prefs& p) {
+        hotKeys->apply(p);
+        voiceSession->setXml(p.IsXML);
+    });
     for (QDialog* window : createSecondaryWindows(&form))
         workbench.windows.add(window);
     if (settings->prefs().DicsPanelOpen) workbench.commands.run(QStringLiteral("ADic"));

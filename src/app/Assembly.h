@@ -28,8 +28,13 @@ class VoiceController;
 class VoiceSession;
 } // namespace vocitor::speech
 
+namespace vocitor::workbench {
+class PrefsController;
+}
+
 namespace vocitor::app {
 
+class HotKeyBinding;
 class SettingsController;
 
 class Assembly
@@ -55,6 +60,8 @@ public:
     scripting::ScriptController* scripts = nullptr;
     speech::ReadingController* reading = nullptr;
     speech::RecordingController* recorder = nullptr;
+    workbench::PrefsController* preferences = nullptr;
+    HotKeyBinding* hotKeys = nullptr; ///< registered by the program once it starts
 
 private:
     std::unique_ptr<speech::SpeechServices> m_speech;

@@ -18,6 +18,9 @@ public:
     /// program has selected.
     HotKeyActions(workbench::Workbench& workbench, bool copySelectionFirst);
 
+    /// Whether the clipboard key first copies what the other program has selected (GK3Advanced).
+    void setCopySelectionFirst(bool on) { m_copySelectionFirst = on; }
+
     /// Runs the action of hot key `id` (1 and 2 paste, 3 pause/resume, 4 stop/start, 5 clipboard, 6 stop).
     void run(int id);
 

@@ -11,10 +11,11 @@ QList<QDialog*> createSecondaryWindows(QWidget* owner)
 {
     // Class names without the leading "T" are the windows' names.
     // The find/replace dialog and its template library are the search controller's own windows, the
-    // multilingual markup dialog the markup controller's.
-    static const char* const names[] = {"AboutBox",   "PrefsBox",   "ZakBox", "RD",       "PH",
-                                        "Inta",       "SimpleMenu", "Grida",  "ToolList", "Graf",
-                                        "SimpleForm", "PySet",      "FNav",   "Report1",  "Report2"};
+    // multilingual markup dialog the markup controller's, the preferences window the preferences
+    // controller's.
+    static const char* const names[] = {"AboutBox",   "ZakBox", "RD",       "PH",     "Inta",
+                                        "SimpleMenu", "Grida",  "ToolList", "Graf",   "SimpleForm",
+                                        "PySet",      "FNav",   "Report1",  "Report2"};
     QList<QDialog*> windows;
     for (const char* name : names) {
         auto* dialog = new QDialog(owner);
