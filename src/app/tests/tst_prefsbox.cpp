@@ -315,6 +315,38 @@ private slots:
         m_app->preferences->end(false);
     }
 
+    // The command opens the window as every program dialog opens: with no one at the screen, the answers
+    // file sets its controls and presses its button, and a window left unanswered closes as with Esc.
+    void theCommandRunsFromTheAnswersFile_data()
+    {
+        QTest::addColumn<QString>("answers");
+        QTest::addColumn<QString>("stored");
+        QTest::newRow("OK")
+            << "PrefsBox = eNB=300; chkbTags=1; cbGKey=Ctrl+Alt+F5; CheckListBoxLitText=0|2|7; OKButton"
+            << "Series/BytesInBlock=300; Others/IsXML=0; Others/GKName=Ctrl+Alt+F5; "
+               "LitText/LitTextItems=0|2|7";
+        QTest::newRow("Esc button") << "PrefsBox = eNB=300; chkbTags=1; ESCButton"
+                                    << "Series/BytesInBlock=32768; Others/IsXML=1; Text/NumberOfTabs=7";
+        QTest::newRow("cancel") << "PrefsBox = cancel"
+                                << "Series/BytesInBlock=32768; Text/NumberOfTabs=7";
+        QTest::newRow("no answer") << ""
+                                   << "Series/BytesInBlock=32768; Text/NumberOfTabs=7";
+    }
+    void theCommandRunsFromTheAnswersFile()
+    {
+        QFETCH(QString, answers);
+        QFETCH(QString, stored);
+        m_answers->interaction().setAnswers(answers);
+        m_app->workbench.workspace.NTS = 7;
+        QVERIFY(m_app->workbench.commands.run(QStringLiteral("ASetPrefs")));
+        const common::IniFile ini = readCfg(cfgPath());
+        for (const auto& [place, value] : assignments(stored)) {
+            const QString section = place.section(u'/', 0, 0), key = place.section(u'/', 1);
+            QVERIFY2(ini.contains(section, key), qPrintable(place));
+            QCOMPARE(ini.value(section, key), value);
+        }
+    }
+
     // A fresh folder: OK without a change writes every key the window edits with its default.
     void okWithoutChangesWritesTheDefaults()
     {
@@ -424,6 +456,7 @@ private slots:
     void emptiedTemplatesComeBack()
     {
         workbench::TPrefsBox& box = m_app->preferences->begin();
+        setControl(&box, "chkbHeader", "1");
         for (const char* name : {"eStart", "eEnd"}) {
             auto* edit = box.findChild<QLineEdit*>(QString::fromLatin1(name));
             edit->setText(QStringLiteral("x"));
@@ -552,7 +585,7 @@ private slots:
         QCOMPARE(memo->toPlainText(), QStringLiteral("мама;папа\n"));
         if (edit) {
             memo->moveCursor(QTextCursor::End);
-            QTest::keyClicks(memo, QStringLiteral("кот;кит"));
+            memo->insertPlainText(QStringLiteral("кот;кит"));
         }
         m_app->preferences->end(ok);
         const QByteArray after = testing::readFile(path);
