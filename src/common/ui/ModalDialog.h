@@ -6,7 +6,7 @@
 // shown off the screen, so that what it does when shown happens), then closed by the answers-file line keyed
 // by its objectName, its window name:
 //
-//     PrefsBox = eNB=300; chkbTags=1; cbGKName=Ctrl+Alt+F5; OKButton
+//     PrefsBox = eNB=300; chkbTags=1; cbGKey=Ctrl+Alt+F5; OKButton
 //
 // - Items are separated by ";" (";;" stands for a ";" inside a value) and trimmed.
 // - `name=value` sets the control with that objectName: a line edit, plain-text or rich-text edit takes the
