@@ -20,6 +20,9 @@
 #include "speech/ui/SpeechServices.h"
 #include "speech/ui/VoiceController.h"
 #include "workbench/ui/PrefsController.h"
+#include "workbench/ui/ProfileCommands.h"
+#include "workbench/ui/RecentMenu.h"
+#include "workbench/ui/TToolList.h"
 
 #include <QDialog>
 #include <QListWidget>
@@ -39,6 +42,10 @@ Assembly::Assembly(const QString& startDir, const QString& cfgPath) : workbench(
     search = new search::SearchController(form, *settings);
     documents->DefaultEnc();
     documents->ODFilter();
+    recent = new workbench::ui::RecentMenu(form, *settings);
+    new workbench::ui::ProfileCommands(form, *settings, *recent);
+    workbench.commands.setHandler(QStringLiteral("AShowButtons"),
+                                  [this] { workbench::ui::TToolList::AShowButtonsExecute(form, *settings); });
     // espeak-ng's voices, then the command voices of profiles/voices/*.voice.
     auto* engine =
         speech::CombinedSpeechEngine::createDefault(startDir + QStringLiteral("profiles/voices"), &form);

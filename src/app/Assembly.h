@@ -32,6 +32,10 @@ namespace vocitor::workbench {
 class PrefsController;
 }
 
+namespace vocitor::workbench::ui {
+class RecentMenu;
+}
+
 namespace vocitor::app {
 
 class HotKeyBinding;
@@ -62,6 +66,7 @@ public:
     speech::RecordingController* recorder = nullptr;
     workbench::PrefsController* preferences = nullptr;
     HotKeyBinding* hotKeys = nullptr; ///< registered by the program once it starts
+    workbench::ui::RecentMenu* recent = nullptr;
 
 private:
     std::unique_ptr<speech::SpeechServices> m_speech;

@@ -40,14 +40,7 @@ bool SettingsController::GetGeneralPrefs()
     const common::IniFile ini = m_file.read();
     const common::GeneralPrefsOutcome outcome = common::readGeneralPrefs(ini, m_prefs, m_form.StartDir());
     m_voiceStored = outcome.voiceStored;
-
-    m_form.workbench().commands.setChecked(QStringLiteral("AFastTools"), m_prefs.FastTools);
-    m_form.workbench().commands.setChecked(QStringLiteral("AShowStatusBar"), m_prefs.StatusBar);
-    m_form.workbench().commands.setChecked(QStringLiteral("AShowVoiceParams"), m_prefs.ShowVoiceParams);
-    m_form.SetToolButtonsFeatures(m_prefs.sToolButtons);
-    placeMainWindow(ini);
-
-    applyEditorSettings();
+    applyToWindow(ini);
     for (int n = 1; n <= TabCount; ++n) {
         m_form.workspace().FNames[n] = m_prefs.FNames[n - 1];
         m_form.workspace().CharPos[n] = m_prefs.CharPos[n - 1];
@@ -58,6 +51,57 @@ bool SettingsController::GetGeneralPrefs()
     m_form.workspace().NTS = m_prefs.NTS;
     m_form.SetNumberOfTabs();
     return outcome.firstStart;
+}
+
+void SettingsController::applyToWindow(const common::IniFile& ini)
+{
+    m_form.workbench().commands.setChecked(QStringLiteral("AFastTools"), m_prefs.FastTools);
+    m_form.workbench().commands.setChecked(QStringLiteral("AShowStatusBar"), m_prefs.StatusBar);
+    m_form.workbench().commands.setChecked(QStringLiteral("AShowVoiceParams"), m_prefs.ShowVoiceParams);
+    m_form.SetToolButtonsFeatures(m_prefs.sToolButtons);
+    placeMainWindow(ini);
+    applyEditorSettings();
+}
+
+void SettingsController::restoreDefaults()
+{
+    if (!m_file.resetToDefaults())
+        common::Interaction::instance().message(QStringLiteral("Msg_CannotCreate"),
+                                                i18n::msg(u"Msg_CannotCreate") + u' ' + m_file.lastError(),
+                                                common::MessageKind::Error);
+    // Read as from a missing file. The tabs keep their documents: the defaults name no files, and taking
+    // them over would cut the open documents off from their files.
+    const common::Prefs running = m_prefs;
+    const common::IniFile none;
+    m_prefs = common::Prefs();
+    common::readOtherPrefs(none, m_prefs);
+    common::readGeneralPrefs(none, m_prefs, m_form.StartDir());
+    m_prefs.FNames = running.FNames;
+    m_prefs.BookMarks = running.BookMarks;
+    m_prefs.CharPos = running.CharPos;
+    m_prefs.PicIndex = running.PicIndex;
+    if (m_form.isMaximized()) m_form.showNormal();
+    m_form.setWindowState(m_form.windowState() & ~Qt::WindowMaximized);
+    // The defaults' own place, as the settings describe it, not a place chosen for a first start.
+    common::WindowPlacement::placeOnScreens(
+        &m_form, QRect(m_prefs.LeftCorner, m_prefs.TopCorner, m_prefs.Width, m_prefs.Height));
+    m_form.workbench().commands.setChecked(QStringLiteral("AFastTools"), m_prefs.FastTools);
+    m_form.workbench().commands.setChecked(QStringLiteral("AShowStatusBar"), m_prefs.StatusBar);
+    m_form.workbench().commands.setChecked(QStringLiteral("AShowVoiceParams"), m_prefs.ShowVoiceParams);
+    m_form.SetToolButtonsFeatures(m_prefs.sToolButtons);
+    applyEditorSettings();
+    m_form.workspace().NTS = m_prefs.NTS;
+    m_form.SetNumberOfTabs();
+}
+
+common::IniFile SettingsController::currentSettings()
+{
+    collectFromWindow();
+    for (const auto& contribute : m_contributors)
+        contribute(m_prefs);
+    common::IniFile ini = m_file.read();
+    common::writePrefs(ini, m_prefs, common::WindowShowState(m_form.WindowShowState()));
+    return ini;
 }
 
 void SettingsController::placeMainWindow(const common::IniFile& ini)
@@ -153,7 +197,10 @@ bool SettingsController::SavePrefs()
     collectFromWindow();
     for (const auto& contribute : m_contributors)
         contribute(m_prefs);
-    if (m_file.savePrefs(m_prefs, common::WindowShowState(m_form.WindowShowState()))) return true;
+    const bool saved = m_file.savePrefs(m_prefs, common::WindowShowState(m_form.WindowShowState()));
+    for (const auto& follow : m_followers)
+        follow(m_prefs);
+    if (saved) return true;
     // The old file is still there; the user learns why the settings of this run were not kept.
     common::Interaction::instance().message(QStringLiteral("Msg_CannotCreate"),
                                             i18n::msg(u"Msg_CannotCreate") + u' ' + m_file.lastError(),

@@ -40,10 +40,19 @@ public:
         m_contributors.push_back(std::move(contributor));
     }
 
+    void addSaveFollower(std::function<void(const common::Prefs&)> follower) override
+    {
+        m_followers.push_back(std::move(follower));
+    }
+    common::IniFile currentSettings() override;
+    void restoreDefaults() override;
+
     /// Applies the editor settings (font, colours, wrapping, tab key) to all sixteen editors.
     void applyEditorSettings();
 
 private:
+    /// Applies what the window shows of the settings read: command states, tool buttons, place, editors.
+    void applyToWindow(const common::IniFile& ini);
     void collectFromWindow();
     /// The stored place fitted onto the screens, or, with none stored, centred at a size that shows the
     /// whole toolbar.
@@ -54,6 +63,7 @@ private:
     common::Prefs& m_prefs; ///< the workbench's settings
     bool m_voiceStored = false;
     std::vector<std::function<void(common::Prefs&)>> m_contributors;
+    std::vector<std::function<void(const common::Prefs&)>> m_followers;
 };
 
 } // namespace vocitor::app

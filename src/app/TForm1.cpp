@@ -323,30 +323,39 @@ void TForm1::createToolBars()
     m_toolBar1->setObjectName(QStringLiteral("ToolBar1"));
     m_toolBar1->setIconSize(QSize(24, 24));
     m_toolBar1->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // The buttons come in two rows; TBYY ends the first.
+    QToolBar* bar = m_toolBar1;
     for (const ToolButtonRow& row : toolButtons()) {
         const QString name = QString::fromLatin1(row.name);
+        if (bar == m_toolBar1 && m_toolButtonActions.contains(QStringLiteral("TBYY"))) {
+            addToolBarBreak();
+            bar = m_toolBar1Row2 = addToolBar(QStringLiteral("ToolBar1Row2"));
+            bar->setObjectName(QStringLiteral("ToolBar1Row2"));
+            bar->setIconSize(m_toolBar1->iconSize());
+            bar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+        }
         QAction* placed = nullptr;
         if (row.menu) {
             // A drop-down button opens its main-menu submenu.
             if (QMenu* sub = m_menus.value(QString::fromLatin1(row.menu))) {
-                auto* button = new QToolButton(m_toolBar1);
+                auto* button = new QToolButton(bar);
                 button->setObjectName(name);
                 button->setText(sub->title());
                 button->setToolTip(sub->title());
                 button->setMenu(sub);
                 button->setPopupMode(QToolButton::InstantPopup);
-                placed = m_toolBar1->addWidget(button);
+                placed = bar->addWidget(button);
             }
         } else if (!row.command) {
-            placed = m_toolBar1->addSeparator();
+            placed = bar->addSeparator();
         } else if (QAction* command = m_actions.value(QString::fromLatin1(row.command))) {
             placed = mirror(command, false);
             placed->setIcon(toolIcon(name));
-            m_toolBar1->addAction(placed);
+            bar->addAction(placed);
         }
         if (!placed) continue;
         m_toolButtonActions.insert(name, placed);
-        if (QWidget* w = m_toolBar1->widgetForAction(placed)) {
+        if (QWidget* w = bar->widgetForAction(placed)) {
             w->setObjectName(name);
         }
     }
@@ -543,10 +552,11 @@ void TForm1::updateCommandStates()
         if (a->isCheckable()) a->setChecked(m_wb.commands.isChecked(it.key()));
         a->setText(m_wb.commands.caption(it.key()));
     }
-    const std::array<QWidget*, 3> bars{m_toolBar1, m_toolBar2, statusBar()};
+    const std::array<QWidget*, 4> bars{m_toolBar1, m_toolBar1Row2, m_toolBar2, statusBar()};
+    const std::array<const char*, 4> commands{BarCommands[0], BarCommands[0], BarCommands[1], BarCommands[2]};
     for (size_t i = 0; i < bars.size(); ++i) {
-        const bool shown = m_wb.commands.isChecked(QString::fromLatin1(BarCommands[i]));
-        if (bars[i]->isHidden() == shown) bars[i]->setHidden(!shown);
+        const bool shown = m_wb.commands.isChecked(QString::fromLatin1(commands[i]));
+        if (bars[i] && bars[i]->isHidden() == shown) bars[i]->setHidden(!shown);
     }
     // A series is cut from a document that has a file.
     if (QAction* series = findChild<QAction*>(QStringLiteral("NPrefsSeries")))
@@ -726,6 +736,7 @@ void TForm1::openFromOtherCopy(const QString& fileName)
             m_ws.FNames[n] = fileName;
             APTitle(fileName,
                     index); // the opened document has its caret at 0, so "/r" reads it from the start
+            emit m_ws.fileUsed(QFileInfo(fileName).absoluteFilePath());
         }
     }
     PageControl1Change();

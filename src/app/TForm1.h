@@ -107,7 +107,7 @@ public:
 
     /// Shows the tool buttons named in `names` ("TBNew|TBOpen|..."), whole names, case-sensitive;
     /// TBYY is always shown.
-    void SetToolButtonsFeatures(const QString& names);
+    void SetToolButtonsFeatures(const QString& names) override;
 
     /// Sets the thin progress bar of the status bar (0 resets it).
     void setProgress(int value, int maximum = 100) override;
@@ -149,6 +149,7 @@ private:
     QTabWidget* m_pageControl = nullptr;
     std::array<QTextEdit*, 17> m_editors{};
     QToolBar* m_toolBar1 = nullptr;
+    QToolBar* m_toolBar1Row2 = nullptr; ///< the second row of the tool buttons, after TBYY
     QToolBar* m_toolBar2 = nullptr;
     QComboBox* m_voices = nullptr;
     QComboBox* m_formats = nullptr;

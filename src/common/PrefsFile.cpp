@@ -1,5 +1,7 @@
 #include "common/PrefsFile.h"
 
+#include "common/SafeWrite.h"
+
 #include <QFile>
 
 namespace vocitor::common {
@@ -48,6 +50,16 @@ bool PrefsFile::installProfile(const QString& text, Encoding encoding)
     return true;
 }
 
+bool PrefsFile::installProfile(QByteArrayView bytes)
+{
+    m_lastError.clear();
+    if (!writeFileAtomically(m_path, bytes, &m_lastError)) {
+        m_lastError = QStringLiteral("%1: %2").arg(m_path, m_lastError);
+        return false;
+    }
+    m_profilePending = true;
+    return true;
+}
 bool PrefsFile::resetToDefaults()
 {
     m_lastError.clear();

@@ -38,6 +38,9 @@ public:
     /// Writes a profile's text over the file in the given encoding (a mark for encodings 2 to 4) and
     /// holds every later write back until the next start. Allowed even while SaveOnExit is off.
     bool installProfile(const QString& text, Encoding encoding);
+    /// Puts a profile file's bytes in place of the file as they are (the profile keeps the encoding it was
+    /// saved in) and holds every later write back until the next start.
+    bool installProfile(QByteArrayView bytes);
     /// Deletes the file and stops writing it, so that the next start begins with the defaults.
     bool resetToDefaults();
 

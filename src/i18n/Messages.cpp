@@ -136,6 +136,7 @@ constexpr BuiltInMessage kBuiltIn[] = {
     {u"Msg_NotFound", u"Ничего не найдено"},
     {u"Msg_NewParamStored", u"Новые параметры сохранены"},
     {u"Msg_RestartRequired", u"Необходимо перезапустить программу!"},
+    {u"Msg_NotProfile", u"\"%s\" не является файлом настроек: профиль не загружен."},
     {u"Msg_UncompleteAudio",
      u"Обнаружен незаконченный аудиосериал. Продолжить? (Если нет, то сериал будет записан с начала)"},
     {u"Msg_LitTextItems", u""},

@@ -59,6 +59,9 @@ public:
     virtual void SetNumberOfTabs() = 0;
     /// Shows the paste-as-text and insert-picture items only where rich text can be saved.
     virtual void SetRTFFeatures() = 0;
+    /// Shows the tool buttons named in `names` ("TBNew|TBOpen|..."), whole names, case-sensitive; TBYY is
+    /// always shown.
+    virtual void SetToolButtonsFeatures(const QString& names) = 0;
 
     virtual QAction* action(const QString& id) const = 0; ///< nullptr for an unknown id
     virtual QMenu* menu(const QString& name) const = 0;   ///< a menu or submenu by objectName

@@ -91,6 +91,9 @@ signals:
     void modifiedChanged(int number, bool modified);
     /// A tab's document was replaced or emptied as a whole: what belonged to the old one goes with it.
     void documentReplaced(int number);
+    /// The user opened a document into a tab or saved one under this name (full path): the recent files
+    /// list takes it. Opening and saving announce it; nothing else needs to know who listens.
+    void fileUsed(const QString& path);
 
 private:
     friend class ModifiedMarks;

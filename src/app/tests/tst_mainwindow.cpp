@@ -89,7 +89,6 @@ private slots:
     void submenusNotBuiltYetAreDisabled()
     {
         TForm1 form(m_home->path() + "/");
-        QVERIFY(!form.menu("NFileRecent")->menuAction()->isEnabled());
         QVERIFY(!form.menu("NPrefsLang")->menuAction()->isEnabled());
         QVERIFY(form.menu("NFileEncoding")->menuAction()->isEnabled());
     }

@@ -227,6 +227,7 @@ void DocumentCommands::AOpenExecute()
         m_form.editor(number)->document()->setModified(false);
         m_form.workspace().Modi[number] = false;
         m_form.APTitle(m_form.workspace().FNames[number], index);
+        if (result.opened()) emit m_form.workspace().fileUsed(result.path);
     }
     m_openFolder = QFileInfo(files.last()).absolutePath();
     m_prefs.LastOpenedType = filterIndex;
@@ -384,6 +385,7 @@ void DocumentCommands::markSaved(int number, const QString& path)
     m_form.editor(number)->document()->setModified(false);
     m_form.workspace().Modi[number] = false;
     m_form.APTitle(path, number - 1);
+    emit m_form.workspace().fileUsed(QFileInfo(path).absoluteFilePath());
 }
 
 bool DocumentCommands::saveTab(int number)

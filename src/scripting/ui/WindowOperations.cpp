@@ -153,6 +153,7 @@ void WindowOperations::WOpen(int i, const QString& fname, bool picimp)
     m_form.workspace().Modi[n] = false;
     m_form.workspace().FNames[n] = path;
     m_form.APTitle(path, n - 1);
+    emit m_form.workspace().fileUsed(path);
     if (n == m_form.activeNumber()) m_form.PageControl1Change();
 }
 
@@ -204,6 +205,7 @@ void WindowOperations::WSave(int i, const QString& fname, bool picimp)
     m_form.workspace().Modi[n] = false;
     m_form.workspace().FNames[n] = path;
     m_form.APTitle(path, n - 1);
+    emit m_form.workspace().fileUsed(path);
     if (n == m_form.activeNumber()) {
         m_form.workspace().sFileName = path;
         m_form.StatusExecute();

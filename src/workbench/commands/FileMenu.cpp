@@ -34,8 +34,7 @@ MenuItem fileMenu()
                {
                    cmd("NFileNew", "ANew"),
                    cmd("NFileOpen", "AOpen"),
-                   notBuilt(sub("NFileRecent", "Недавние",
-                                {})), // to be filled from the recent-files list at run time
+                   sub("NFileRecent", "Недавние", {}), // filled from the recent files list at run time
                    sep(),
                    cmd("NFileSave", "ASave"),
                    cmd("NFileSaveAll", "ASaveAll"),

@@ -16,7 +16,7 @@ std::vector<CommandRow> formatCommands()
         {"AFastTools", "Панель инструментов", "", "F11", true, true},
         {"AShowVoiceParams", "Параметры голоса", "", "Ctrl+F11", true, true},
         {"AShowStatusBar", "Строку состояния", "", "Shift+F11", true, true},
-        {"AShowButtons", "Кнопки...", "", "Ctrl+Shift+F11", false, false},
+        {"AShowButtons", "Кнопки...", "", "Ctrl+Shift+F11", false, true},
         {"AWrapText", "Перенос по словам", "", "Ctrl+W", true, true},
         {"AParag", "Литературный текст", "Придать тексту аккуратный вид", "", false, false},
         {"AInsertNotes", "Вставить примечания", "Вставить примечания в текст вместо ссылок на них", "", false,

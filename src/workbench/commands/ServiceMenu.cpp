@@ -61,9 +61,9 @@ std::vector<CommandRow> serviceCommands()
         {"AArgoRun", "Из файла", "Выполнить скрипт из файла", "Ctrl+F2", false, true},
         {"AArgoDefConfig", "По умолчанию", "Настройка скриптов по умолчанию", "", false, false},
         {"AArgoGuide", "Шпаргалка", "Как написать скрипт", "", false, false},
-        {"AProfileSave", "Сохранить профиль...", "", "", false, false},
-        {"AProfileLoad", "Загрузить профиль...", "", "", false, false},
-        {"AProfileDefault", "Стандартный профиль", "", "", false, false},
+        {"AProfileSave", "Сохранить профиль...", "", "", false, true},
+        {"AProfileLoad", "Загрузить профиль...", "", "", false, true},
+        {"AProfileDefault", "Стандартный профиль", "", "", false, true},
         // Keyboard only: the default script slots 1..9, A..F
         {"AArgoDef1", "Default Script", "", "Ctrl+Shift+1", false, true},
         {"AArgoDef2", "Default Script", "", "Ctrl+Shift+2", false, true},
