@@ -92,6 +92,10 @@ void SettingsController::restoreDefaults()
     applyEditorSettings();
     m_form.workspace().NTS = m_prefs.NTS;
     m_form.SetNumberOfTabs();
+    // The "Кодировка:" menu shows the default encoding again.
+    const char* encodings[] = {"EncANSI", "EncUnicode", "EncUnicodeBE", "EncUTF8"};
+    if (m_prefs.DefaultEncodingNumber >= 1 && m_prefs.DefaultEncodingNumber <= 4)
+        m_form.workbench().commands.run(QString::fromLatin1(encodings[m_prefs.DefaultEncodingNumber - 1]));
 }
 
 common::IniFile SettingsController::currentSettings()

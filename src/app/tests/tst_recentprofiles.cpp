@@ -402,19 +402,25 @@ private slots:
     void theStandardProfile()
     {
         const QString file = document(QStringLiteral("book.txt"), "on disk");
-        writeFile(cfg(), ("[Form]\r\nLeftCorner=40\r\nTopCorner=30\r\nWidth=600\r\nHeight=400\r\n"
-                          "[Text]\r\nFileName1=" +
-                          file + "\r\nActivePageIndex=0\r\n[Others]\r\nBytesInFrag=2000\r\n")
-                             .toUtf8());
+        writeFile(cfg(),
+                  ("[Form]\r\nLeftCorner=40\r\nTopCorner=30\r\nWidth=600\r\nHeight=400\r\n"
+                   "[Text]\r\nFileName1=" +
+                   file +
+                   "\r\nActivePageIndex=0\r\n[Others]\r\nBytesInFrag=2000\r\nDefaultEncodingNumber=1\r\n")
+                      .toUtf8());
         start();
         m_app->form.restoreStartupTabs();
         QCOMPARE(wb().workspace.document(1)->toPlainText(), QStringLiteral("on disk"));
         m_app->form.editor(1)->setPlainText(QStringLiteral("changed here"));
+        QVERIFY(m_app->form.action(QStringLiteral("EncANSI"))->isChecked());
         QVERIFY(wb().commands.run(QStringLiteral("AProfileDefault")));
         QVERIFY(!QFile::exists(cfg()));
         QCOMPARE(m_app->form.pos(), QPoint(0, 0));
         QCOMPARE(m_app->form.size(), QSize(745, 560));
         QCOMPARE(wb().prefs.BytesInFrag, 10000);
+        QCOMPARE(wb().prefs.DefaultEncodingNumber, 4);
+        QVERIFY(m_app->form.action(QStringLiteral("EncUTF8"))->isChecked());
+        QVERIFY(!m_app->form.action(QStringLiteral("EncANSI"))->isChecked());
         QCOMPARE(wb().workspace.document(1)->toPlainText(), QStringLiteral("changed here"));
         QCOMPARE(wb().workspace.FNames[1], file);
         quit();
