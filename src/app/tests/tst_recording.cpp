@@ -156,7 +156,7 @@ private slots:
         const auto stat = soxStat(wave, error);
         QVERIFY2(stat && stat->rms > 0.02, qPrintable(error)); // speech, not silence
         // Nothing else is left behind but the program's own folders and files.
-        QCOMPARE(files(), (QStringList{"$.cfg", "answers.txt", "book.txt", "book.wav"}));
+        QCOMPARE(files(), (QStringList{"$.cfg", "$.rec", "answers.txt", "book.txt", "book.wav"}));
         QVERIFY2(run.errors.contains(QStringLiteral("completion sound")), qPrintable(run.errors));
     }
 
@@ -176,7 +176,7 @@ private slots:
         // The encoder adds at most a frame or two of padding.
         QVERIFY2(qAbs(info->seconds - m_bookSeconds) < 0.01 * m_bookSeconds + 0.1,
                  qPrintable(QStringLiteral("%1 s against %2 s").arg(info->seconds).arg(m_bookSeconds)));
-        QCOMPARE(files(), (QStringList{"$.cfg", "answers.txt", "my book.mp3", "my book.txt"}));
+        QCOMPARE(files(), (QStringList{"$.cfg", "$.rec", "answers.txt", "my book.mp3", "my book.txt"}));
     }
 
     void otherPresets_data()
@@ -260,7 +260,7 @@ private slots:
         const auto info = soxInfo(m_folder + QStringLiteral("book.wav"), error);
         QVERIFY2(info, qPrintable(error));
         QVERIFY(qAbs(info->seconds - m_bookSeconds) < 0.01 * m_bookSeconds);
-        QCOMPARE(files(), (QStringList{"$.cfg", "answers.txt", "book.mp3", "book.txt", "book.wav"}));
+        QCOMPARE(files(), (QStringList{"$.cfg", "$.rec", "answers.txt", "book.mp3", "book.txt", "book.wav"}));
     }
 
     /// A wave file of the user's with the name the recording would take stays as it is.
@@ -321,7 +321,7 @@ private slots:
         QVERIFY2(info && info->codec == u"mp3", qPrintable(error));
         QVERIFY(qAbs(info->seconds - m_bookSeconds) < 0.01 * m_bookSeconds + 0.1);
         // The wave file the killed run had finished is kept: it holds the whole recording.
-        QCOMPARE(files(), (QStringList{"$.cfg", "answers.txt", "book.mp3", "book.txt", "book.wav"}));
+        QCOMPARE(files(), (QStringList{"$.cfg", "$.rec", "answers.txt", "book.mp3", "book.txt", "book.wav"}));
     }
 
     void customEncoderGetsTheNamesAsTheyAre()
@@ -373,7 +373,7 @@ private slots:
         QVERIFY(run.exitCode != 0);
         QVERIFY2(run.errors.contains(message), qPrintable(run.errors));
         // Refused before anything was spoken, so before any encoder could run.
-        QCOMPARE(files(), (QStringList{"$.cfg", "answers.txt", "book.txt"}));
+        QCOMPARE(files(), (QStringList{"$.cfg", "$.rec", "answers.txt", "book.txt"}));
     }
 
     void theCompletionSoundNeverDelaysTheExit()
@@ -417,7 +417,7 @@ private slots:
             record({m_folder + QStringLiteral("tiny.txt"), QStringLiteral("/s"), QStringLiteral("/q")});
         QVERIFY2(run.finished, qPrintable(run.errors));
         QVERIFY(run.exitCode != 0);
-        QCOMPARE(files(), (QStringList{"$.cfg", "answers.txt", "tiny.txt"}));
+        QCOMPARE(files(), (QStringList{"$.cfg", "$.rec", "answers.txt", "tiny.txt"}));
     }
 
     void dictionariesApplyAsForReading()

@@ -18,7 +18,8 @@ private slots:
     void everyKeyPresent()
     {
         const QStringList keys = allMessageKeys();
-        QCOMPARE(keys.size(), 151); // Msg_NotRead (the batch commands) came after the first 150
+        QCOMPARE(keys.size(),
+                 152); // Msg_NotRead (the batch commands) and Msg_NotProfile came after the first 150
         QSet<QString> seen;
         const QStringList itemLists{"Msg_LitTextItems", "Msg_HighlightItems", "Msg_HighlightItems2"};
         for (const QString& key : keys) {
