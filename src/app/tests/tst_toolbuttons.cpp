@@ -223,9 +223,9 @@ private slots:
     {
         QTest::addColumn<QString>("answer");
         QTest::addColumn<QString>("setting");
-        QTest::newRow("ok") << "TToolList = CheckListBox1=0|25; TBOK"
+        QTest::newRow("ok") << "ToolList = CheckListBox1=0|25; TBOK"
                             << "TBNew|TBBold";
-        QTest::newRow("esc") << "TToolList = CheckListBox1=0|25; TBESC" << DefaultButtons + "|TBSAPI";
+        QTest::newRow("esc") << "ToolList = CheckListBox1=0|25; TBESC" << DefaultButtons + "|TBSAPI";
         QTest::newRow("unanswered") << "" << DefaultButtons + "|TBSAPI";
     }
     void theCommandAppliesTheChoice()

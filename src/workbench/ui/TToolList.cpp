@@ -80,7 +80,7 @@ QList<TToolList::Line> TToolList::buttonLines(MainView& form)
 
 TToolList::TToolList(const QList<Line>& lines, const QString& shown, QWidget* parent) : QDialog(parent)
 {
-    setObjectName(QStringLiteral("TToolList"));
+    setObjectName(QStringLiteral("ToolList"));
     setWindowTitle(QStringLiteral("Кнопки"));
     m_list = new QListWidget(this);
     m_list->setObjectName(QStringLiteral("CheckListBox1"));
