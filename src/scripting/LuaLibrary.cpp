@@ -5,6 +5,8 @@
 #include "dictionaries/DicFilter.h"
 #include "dictionaries/DictionarySet.h"
 #include "dictionaries/RexFilter.h"
+#include "phonetics/IpaToUps.h"
+#include "phonetics/RussianTranscription.h"
 #include "scripting/DictionaryChange.h"
 #include "scripting/LuaCall.h"
 #include "scripting/LuaState.h"
@@ -269,6 +271,15 @@ QString filterByDic(ScriptEnvironment& env, const QString& text, const QString& 
     return IndentParagraphs(result, env.paragraphIndent());
 }
 
+/// The IPA to UPS table of the program folder; a missing one ends the run with its message.
+phonetics::IpaToUpsTable upsTable(ScriptEnvironment& env)
+{
+    phonetics::LoadedIpaToUpsTable loaded =
+        phonetics::loadIpaToUpsTable(env.programFolder() + QStringLiteral("profiles/ipa2ups.lst"));
+    if (!loaded.error.isEmpty()) throw ScriptError("FileNotFound", loaded.error);
+    return std::move(loaded.table);
+}
+
 void SuperRepl(LuaCall& c)
 {
     ScriptEnvironment& env = c.environment();
@@ -294,10 +305,13 @@ void SuperRepl(LuaCall& c)
         c.pushText(RemoveVoiceMarkers(c.text(1)));
         return;
     case 6:
+        c.pushText(phonetics::TranscribeRuToIpa(c.text(1)), true);
+        return;
     case 7:
+        c.pushText(phonetics::ipaToUps(phonetics::TranscribeRuToIpa(c.text(1)), upsTable(env)));
+        return;
     case 8:
-        notAvailable("SuperRepl", "phonetic transcription (modes 6 to 8)");
-        c.pushText(QString());
+        c.pushText(phonetics::ipaToUps(c.text(1, true), upsTable(env)));
         return;
     case 9:
         c.pushText(readTextFile(forwardSlashes(c.text(1))));
