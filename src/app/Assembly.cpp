@@ -8,9 +8,11 @@
 #include "documents/ui/BookmarkCommands.h"
 #include "documents/ui/DocumentCommands.h"
 #include "documents/ui/FormatCommands.h"
+#include "phonetics/IpaToUps.h"
 #include "scripting/ui/ScriptController.h"
 #include "search/ui/SearchController.h"
 #include "speech/CombinedSpeechEngine.h"
+#include "speech/PhonemeConverter.h"
 #include "speech/VoiceSession.h"
 #include "speech/ui/DictionaryPanel.h"
 #include "speech/ui/MultilingvaController.h"
@@ -46,6 +48,9 @@ Assembly::Assembly(const QString& startDir, const QString& cfgPath) : workbench(
     new workbench::ui::ProfileCommands(form, *settings, *recent);
     workbench.commands.setHandler(QStringLiteral("AShowButtons"),
                                   [this] { workbench::ui::TToolList::AShowButtonsExecute(form, *settings); });
+    // Pronunciation tags may be written in the phone symbols of profiles/ipa2ups.lst.
+    speech::PhonemeConverter::setUniversalPhones(
+        phonetics::loadIpaToUpsTable(startDir + QStringLiteral("profiles/ipa2ups.lst")).table.entries);
     // espeak-ng's voices, then the command voices of profiles/voices/*.voice.
     auto* engine =
         speech::CombinedSpeechEngine::createDefault(startDir + QStringLiteral("profiles/voices"), &form);

@@ -1,6 +1,7 @@
 #include "speech/PhonemeConverter.h"
 
 #include <QHash>
+#include <QReadWriteLock>
 
 #include <algorithm>
 #include <vector>
@@ -27,10 +28,10 @@ constexpr Mapping RussianIpa[] = {
     {u"i̯", "j"},     {u"b", "b"},     {u"d", "d"},    {u"f", "f"},    {u"k", "k"},   {u"m", "m"},
     {u"n", "n"},     {u"p", "p"},     {u"s", "s"},    {u"t", "t"},    {u"v", "v"},   {u"ʋ", "v"},
     {u"z", "z"},     {u"a", "a"},     {u"ɑ", "A"},    {u"æ", "a"},    {u"ɐ", "V"},   {u"ʌ", "V"},
-    {u"ə", "@"},     {u"ɪ", "I"},     {u"i", "i"},    {u"ɨ", "y"},    {u"y", "y"},   {u"ɯ", "y"},
-    {u"e", "e"},     {u"ɛ", "E#"},    {u"o", "o"},    {u"ɔ", "o"},    {u"ɵ", "8"},   {u"u", "u"},
-    {u"ʊ", "u"},     {u"ʉ", "u"},     {u"ʲ", ";"},    {u"ˈ", "'"},    {u"'", "'"},   {u"ˌ", ","},
-    {u"ː", ""},
+    {u"ə", "@"},     {u"ɪ", "I"},     {u"i", "i"},    {u"ɨ", "y"},    {u"ᵻ", "y"},   {u"y", "y"},
+    {u"ɯ", "y"},     {u"e", "e"},     {u"ɛ", "E#"},   {u"o", "o"},    {u"ɔ", "o"},   {u"ɵ", "8"},
+    {u"u", "u"},     {u"ʊ", "u"},     {u"ʉ", "u"},    {u"ʲ", ";"},    {u"ˈ", "'"},   {u"'", "'"},
+    {u"ˌ", ","},     {u"ː", ""},
 };
 
 // IPA of British and American English against the phoneme names of the espeak-ng English voices.
@@ -186,6 +187,36 @@ std::optional<QString> fromEnglishPhones(QStringView symbols)
     return result;
 }
 
+struct UniversalPhones
+{
+    QReadWriteLock lock;
+    QHash<QString, QString> ipaOfSymbol;
+};
+
+UniversalPhones& universalPhones()
+{
+    static UniversalPhones phones;
+    return phones;
+}
+
+/// The IPA of a list of universal phone symbols; none unless every symbol is one of the set.
+std::optional<QString> ipaOfUniversalPhones(QStringView symbols)
+{
+    UniversalPhones& set = universalPhones();
+    QReadLocker lock(&set.lock);
+    if (set.ipaOfSymbol.isEmpty()) return std::nullopt;
+    QString ipa;
+    bool any = false;
+    for (QStringView token : symbols.split(u' ', Qt::SkipEmptyParts)) {
+        const auto it = set.ipaOfSymbol.constFind(token.toString());
+        if (it == set.ipaOfSymbol.constEnd()) return std::nullopt;
+        ipa += *it;
+        any = true;
+    }
+    if (!any) return std::nullopt;
+    return ipa;
+}
+
 bool isAscii(QStringView text)
 {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
@@ -218,13 +249,32 @@ std::optional<QString> PhonemeConverter::fromPronSymbols(QStringView symbols, QS
     if (lang == Language::English) {
         if (auto phones = fromEnglishPhones(symbols)) return phones;
     }
+    QString spaced = symbols.toString();
+    for (QChar& c : spaced)
+        if (c.isSpace()) c = u' ';
+    if (auto ipa = ipaOfUniversalPhones(spaced)) return fromIpa(*ipa, language);
     QString joined = symbols.toString();
     joined.removeIf([](QChar c) { return c.isSpace(); });
-    if (!isAscii(joined)) return fromIpa(joined, language);
+    QString names = joined;
+    names.replace(u'ʲ', u';');
+    if (!isAscii(names)) return fromIpa(joined, language);
+    joined = names;
     // espeak-ng's own phoneme names; brackets and markup characters would end the phoneme input early.
     joined.removeIf([](QChar c) { return QStringView(u"[]<>&").contains(c); });
     if (joined.isEmpty()) return std::nullopt;
     return joined;
+}
+
+void PhonemeConverter::setUniversalPhones(const std::vector<std::pair<QString, QString>>& ipaToUps)
+{
+    QHash<QString, QString> ipaOfSymbol;
+    for (const auto& [ipa, symbol] : ipaToUps) {
+        const QString key = symbol.trimmed();
+        if (!key.isEmpty() && !key.contains(u' ') && !ipaOfSymbol.contains(key)) ipaOfSymbol.insert(key, ipa);
+    }
+    UniversalPhones& set = universalPhones();
+    QWriteLocker lock(&set.lock);
+    set.ipaOfSymbol = std::move(ipaOfSymbol);
 }
 
 } // namespace vocitor::speech

@@ -7,6 +7,8 @@
 #include <QStringView>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace vocitor::speech {
 
@@ -21,9 +23,16 @@ public:
     static std::optional<QString> fromIpa(QStringView ipa, QStringView language);
 
     /// The espeak-ng phonemes of the phone list of a PRON tag. The list may be written in the English phone
-    /// set ("h eh 1 l ow", stress as "1"/"2" after the vowel), in IPA, or in espeak-ng's own phoneme names,
-    /// which pass through. None when the language has no table or the list cannot be read.
+    /// set ("h eh 1 l ow", stress as "1"/"2" after the vowel), in the universal phone set (every symbol,
+    /// separated by blanks, one of setUniversalPhones), in IPA, or in espeak-ng's own phoneme names, which
+    /// pass through ("ʲ" standing for their ";"). None when the language has no table or the list cannot
+    /// be read.
     static std::optional<QString> fromPronSymbols(QStringView symbols, QStringView language);
+
+    /// The universal phone set: the lines (IPA, UPS symbol) of the user's IPA to UPS table. A symbol read
+    /// stands for the IPA of its first line; a symbol given for several signs reads as the first of them.
+    /// Replaces the set in force; an empty list means none.
+    static void setUniversalPhones(const std::vector<std::pair<QString, QString>>& ipaToUps);
 };
 
 } // namespace vocitor::speech
