@@ -77,6 +77,8 @@ private slots:
     {
         // No defaults to seed the program folder from: profiles/ipa2ups.lst is missing.
         QTemporaryDir noDefaults;
+        writeFile(m_folder + QStringLiteral("profiles/calculator.lua"),
+                  readFile(QStringLiteral(VOCITOR_SOURCE_DIR "/data/defaults/profiles/calculator.lua")));
         const Run run = runScript({{QStringLiteral("VOCITOR_DEFAULTS"), noDefaults.path()}});
         QVERIFY(run.finished);
         QCOMPARE(run.exitCode, 0);

@@ -79,34 +79,40 @@ private slots:
     void everyPhoneIsSpoken_data()
     {
         QTest::addColumn<QString>("language");
-        QTest::addColumn<QString>("tag");
+        QTest::addColumn<QString>("sapiTag");
+        QTest::addColumn<QString>("plsTag"); // empty where the PLS form is not offered
         for (const PhoneSection& section : shippedSections()) {
             const bool ups = isUpsPhoneSet(section.phoneSet);
-            for (bool sapi : {true, false}) {
-                if (!sapi && !ups) continue; // the PLS form is offered in UPS sections only
-                // Each phone between two of the section's first phone, taken as the window takes them.
-                const QString base = selectedPhone(section.items.first(), ups, !sapi);
-                for (const QString& item : section.items) {
+            for (const QString& item : section.items) {
+                QString tags[2];
+                for (bool sapi : {true, false}) {
+                    if (!sapi && !ups) continue; // the PLS form is offered in UPS sections only
+                    // The phone between two of the section's first phone, taken as the window takes them.
+                    const QString base = selectedPhone(section.items.first(), ups, !sapi);
                     const QString phone = selectedPhone(item, ups, !sapi);
                     QVERIFY2(!phone.isEmpty(), qPrintable(item));
                     ComposedText pron = takePhone({}, 0, 0, 0, base, sapi);
                     pron = takePhone(pron.text, pron.caret, 0, 0, phone, sapi);
                     pron = takePhone(pron.text, pron.caret, 0, 0, base, sapi);
-                    const QString tag =
+                    tags[sapi ? 0 : 1] =
                         wrapPronunciation(pron.text, sapi, defaultSapiTemplate(), defaultPlsTemplate());
-                    QTest::addRow("%s %s %s", qPrintable(section.name), sapi ? "SAPI" : "PLS",
-                                  qPrintable(item.trimmed()))
-                        << languageOf(section.name) << tag;
                 }
+                QTest::addRow("%s %s", qPrintable(section.name), qPrintable(item.trimmed()))
+                    << languageOf(section.name) << tags[0] << tags[1];
             }
         }
     }
     void everyPhoneIsSpoken()
     {
         QFETCH(QString, language);
-        QFETCH(QString, tag);
-        const QString spoken = speech::MarkupTranslator::translate(tag, true, language).toString();
-        QVERIFY2(spoken.startsWith(u" [[") && spoken.endsWith(u"]] "), qPrintable(tag + u" -> " + spoken));
+        QFETCH(QString, sapiTag);
+        QFETCH(QString, plsTag);
+        const QString spoken = speech::MarkupTranslator::translate(sapiTag, true, language).toString();
+        QVERIFY2(spoken.startsWith(u" [[") && spoken.endsWith(u"]] "),
+                 qPrintable(sapiTag + QStringLiteral(" -> ") + spoken));
+        if (plsTag.isEmpty()) return;
+        // The symbol and its IPA sound alike.
+        QCOMPARE(speech::MarkupTranslator::translate(plsTag, true, language).toString(), spoken);
     }
 
     void everySignOfTheTranscriptionIsKnown()
@@ -114,9 +120,11 @@ private slots:
         int words = 0;
         for (const QString& word : generatedWords()) {
             const QString ipa = TranscribeRuToIpa(word);
-            QVERIFY2(speech::PhonemeConverter::fromIpa(ipa, u"ru"), qPrintable(word + u" -> " + ipa));
+            QVERIFY2(speech::PhonemeConverter::fromIpa(ipa, u"ru"),
+                     qPrintable(word + QStringLiteral(" -> ") + ipa));
             const QString ups = ipaToUps(ipa, m_table);
-            QVERIFY2(!ups.contains(u'*'), qPrintable(word + u" -> " + ipa + u" -> " + ups));
+            QVERIFY2(!ups.contains(u'*'),
+                     qPrintable(word + QStringLiteral(" -> ") + ipa + QStringLiteral(" -> ") + ups));
             QVERIFY2(speech::PhonemeConverter::fromPronSymbols(ups, u"ru"), qPrintable(ups));
             ++words;
         }
