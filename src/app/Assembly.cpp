@@ -8,11 +8,10 @@
 #include "documents/ui/BookmarkCommands.h"
 #include "documents/ui/DocumentCommands.h"
 #include "documents/ui/FormatCommands.h"
-#include "phonetics/IpaToUps.h"
+#include "phonetics/ui/PhonemeHelper.h"
 #include "scripting/ui/ScriptController.h"
 #include "search/ui/SearchController.h"
 #include "speech/CombinedSpeechEngine.h"
-#include "speech/PhonemeConverter.h"
 #include "speech/VoiceSession.h"
 #include "speech/ui/DictionaryPanel.h"
 #include "speech/ui/MultilingvaController.h"
@@ -48,9 +47,6 @@ Assembly::Assembly(const QString& startDir, const QString& cfgPath) : workbench(
     new workbench::ui::ProfileCommands(form, *settings, *recent);
     workbench.commands.setHandler(QStringLiteral("AShowButtons"),
                                   [this] { workbench::ui::TToolList::AShowButtonsExecute(form, *settings); });
-    // Pronunciation tags may be written in the phone symbols of profiles/ipa2ups.lst.
-    speech::PhonemeConverter::setUniversalPhones(
-        phonetics::loadIpaToUpsTable(startDir + QStringLiteral("profiles/ipa2ups.lst")).table.entries);
     // espeak-ng's voices, then the command voices of profiles/voices/*.voice.
     auto* engine =
         speech::CombinedSpeechEngine::createDefault(startDir + QStringLiteral("profiles/voices"), &form);
@@ -91,6 +87,7 @@ Assembly::Assembly(const QString& startDir, const QString& cfgPath) : workbench(
     });
     scripts = new scripting::ScriptController(form, *settings);
     scripts->setVoiceSession(voiceSession);
+    new phonetics::PhonemeHelper(form, *settings, *voiceSession);
     auto* pipeline = new speech::SpeechPipeline(form, *voices, *settings);
     reading = new speech::ReadingController(form, *engine, *voices, *pipeline, *settings);
     new speech::MultilingvaController(form, *voices, *settings);

@@ -31,7 +31,7 @@ std::vector<CommandRow> editCommands()
          "Ctrl+F", false, true},
         {"AFindHomographs", "Найти омографы", "Поиск омографов в тексте", "Ctrl+H", false, false},
         {"APhonemeHelper", "Транскрипция", "Вставить в документ фрагмент, записанный фонетическим алфавитом",
-         "Shift+F1", false, false},
+         "Shift+F1", false, true},
         {"AMoveLeft", "Сдвиг текста влево", "", "Ctrl+Alt+[", false, false},
         {"AMoveRight", "Сдвиг текста вправо", "", "Ctrl+Alt+]", false, false},
         {"AColumnText", "Все слова в нижнем регистре", "", "", false, false},
