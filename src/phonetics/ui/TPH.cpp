@@ -99,9 +99,9 @@ TPH::TPH(common::Prefs& prefs, QWidget* parent) : QDialog(parent), m_prefs(prefs
     m_eSAPI = named(new QLineEdit, "eSAPI");
     m_eSAPI->setToolTip(QStringLiteral("Шаблон тега SAPI5"));
     m_rbPLS = named(new QRadioButton(QStringLiteral("PLS")), "rbPLS");
-    m_rbPLS->setToolTip(QStringLiteral("Pronunciation Lexicon Specification"));
+    m_rbPLS->setToolTip(QStringLiteral("Тег словаря произношений PLS (W3C)"));
     m_ePLS = named(new QLineEdit, "ePLS");
-    m_ePLS->setToolTip(QStringLiteral("Шаблон тега Pronunciation Lexicon Specification"));
+    m_ePLS->setToolTip(QStringLiteral("Шаблон тега словаря произношений PLS (W3C)"));
     m_lbPron = named(new QLabel(QStringLiteral("Фонемы, которые будут помещены в документ")), "lbPron");
     m_ePron = named(new QLineEdit, "ePron");
     m_lbSAPI = named(new QLabel(QStringLiteral("UPS")), "lbSAPI");
