@@ -59,12 +59,10 @@ private slots:
     void initTestCase()
     {
         qputenv("VOCITOR_NULL_SINK_SPEED", "50");
-        auto scripted = std::make_unique<common::ScriptedInteraction>();
-        scripted->setEchoToStandardError(false);
-        m_log = scripted.get();
-        m_previous = common::Interaction::setInstance(std::move(scripted));
+        m_answers = std::make_unique<testing::ScopedAnswers>();
+        m_log = &m_answers->interaction();
     }
-    void cleanupTestCase() { common::Interaction::setInstance(std::move(m_previous)); }
+    void cleanupTestCase() { m_answers.reset(); }
 
     void init()
     {
@@ -609,7 +607,7 @@ private:
     speech::ReadingController* m_reading = nullptr;
     QTextEdit* m_editor = nullptr;
     common::ScriptedInteraction* m_log = nullptr;
-    std::unique_ptr<common::Interaction> m_previous;
+    std::unique_ptr<testing::ScopedAnswers> m_answers;
 };
 
 QTEST_MAIN(ReadingTest)
